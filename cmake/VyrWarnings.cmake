@@ -1,0 +1,11 @@
+# Warnings for the project's own sources only; JUCE's sources compile with their own settings.
+function(vyr_enable_warnings target)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "^${PROJECT_SOURCE_DIR}/(Source|tests|bench)/" OR NOT IS_ABSOLUTE "${source}")
+            if(NOT source MATCHES "^/usr/")
+                set_property(SOURCE "${source}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -Wall -Wextra)
+            endif()
+        endif()
+    endforeach()
+endfunction()

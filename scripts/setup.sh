@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the benchmarks need.
+# Non-interactive and safe to run twice; the project's only install step.
+set -euo pipefail
+
+packages=(
+    # toolchain
+    build-essential cmake ninja-build ccache pkg-config git
+    # JUCE (modules and CMake config) and the libraries its modules link on Linux
+    juce-modules-source
+    libasound2-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev
+    libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
+    libgl-dev libgl1-mesa-dev libpng-dev libjpeg-dev zlib1g-dev
+    # Faust compiler and its standard libraries
+    faust
+    # tests, references and benchmarks
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    libebur128-dev libfftw3-dev libsamplerate0-dev
+    # headless GUI and hosts used by the end-to-end checks
+    xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "setup: all packages present"
+    exit 0
+fi
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "setup: installed ${missing[*]}"

@@ -1,0 +1,15 @@
+#include "dsp-engine/DSPRegistry.h"
+#include "Product/AllFaustDSPs.h"
+
+#include <gtest/gtest.h>
+
+TEST (DSPRegistry, UnregisteredNamesGiveNoUnit)
+{
+    // Exact, case-sensitive comparison on the registry name; instance names with a
+    // "#" suffix are not registry names, and "vyr" belongs to the generated units.
+    for (const char* name : { "", "tapetone", "TapeTone ", "LevelMeterDSP#1", "#1", "Unknown", "vyr" })
+        EXPECT_EQ (createCppDSP (name), nullptr) << name;
+
+    for (const char* name : { "", "Vyr", "vyr#2", "vyr " })
+        EXPECT_EQ (createFaustDSP (name), nullptr) << name;
+}
