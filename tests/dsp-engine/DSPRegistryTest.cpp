@@ -1,4 +1,5 @@
 #include "dsp-engine/DSPRegistry.h"
+#include "dsp-engine/MetadataExtractor.h"
 #include "Product/AllFaustDSPs.h"
 
 #include <gtest/gtest.h>
@@ -12,4 +13,19 @@ TEST (DSPRegistry, UnregisteredNamesGiveNoUnit)
 
     for (const char* name : { "", "Vyr", "vyr#2", "vyr " })
         EXPECT_EQ (createFaustDSP (name), nullptr) << name;
+}
+
+TEST (DSPRegistry, VyrIsTheGeneratedTapeDegradationUnit)
+{
+    auto unit = createFaustDSP ("vyr");
+    ASSERT_NE (unit, nullptr);
+    unit->init (48000);
+    EXPECT_EQ (unit->getNumInputs(), 2);
+    EXPECT_EQ (unit->getNumOutputs(), 2);
+    EXPECT_EQ (unit->getSampleRate(), 48000);
+
+    MetadataExtractor meta;
+    unit->metadata (&meta);
+    ASSERT_NE (meta.find ("name"), nullptr);
+    EXPECT_EQ (*meta.find ("name"), "vyr");
 }
