@@ -1,16 +1,13 @@
 #include "processor/GlobalSettingsStore.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
     // Every test works in a fresh temporary data folder; the real user's files are never touched.
-    struct TempFolder
+    struct SettingsFolder : TempFolder
     {
-        juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getNonexistentChildFile ("vyr-settings-test", "", false);
-        TempFolder() { root.createDirectory(); }
-        ~TempFolder() { root.deleteRecursively(); }
         juce::File settingsFolder() const { return root.getChildFile ("Settings"); }
         juce::File settingsFile() const { return settingsFolder().getChildFile ("settings.xml"); }
         void write (const juce::String& text) const
@@ -35,18 +32,18 @@ namespace
 
 TEST (GlobalSettingsStore, DefaultsWhenTheFileIsMissingMalformedForeignOrNotAFile)
 {
-    struct Case { const char* name; std::function<void (const TempFolder&)> prepare; };
+    struct Case { const char* name; std::function<void (const SettingsFolder&)> prepare; };
     const Case cases[] = {
-        { "missing file", [] (const TempFolder&) {} },
-        { "malformed XML", [] (const TempFolder& t) { t.write ("<GlobalSettings pluginName=\"Vyr\"><General defaultZoom=\"2\""); } },
-        { "foreign root", [] (const TempFolder& t) { t.write ("<PluginState><General defaultZoom=\"2\"/></PluginState>"); } },
-        { "other plug-in", [] (const TempFolder& t) { t.write (settingsXml ("<General defaultZoom=\"2\"/>", "pluginName=\"Other\"")); } },
-        { "directory in its place", [] (const TempFolder& t) { t.settingsFile().createDirectory(); } },
+        { "missing file", [] (const SettingsFolder&) {} },
+        { "malformed XML", [] (const SettingsFolder& t) { t.write ("<GlobalSettings pluginName=\"Vyr\"><General defaultZoom=\"2\""); } },
+        { "foreign root", [] (const SettingsFolder& t) { t.write ("<PluginState><General defaultZoom=\"2\"/></PluginState>"); } },
+        { "other plug-in", [] (const SettingsFolder& t) { t.write (settingsXml ("<General defaultZoom=\"2\"/>", "pluginName=\"Other\"")); } },
+        { "directory in its place", [] (const SettingsFolder& t) { t.settingsFile().createDirectory(); } },
     };
 
     for (const auto& c : cases)
     {
-        TempFolder temp;
+        SettingsFolder temp;
         c.prepare (temp);
         const auto before = temp.settingsFile().existsAsFile() ? temp.settingsFile().loadFileAsString() : juce::String();
         {
@@ -99,7 +96,7 @@ TEST (GlobalSettingsStore, ReadsClampsAndMigratesValues)
 
     for (const auto& c : cases)
     {
-        TempFolder temp;
+        SettingsFolder temp;
         temp.write (settingsXml (c.body));
         GlobalSettingsStore store (temp.settingsFolder(), "Vyr");
         SCOPED_TRACE (c.body);
@@ -109,7 +106,7 @@ TEST (GlobalSettingsStore, ReadsClampsAndMigratesValues)
 
 TEST (GlobalSettingsStore, SaveKeepsUnknownContentAndDropsLegacyAttributes)
 {
-    TempFolder temp;
+    SettingsFolder temp;
     temp.write (settingsXml ("<General zantheon3DTimeOfDay=\"0.7\" zantheon3DBloom=\"1\" custom=\"kept\"/>"
                              "<Rendering openGLMode=\"Disabled\"/>"
                              "<UpdateSettings checkFrequency=\"weekly\"/>"
@@ -151,7 +148,7 @@ TEST (GlobalSettingsStore, SaveKeepsUnknownContentAndDropsLegacyAttributes)
 
 TEST (GlobalSettingsStore, RoundTripOfEveryField)
 {
-    TempFolder temp;
+    SettingsFolder temp;
     {
         GlobalSettingsStore store (temp.settingsFolder(), "Vyr");
         store.ballisticsPreset = "Fast";
@@ -194,7 +191,7 @@ TEST (GlobalSettingsStore, RoundTripOfEveryField)
 TEST (GlobalSettingsStore, WriteFailureIsReportedOnceAcrossStores)
 {
     // A regular file where the data folder should be: no user, root included, can create the folder.
-    TempFolder temp;
+    SettingsFolder temp;
     const auto blocker = temp.root.getChildFile ("blocker");
     ASSERT_TRUE (blocker.replaceWithText ("not a folder"));
     const auto unwritableFolder = blocker.getChildFile ("Settings");
@@ -228,7 +225,7 @@ TEST (GlobalSettingsStore, WriteFailureIsReportedOnceAcrossStores)
 
 TEST (GlobalSettingsStore, TwoStoresWritingInTurnLeaveAWellFormedFileLastWriterWins)
 {
-    TempFolder temp;
+    SettingsFolder temp;
     GlobalSettingsStore a (temp.settingsFolder(), "Vyr");
     GlobalSettingsStore b (temp.settingsFolder(), "Vyr");
     a.defaultFactor = 2;
