@@ -1,0 +1,379 @@
+#pragma once
+
+// The parts of the CLAP 1.2 C ABI this plug-in uses, declared from the published
+// documentation of the format. Layouts, names of symbols and constant values must match
+// the format exactly: hosts built on the official headers load this library.
+
+#include <cstdint>
+
+extern "C"
+{
+    typedef uint32_t clap_id;
+    static constexpr clap_id CLAP_INVALID_ID = UINT32_MAX;
+    static constexpr int CLAP_NAME_SIZE = 256;
+    static constexpr int CLAP_PATH_SIZE = 1024;
+
+    typedef struct clap_version
+    {
+        uint32_t major;
+        uint32_t minor;
+        uint32_t revision;
+    } clap_version_t;
+
+    static constexpr clap_version_t CLAP_VERSION = { 1, 2, 2 };
+
+    // ---- host -------------------------------------------------------------------------
+    typedef struct clap_host
+    {
+        clap_version_t clap_version;
+        void* host_data;
+        const char* name;
+        const char* vendor;
+        const char* url;
+        const char* version;
+        const void* (*get_extension) (const struct clap_host* host, const char* extension_id);
+        void (*request_restart) (const struct clap_host* host);
+        void (*request_process) (const struct clap_host* host);
+        void (*request_callback) (const struct clap_host* host);
+    } clap_host_t;
+
+    // ---- events -----------------------------------------------------------------------
+    typedef struct clap_event_header
+    {
+        uint32_t size;
+        uint32_t time;
+        uint16_t space_id;
+        uint16_t type;
+        uint32_t flags;
+    } clap_event_header_t;
+
+    static constexpr uint16_t CLAP_CORE_EVENT_SPACE_ID = 0;
+    enum : uint16_t
+    {
+        CLAP_EVENT_PARAM_VALUE = 5,
+        CLAP_EVENT_PARAM_MOD = 6,
+        CLAP_EVENT_PARAM_GESTURE_BEGIN = 7,
+        CLAP_EVENT_PARAM_GESTURE_END = 8,
+        CLAP_EVENT_TRANSPORT = 9,
+    };
+
+    typedef struct clap_event_param_value
+    {
+        clap_event_header_t header;
+        clap_id param_id;
+        void* cookie;
+        int32_t note_id;
+        int16_t port_index;
+        int16_t channel;
+        int16_t key;
+        double value;
+    } clap_event_param_value_t;
+
+    typedef struct clap_event_param_gesture
+    {
+        clap_event_header_t header;
+        clap_id param_id;
+    } clap_event_param_gesture_t;
+
+    typedef int64_t clap_beattime;
+    typedef int64_t clap_sectime;
+    static constexpr double CLAP_BEATTIME_FACTOR = (double) (1LL << 31);
+    static constexpr double CLAP_SECTIME_FACTOR = (double) (1LL << 31);
+
+    enum : uint32_t
+    {
+        CLAP_TRANSPORT_HAS_TEMPO = 1 << 0,
+        CLAP_TRANSPORT_HAS_BEATS_TIMELINE = 1 << 1,
+        CLAP_TRANSPORT_HAS_SECONDS_TIMELINE = 1 << 2,
+        CLAP_TRANSPORT_HAS_TIME_SIGNATURE = 1 << 3,
+        CLAP_TRANSPORT_IS_PLAYING = 1 << 4,
+        CLAP_TRANSPORT_IS_RECORDING = 1 << 5,
+        CLAP_TRANSPORT_IS_LOOP_ACTIVE = 1 << 6,
+        CLAP_TRANSPORT_IS_WITHIN_PRE_ROLL = 1 << 7,
+    };
+
+    typedef struct clap_event_transport
+    {
+        clap_event_header_t header;
+        uint32_t flags;
+        clap_beattime song_pos_beats;
+        clap_sectime song_pos_seconds;
+        double tempo;
+        double tempo_inc;
+        clap_beattime loop_start_beats;
+        clap_beattime loop_end_beats;
+        clap_sectime loop_start_seconds;
+        clap_sectime loop_end_seconds;
+        clap_beattime bar_start;
+        int32_t bar_number;
+        uint16_t tsig_num;
+        uint16_t tsig_denom;
+    } clap_event_transport_t;
+
+    typedef struct clap_input_events
+    {
+        void* ctx;
+        uint32_t (*size) (const struct clap_input_events* list);
+        const clap_event_header_t* (*get) (const struct clap_input_events* list, uint32_t index);
+    } clap_input_events_t;
+
+    typedef struct clap_output_events
+    {
+        void* ctx;
+        bool (*try_push) (const struct clap_output_events* list, const clap_event_header_t* event);
+    } clap_output_events_t;
+
+    // ---- process ----------------------------------------------------------------------
+    typedef struct clap_audio_buffer
+    {
+        float** data32;
+        double** data64;
+        uint32_t channel_count;
+        uint32_t latency;
+        uint64_t constant_mask;
+    } clap_audio_buffer_t;
+
+    typedef int32_t clap_process_status;
+    enum : int32_t
+    {
+        CLAP_PROCESS_ERROR = 0,
+        CLAP_PROCESS_CONTINUE = 1,
+        CLAP_PROCESS_CONTINUE_IF_NOT_QUIET = 2,
+        CLAP_PROCESS_TAIL = 3,
+        CLAP_PROCESS_SLEEP = 4,
+    };
+
+    typedef struct clap_process
+    {
+        int64_t steady_time;
+        uint32_t frames_count;
+        const clap_event_transport_t* transport;
+        const clap_audio_buffer_t* audio_inputs;
+        clap_audio_buffer_t* audio_outputs;
+        uint32_t audio_inputs_count;
+        uint32_t audio_outputs_count;
+        const clap_input_events_t* in_events;
+        const clap_output_events_t* out_events;
+    } clap_process_t;
+
+    // ---- plug-in ----------------------------------------------------------------------
+    typedef struct clap_plugin_descriptor
+    {
+        clap_version_t clap_version;
+        const char* id;
+        const char* name;
+        const char* vendor;
+        const char* url;
+        const char* manual_url;
+        const char* support_url;
+        const char* version;
+        const char* description;
+        const char* const* features;
+    } clap_plugin_descriptor_t;
+
+    typedef struct clap_plugin
+    {
+        const clap_plugin_descriptor_t* desc;
+        void* plugin_data;
+        bool (*init) (const struct clap_plugin* plugin);
+        void (*destroy) (const struct clap_plugin* plugin);
+        bool (*activate) (const struct clap_plugin* plugin, double sample_rate, uint32_t min_frames_count, uint32_t max_frames_count);
+        void (*deactivate) (const struct clap_plugin* plugin);
+        bool (*start_processing) (const struct clap_plugin* plugin);
+        void (*stop_processing) (const struct clap_plugin* plugin);
+        void (*reset) (const struct clap_plugin* plugin);
+        clap_process_status (*process) (const struct clap_plugin* plugin, const clap_process_t* process);
+        const void* (*get_extension) (const struct clap_plugin* plugin, const char* id);
+        void (*on_main_thread) (const struct clap_plugin* plugin);
+    } clap_plugin_t;
+
+    static constexpr const char* CLAP_PLUGIN_FACTORY_ID = "clap.plugin-factory";
+
+    typedef struct clap_plugin_factory
+    {
+        uint32_t (*get_plugin_count) (const struct clap_plugin_factory* factory);
+        const clap_plugin_descriptor_t* (*get_plugin_descriptor) (const struct clap_plugin_factory* factory, uint32_t index);
+        const clap_plugin_t* (*create_plugin) (const struct clap_plugin_factory* factory, const clap_host_t* host, const char* plugin_id);
+    } clap_plugin_factory_t;
+
+    typedef struct clap_plugin_entry
+    {
+        clap_version_t clap_version;
+        bool (*init) (const char* plugin_path);
+        void (*deinit) (void);
+        const void* (*get_factory) (const char* factory_id);
+    } clap_plugin_entry_t;
+
+    // ---- extension: audio ports -------------------------------------------------------
+    static constexpr const char* CLAP_EXT_AUDIO_PORTS = "clap.audio-ports";
+    static constexpr const char* CLAP_PORT_MONO = "mono";
+    static constexpr const char* CLAP_PORT_STEREO = "stereo";
+    enum : uint32_t
+    {
+        CLAP_AUDIO_PORT_IS_MAIN = 1 << 0,
+        CLAP_AUDIO_PORT_SUPPORTS_64BITS = 1 << 1,
+        CLAP_AUDIO_PORT_PREFERS_64BITS = 1 << 2,
+        CLAP_AUDIO_PORT_REQUIRES_COMMON_SAMPLE_SIZE = 1 << 3,
+    };
+
+    typedef struct clap_audio_port_info
+    {
+        clap_id id;
+        char name[CLAP_NAME_SIZE];
+        uint32_t flags;
+        uint32_t channel_count;
+        const char* port_type;
+        clap_id in_place_pair;
+    } clap_audio_port_info_t;
+
+    typedef struct clap_plugin_audio_ports
+    {
+        uint32_t (*count) (const clap_plugin_t* plugin, bool is_input);
+        bool (*get) (const clap_plugin_t* plugin, uint32_t index, bool is_input, clap_audio_port_info_t* info);
+    } clap_plugin_audio_ports_t;
+
+    // ---- extension: audio ports configurations ----------------------------------------
+    static constexpr const char* CLAP_EXT_AUDIO_PORTS_CONFIG = "clap.audio-ports-config";
+
+    typedef struct clap_audio_ports_config
+    {
+        clap_id id;
+        char name[CLAP_NAME_SIZE];
+        uint32_t input_port_count;
+        uint32_t output_port_count;
+        bool has_main_input;
+        uint32_t main_input_channel_count;
+        const char* main_input_port_type;
+        bool has_main_output;
+        uint32_t main_output_channel_count;
+        const char* main_output_port_type;
+    } clap_audio_ports_config_t;
+
+    typedef struct clap_plugin_audio_ports_config
+    {
+        uint32_t (*count) (const clap_plugin_t* plugin);
+        bool (*get) (const clap_plugin_t* plugin, uint32_t index, clap_audio_ports_config_t* config);
+        bool (*select) (const clap_plugin_t* plugin, clap_id config_id);
+    } clap_plugin_audio_ports_config_t;
+
+    // ---- extension: parameters --------------------------------------------------------
+    static constexpr const char* CLAP_EXT_PARAMS = "clap.params";
+    enum : uint32_t
+    {
+        CLAP_PARAM_IS_STEPPED = 1 << 0,
+        CLAP_PARAM_IS_PERIODIC = 1 << 1,
+        CLAP_PARAM_IS_HIDDEN = 1 << 2,
+        CLAP_PARAM_IS_READONLY = 1 << 3,
+        CLAP_PARAM_IS_BYPASS = 1 << 4,
+        CLAP_PARAM_IS_AUTOMATABLE = 1 << 5,
+        CLAP_PARAM_REQUIRES_PROCESS = 1 << 15,
+        CLAP_PARAM_IS_ENUM = 1 << 16,
+    };
+    enum : uint32_t
+    {
+        CLAP_PARAM_RESCAN_VALUES = 1 << 0,
+        CLAP_PARAM_RESCAN_TEXT = 1 << 1,
+        CLAP_PARAM_RESCAN_INFO = 1 << 2,
+        CLAP_PARAM_RESCAN_ALL = 1 << 3,
+    };
+
+    typedef struct clap_param_info
+    {
+        clap_id id;
+        uint32_t flags;
+        void* cookie;
+        char name[CLAP_NAME_SIZE];
+        char module[CLAP_PATH_SIZE];
+        double min_value;
+        double max_value;
+        double default_value;
+    } clap_param_info_t;
+
+    typedef struct clap_plugin_params
+    {
+        uint32_t (*count) (const clap_plugin_t* plugin);
+        bool (*get_info) (const clap_plugin_t* plugin, uint32_t param_index, clap_param_info_t* param_info);
+        bool (*get_value) (const clap_plugin_t* plugin, clap_id param_id, double* out_value);
+        bool (*value_to_text) (const clap_plugin_t* plugin, clap_id param_id, double value, char* out_buffer, uint32_t out_buffer_capacity);
+        bool (*text_to_value) (const clap_plugin_t* plugin, clap_id param_id, const char* param_value_text, double* out_value);
+        void (*flush) (const clap_plugin_t* plugin, const clap_input_events_t* in, const clap_output_events_t* out);
+    } clap_plugin_params_t;
+
+    typedef struct clap_host_params
+    {
+        void (*rescan) (const clap_host_t* host, uint32_t flags);
+        void (*clear) (const clap_host_t* host, clap_id param_id, uint32_t flags);
+        void (*request_flush) (const clap_host_t* host);
+    } clap_host_params_t;
+
+    // ---- extension: state -------------------------------------------------------------
+    static constexpr const char* CLAP_EXT_STATE = "clap.state";
+
+    typedef struct clap_istream
+    {
+        void* ctx;
+        int64_t (*read) (const struct clap_istream* stream, void* buffer, uint64_t size);
+    } clap_istream_t;
+
+    typedef struct clap_ostream
+    {
+        void* ctx;
+        int64_t (*write) (const struct clap_ostream* stream, const void* buffer, uint64_t size);
+    } clap_ostream_t;
+
+    typedef struct clap_plugin_state
+    {
+        bool (*save) (const clap_plugin_t* plugin, const clap_ostream_t* stream);
+        bool (*load) (const clap_plugin_t* plugin, const clap_istream_t* stream);
+    } clap_plugin_state_t;
+
+    typedef struct clap_host_state
+    {
+        void (*mark_dirty) (const clap_host_t* host);
+    } clap_host_state_t;
+
+    // ---- extension: latency -----------------------------------------------------------
+    static constexpr const char* CLAP_EXT_LATENCY = "clap.latency";
+
+    typedef struct clap_plugin_latency
+    {
+        uint32_t (*get) (const clap_plugin_t* plugin);
+    } clap_plugin_latency_t;
+
+    typedef struct clap_host_latency
+    {
+        void (*changed) (const clap_host_t* host);
+    } clap_host_latency_t;
+
+    // ---- extension: tail --------------------------------------------------------------
+    static constexpr const char* CLAP_EXT_TAIL = "clap.tail";
+
+    typedef struct clap_plugin_tail
+    {
+        uint32_t (*get) (const clap_plugin_t* plugin);
+    } clap_plugin_tail_t;
+
+    // ---- extension: render ------------------------------------------------------------
+    static constexpr const char* CLAP_EXT_RENDER = "clap.render";
+    typedef int32_t clap_plugin_render_mode;
+    enum : int32_t
+    {
+        CLAP_RENDER_REALTIME = 0,
+        CLAP_RENDER_OFFLINE = 1,
+    };
+
+    typedef struct clap_plugin_render
+    {
+        bool (*has_hard_realtime_requirement) (const clap_plugin_t* plugin);
+        bool (*set) (const clap_plugin_t* plugin, clap_plugin_render_mode mode);
+    } clap_plugin_render_t;
+}
+
+// Layout checks against the sizes the format's x86_64 ABI gives these records.
+static_assert (sizeof (clap_event_header_t) == 16);
+static_assert (sizeof (clap_event_param_value_t) == 56);
+static_assert (sizeof (clap_event_transport_t) == 104);
+static_assert (sizeof (clap_audio_buffer_t) == 32);
+static_assert (sizeof (clap_process_t) == 64);
+static_assert (sizeof (clap_param_info_t) == 16 + CLAP_NAME_SIZE + CLAP_PATH_SIZE + 24);
+static_assert (sizeof (clap_plugin_descriptor_t) == 12 + 4 + 8 * 9);
