@@ -1,0 +1,327 @@
+#include "ClapTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <unistd.h>
+
+namespace
+{
+    // The plug-in keeps its settings and presets under HOME: never the real user's.
+    struct TemporaryHome
+    {
+        std::filesystem::path path = std::filesystem::temp_directory_path() / ("vyr-clap-home-" + std::to_string (::getpid()));
+        TemporaryHome()
+        {
+            std::filesystem::create_directories (path);
+            ::setenv ("HOME", path.c_str(), 1);
+        }
+        ~TemporaryHome() { std::filesystem::remove_all (path); }
+    };
+
+    class ClapPluginTest : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite() { home = new TemporaryHome(); }
+        static void TearDownTestSuite() { delete home; }
+
+        void SetUp() override
+        {
+            host = std::make_unique<ClapTestHost> (VYR_CLAP_PATH);
+            plugin = host->createPlugin ("com.orvane.vyr");
+            ASSERT_NE (plugin, nullptr);
+            ASSERT_TRUE (plugin->init (plugin));
+            params = ClapTestHost::extension<clap_plugin_params_t> (plugin, CLAP_EXT_PARAMS);
+            ASSERT_NE (params, nullptr);
+        }
+
+        void TearDown() override
+        {
+            if (plugin != nullptr)
+                plugin->destroy (plugin);
+            host.reset();
+        }
+
+        std::map<std::string, clap_param_info_t> parametersByName() const
+        {
+            std::map<std::string, clap_param_info_t> result;
+            for (uint32_t i = 0; i < params->count (plugin); ++i)
+            {
+                clap_param_info_t info {};
+                EXPECT_TRUE (params->get_info (plugin, i, &info));
+                result[info.name] = info;
+            }
+            return result;
+        }
+
+        // Runs frames of audio through the plug-in in blocks; channels of 32- or 64-bit data.
+        template <typename Sample>
+        std::vector<std::vector<Sample>> run (std::vector<std::vector<Sample>> input, uint32_t block, ClapEventList* events = nullptr)
+        {
+            const uint32_t channels = (uint32_t) input.size();
+            const uint32_t frames = (uint32_t) input[0].size();
+            std::vector<std::vector<Sample>> output (channels, std::vector<Sample> (frames));
+            ClapEventList none, outEvents;
+            for (uint32_t start = 0; start < frames; start += block)
+            {
+                const uint32_t n = std::min (block, frames - start);
+                std::vector<Sample*> in, out;
+                for (uint32_t c = 0; c < channels; ++c)
+                {
+                    in.push_back (input[c].data() + start);
+                    out.push_back (output[c].data() + start);
+                }
+                clap_audio_buffer_t inBuffer {}, outBuffer {};
+                inBuffer.channel_count = outBuffer.channel_count = channels;
+                if constexpr (std::is_same_v<Sample, float>)
+                {
+                    inBuffer.data32 = in.data();
+                    outBuffer.data32 = out.data();
+                }
+                else
+                {
+                    inBuffer.data64 = in.data();
+                    outBuffer.data64 = out.data();
+                }
+                clap_process_t process {};
+                process.steady_time = start;
+                process.frames_count = n;
+                process.audio_inputs = &inBuffer;
+                process.audio_outputs = &outBuffer;
+                process.audio_inputs_count = process.audio_outputs_count = 1;
+                process.in_events = &((events != nullptr && start == 0) ? events : &none)->input;
+                process.out_events = &outEvents.output;
+                EXPECT_EQ (plugin->process (plugin, &process), CLAP_PROCESS_CONTINUE);
+            }
+            return output;
+        }
+
+        static std::vector<double> sine (double frequency, double sampleRate, uint32_t frames, double amplitude = 0.25)
+        {
+            std::vector<double> s (frames);
+            for (uint32_t i = 0; i < frames; ++i)
+                s[i] = amplitude * std::sin (2.0 * M_PI * frequency * i / sampleRate);
+            return s;
+        }
+
+        template <typename Sample>
+        static double rms (const std::vector<Sample>& s, size_t from)
+        {
+            double sum = 0;
+            for (size_t i = from; i < s.size(); ++i)
+                sum += (double) s[i] * (double) s[i];
+            return std::sqrt (sum / (double) (s.size() - from));
+        }
+
+        static inline TemporaryHome* home = nullptr;
+        std::unique_ptr<ClapTestHost> host;
+        const clap_plugin_t* plugin = nullptr;
+        const clap_plugin_params_t* params = nullptr;
+    };
+}
+
+TEST_F (ClapPluginTest, DescriptorAndFactory)
+{
+    EXPECT_GE (host->entry->clap_version.major, 1u);
+    ASSERT_EQ (host->factory->get_plugin_count (host->factory), 1u);
+    const auto* d = host->factory->get_plugin_descriptor (host->factory, 0);
+    ASSERT_NE (d, nullptr);
+    EXPECT_STREQ (d->id, "com.orvane.vyr");
+    EXPECT_STREQ (d->name, "Vyr");
+    EXPECT_STREQ (d->vendor, "Orvane");
+    EXPECT_STREQ (d->version, "1.1.2");
+    ASSERT_NE (d->features, nullptr);
+    EXPECT_STREQ (d->features[0], "audio-effect");
+    EXPECT_EQ (host->factory->get_plugin_descriptor (host->factory, 1), nullptr);
+    EXPECT_EQ (host->createPlugin ("com.orvane.other"), nullptr);
+    EXPECT_EQ (host->entry->get_factory ("clap.unknown-factory"), nullptr);
+}
+
+TEST_F (ClapPluginTest, WrongOrderCallsAreRefused)
+{
+    EXPECT_FALSE (plugin->init (plugin)); // twice
+    EXPECT_FALSE (plugin->start_processing (plugin)); // before activate
+
+    clap_process_t process {};
+    process.frames_count = 16;
+    EXPECT_EQ (plugin->process (plugin, &process), CLAP_PROCESS_ERROR); // before activate
+    EXPECT_EQ (plugin->process (plugin, nullptr), CLAP_PROCESS_ERROR);
+
+    EXPECT_FALSE (plugin->activate (plugin, 0.0, 1, 512));
+    ASSERT_TRUE (plugin->activate (plugin, 48000.0, 1, 512));
+    EXPECT_FALSE (plugin->activate (plugin, 48000.0, 1, 512)); // twice
+    EXPECT_EQ (plugin->process (plugin, &process), CLAP_PROCESS_ERROR); // not started
+    auto* config = ClapTestHost::extension<clap_plugin_audio_ports_config_t> (plugin, CLAP_EXT_AUDIO_PORTS_CONFIG);
+    ASSERT_NE (config, nullptr);
+    EXPECT_FALSE (config->select (plugin, 1)); // ports only change while deactivated
+    ASSERT_TRUE (plugin->start_processing (plugin));
+    EXPECT_EQ (plugin->process (plugin, &process), CLAP_PROCESS_ERROR); // no output buffers
+    plugin->stop_processing (plugin);
+    plugin->deactivate (plugin);
+    plugin->deactivate (plugin); // twice: nothing happens
+    EXPECT_TRUE (config->select (plugin, 1));
+    EXPECT_EQ (plugin->get_extension (plugin, "clap.unknown"), nullptr);
+}
+
+TEST_F (ClapPluginTest, ProcessesSilenceAndASineAtSeveralRatesAndBlockSizesInBothPrecisions)
+{
+    const std::pair<double, uint32_t> configurations[] = { { 44100.0, 333 }, { 48000.0, 511 }, { 96000.0, 1001 } };
+    for (const auto& [rate, block] : configurations)
+    {
+        SCOPED_TRACE (rate);
+        ASSERT_TRUE (plugin->activate (plugin, rate, 1, block));
+        ASSERT_TRUE (plugin->start_processing (plugin));
+
+        const uint32_t frames = (uint32_t) rate / 2;
+        auto silent = run<float> ({ std::vector<float> (frames), std::vector<float> (frames) }, block);
+        for (const auto& channel : silent)
+            EXPECT_LT (rms (channel, 0), 1e-6);
+
+        auto in64 = sine (1000.0, rate, frames);
+        auto out64 = run<double> ({ in64, in64 }, block);
+        std::vector<float> in32 (in64.begin(), in64.end());
+        auto out32 = run<float> ({ in32, in32 }, block);
+        for (const auto* channel : { &out64[0], &out64[1] })
+        {
+            for (double v : *channel)
+                ASSERT_TRUE (std::isfinite (v));
+            EXPECT_GT (rms (*channel, frames / 2), 0.05); // the sine comes through, after the latency
+        }
+        for (float v : out32[0])
+            ASSERT_TRUE (std::isfinite (v));
+        EXPECT_GT (rms (out32[1], frames / 2), 0.05);
+
+        plugin->stop_processing (plugin);
+        plugin->deactivate (plugin);
+    }
+}
+
+TEST_F (ClapPluginTest, ReportsTheProcessorLatencyAndTail)
+{
+    ASSERT_TRUE (plugin->activate (plugin, 44100.0, 1, 512));
+    auto* latency = ClapTestHost::extension<clap_plugin_latency_t> (plugin, CLAP_EXT_LATENCY);
+    auto* tail = ClapTestHost::extension<clap_plugin_tail_t> (plugin, CLAP_EXT_TAIL);
+    ASSERT_NE (latency, nullptr);
+    ASSERT_NE (tail, nullptr);
+    EXPECT_EQ (latency->get (plugin), 882u); // the 20 ms delay of the tape stage, no oversampling
+    EXPECT_EQ (tail->get (plugin), 88200u);  // 2 s
+    plugin->deactivate (plugin);
+
+    ASSERT_TRUE (plugin->activate (plugin, 48000.0, 1, 512));
+    EXPECT_EQ (latency->get (plugin), 960u);
+    plugin->deactivate (plugin);
+}
+
+TEST_F (ClapPluginTest, ParametersTextRoundTripAndStableIDs)
+{
+    const auto byName = parametersByName();
+    ASSERT_GE (byName.size(), 5u);
+    for (const char* own : { "Oversampling", "Oversampling Filter", "LUFS Manual Gain", "LUFS Auto Gain Correction", "LUFS Measurement Speed", "Makeup Gain" })
+        EXPECT_EQ (byName.count (own), 1u) << own;
+
+    std::set<clap_id> ids;
+    for (const auto& [name, info] : byName)
+    {
+        EXPECT_TRUE (ids.insert (info.id).second) << "duplicate id for " << name;
+        double value = 0;
+        ASSERT_TRUE (params->get_value (plugin, info.id, &value)) << name;
+        EXPECT_GE (value, info.min_value) << name;
+        EXPECT_LE (value, info.max_value) << name;
+
+        char text[256];
+        ASSERT_TRUE (params->value_to_text (plugin, info.id, info.default_value, text, sizeof (text))) << name;
+        double back = 0;
+        ASSERT_TRUE (params->text_to_value (plugin, info.id, text, &back)) << name << ": " << text;
+        const double tolerance = 1e-3 * (info.max_value - info.min_value) + 1e-9;
+        EXPECT_NEAR (back, info.default_value, tolerance) << name << ": " << text;
+    }
+    double value;
+    EXPECT_FALSE (params->get_value (plugin, CLAP_INVALID_ID, &value));
+
+    // The same plug-in created again gives the same ids: sessions find their parameters.
+    auto* again = host->createPlugin ("com.orvane.vyr");
+    ASSERT_TRUE (again->init (again));
+    clap_param_info_t first {}, firstAgain {};
+    params->get_info (plugin, 0, &first);
+    params->get_info (again, 0, &firstAgain);
+    EXPECT_EQ (first.id, firstAgain.id);
+    again->destroy (again);
+}
+
+TEST_F (ClapPluginTest, AParameterEventChangesTheSound)
+{
+    const auto makeup = parametersByName().at ("Makeup Gain");
+    ASSERT_TRUE (plugin->activate (plugin, 48000.0, 1, 512));
+    ASSERT_TRUE (plugin->start_processing (plugin));
+
+    const uint32_t frames = 48000;
+    const auto input = sine (1000.0, 48000.0, frames, 0.1);
+    const auto before = run<double> ({ input, input }, 512);
+
+    ClapEventList events;
+    events.addParamValue (makeup.id, 6.0);
+    const auto after = run<double> ({ input, input }, 512, &events);
+    double value = 0;
+    ASSERT_TRUE (params->get_value (plugin, makeup.id, &value));
+    EXPECT_DOUBLE_EQ (value, 6.0);
+
+    const double gainDb = 20.0 * std::log10 (rms (after[0], frames / 2) / rms (before[0], frames / 2));
+    EXPECT_NEAR (gainDb, 6.0, 0.5);
+}
+
+TEST_F (ClapPluginTest, StateSaveAndLoadRestoresEveryValue)
+{
+    auto* state = ClapTestHost::extension<clap_plugin_state_t> (plugin, CLAP_EXT_STATE);
+    ASSERT_NE (state, nullptr);
+    const auto infos = parametersByName();
+
+    // Move every parameter away from its default, then save.
+    ClapEventList changes;
+    for (const auto& [name, info] : infos)
+        changes.addParamValue (info.id, info.min_value + 0.25 * (info.max_value - info.min_value));
+    params->flush (plugin, &changes.input, nullptr);
+    std::map<clap_id, double> saved;
+    for (const auto& [name, info] : infos)
+        params->get_value (plugin, info.id, &saved[info.id]);
+
+    std::vector<uint8_t> blob;
+    clap_ostream_t out { &blob, [] (const clap_ostream_t* s, const void* data, uint64_t size) -> int64_t
+                         {
+                             auto* bytes = static_cast<const uint8_t*> (data);
+                             auto* target = static_cast<std::vector<uint8_t>*> (s->ctx);
+                             const uint64_t n = std::min<uint64_t> (size, 100); // a host may take partial writes
+                             target->insert (target->end(), bytes, bytes + n);
+                             return (int64_t) n;
+                         } };
+    ASSERT_TRUE (state->save (plugin, &out));
+    ASSERT_FALSE (blob.empty());
+
+    ClapEventList reset;
+    for (const auto& [name, info] : infos)
+        reset.addParamValue (info.id, info.default_value);
+    params->flush (plugin, &reset.input, nullptr);
+
+    struct Reader { const std::vector<uint8_t>* data; size_t position = 0; } reader { &blob };
+    clap_istream_t in { &reader, [] (const clap_istream_t* s, void* buffer, uint64_t size) -> int64_t
+                        {
+                            auto* r = static_cast<Reader*> (s->ctx);
+                            const uint64_t n = std::min<uint64_t> ({ size, 77, r->data->size() - r->position });
+                            std::memcpy (buffer, r->data->data() + r->position, n);
+                            r->position += n;
+                            return (int64_t) n;
+                        } };
+    const int rescansBefore = host->rescans;
+    ASSERT_TRUE (state->load (plugin, &in));
+    EXPECT_GT (host->rescans, rescansBefore);
+
+    for (const auto& [name, info] : infos)
+    {
+        double value = 0;
+        params->get_value (plugin, info.id, &value);
+        EXPECT_NEAR (value, saved[info.id], 1e-4 * (info.max_value - info.min_value)) << name;
+    }
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+// A small CLAP host for the tests: loads the built Vyr.clap with dlopen and drives it the
+// way a host built on the format's headers would, recording what the plug-in asks of it.
+
+#include "Wrappers/Clap/ClapAbi.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class ClapTestHost
+{
+public:
+    explicit ClapTestHost (const std::string& path)
+    {
+        library = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            throw std::runtime_error (std::string ("dlopen failed: ") + dlerror());
+        entry = static_cast<const clap_plugin_entry_t*> (dlsym (library, "clap_entry"));
+        if (entry == nullptr || ! entry->init (path.c_str()))
+            throw std::runtime_error ("no usable clap_entry");
+        factory = static_cast<const clap_plugin_factory_t*> (entry->get_factory (CLAP_PLUGIN_FACTORY_ID));
+
+        host.clap_version = CLAP_VERSION;
+        host.host_data = this;
+        host.name = "Vyr test host";
+        host.vendor = "Vyr tests";
+        host.url = "";
+        host.version = "1";
+        host.get_extension = [] (const clap_host_t* h, const char* id) -> const void*
+        {
+            auto* self = static_cast<ClapTestHost*> (h->host_data);
+            if (std::strcmp (id, CLAP_EXT_PARAMS) == 0) return &self->hostParams;
+            if (std::strcmp (id, CLAP_EXT_LATENCY) == 0) return &self->hostLatency;
+            return nullptr;
+        };
+        host.request_restart = [] (const clap_host_t* h) { ++static_cast<ClapTestHost*> (h->host_data)->restartRequests; };
+        host.request_process = [] (const clap_host_t*) {};
+        host.request_callback = [] (const clap_host_t*) {};
+        hostParams.rescan = [] (const clap_host_t* h, uint32_t) { ++static_cast<ClapTestHost*> (h->host_data)->rescans; };
+        hostParams.clear = [] (const clap_host_t*, clap_id, uint32_t) {};
+        hostParams.request_flush = [] (const clap_host_t* h) { ++static_cast<ClapTestHost*> (h->host_data)->flushRequests; };
+        hostLatency.changed = [] (const clap_host_t* h) { ++static_cast<ClapTestHost*> (h->host_data)->latencyChanges; };
+    }
+
+    ~ClapTestHost()
+    {
+        if (entry != nullptr)
+            entry->deinit();
+        if (library != nullptr)
+            dlclose (library);
+    }
+
+    const clap_plugin_t* createPlugin (const char* id)
+    {
+        return factory->create_plugin (factory, &host, id);
+    }
+
+    template <typename Extension>
+    static const Extension* extension (const clap_plugin_t* plugin, const char* id)
+    {
+        return static_cast<const Extension*> (plugin->get_extension (plugin, id));
+    }
+
+    void* library = nullptr;
+    const clap_plugin_entry_t* entry = nullptr;
+    const clap_plugin_factory_t* factory = nullptr;
+    clap_host_t host {};
+    clap_host_params_t hostParams {};
+    clap_host_latency_t hostLatency {};
+    int restartRequests = 0, rescans = 0, flushRequests = 0, latencyChanges = 0;
+};
+
+/** An event list the host hands to process() or flush(). */
+struct ClapEventList
+{
+    std::vector<std::vector<uint8_t>> events;
+    clap_input_events_t input { this, [] (const clap_input_events_t* l) { return (uint32_t) static_cast<ClapEventList*> (l->ctx)->events.size(); },
+                                [] (const clap_input_events_t* l, uint32_t i) { return reinterpret_cast<const clap_event_header_t*> (static_cast<ClapEventList*> (l->ctx)->events[i].data()); } };
+    clap_output_events_t output { this, [] (const clap_output_events_t* l, const clap_event_header_t* e)
+                                  {
+                                      auto* bytes = reinterpret_cast<const uint8_t*> (e);
+                                      static_cast<ClapEventList*> (l->ctx)->events.emplace_back (bytes, bytes + e->size);
+                                      return true;
+                                  } };
+
+    void addParamValue (clap_id id, double value, uint32_t time = 0)
+    {
+        clap_event_param_value_t e {};
+        e.header = { sizeof (e), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
+        e.param_id = id;
+        e.note_id = -1;
+        e.port_index = e.channel = e.key = -1;
+        e.value = value;
+        auto* bytes = reinterpret_cast<const uint8_t*> (&e);
+        events.emplace_back (bytes, bytes + sizeof (e));
+    }
+};
