@@ -71,3 +71,26 @@ TEST (DSPGraphProcessorAllocation, SteadyStateBlocksAllocateNothing)
     });
     EXPECT_EQ (count, 0);
 }
+
+TEST (DSPGraphProcessorAllocation, SwitchAndSlotCrossfadesAllocateNothing)
+{
+    auto main = serial (nodes (switchOf (DSPGraph::NodeType::Toggle, "t", nodes (leaf ("Const0"), leaf ("Delay3"))),
+                               slotOf ("fx", 2, { "Add1", "Gain" })));
+    DSPGraphProcessor host (testUnitFactory());
+    ASSERT_TRUE (host.buildGraphs (layoutOf (nullptr, std::move (main), nullptr)).success);
+    host.prepareToPlay (44100.0, 1);
+    std::vector<double> left (256, 0.5), right (256, 0.5);
+    host.processMain (left.data(), right.data(), 256, 2);
+
+    // Changes made outside the audio thread's work: a new unit in a cell and a flipped switch.
+    ASSERT_TRUE (host.setSlotCellCandidate (0, 1, 1));
+    *host.getSwitchParameterZones()[0].zone = 1.0;
+    const long count = allocationsDuring ([&]
+    {
+        for (int block = 0; block < 4; ++block) // both 220-sample fades start, cross a block edge and end
+            host.processMain (left.data(), right.data(), 100, block % 2 + 1);
+    });
+    EXPECT_EQ (count, 0);
+    EXPECT_FALSE (host.switchRampStates[0].ramping);
+    EXPECT_TRUE (host.getSlotRuntime (0)->cells[1]->swapFinished.load());
+}
