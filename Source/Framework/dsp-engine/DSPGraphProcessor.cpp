@@ -43,6 +43,20 @@ namespace
         return std::max (1, (int) (sampleRate * 0.005)); // 5 ms
     }
 
+    /** Blends n samples of the faded-out signal (the copies) into the block, which holds the
+        faded-in signal; the new signal's share at sample i is (fadePosition + i) / rampLength. */
+    void mixCrossfade (double* left, double* right, const double* oldLeft, const double* oldRight,
+                       int n, int fadePosition, int rampLength, bool stereo)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const double g = (double) (fadePosition + i) / (double) rampLength;
+            left[i] = (1.0 - g) * oldLeft[i] + g * left[i];
+            if (stereo)
+                right[i] = (1.0 - g) * oldRight[i] + g * right[i];
+        }
+    }
+
     juce::String fromStd (const std::string& text)
     {
         return juce::String::fromUTF8 (text.data(), (int) text.size());
@@ -500,7 +514,7 @@ void DSPGraphProcessor::processSwitchNode (Node* node, double* left, double* rig
     const int scratchSize = (int) std::min (crossfadeBufferLeft.size(), crossfadeBufferRight.size());
     double* copyLeft = crossfadeBufferLeft.data();
     double* copyRight = stereo ? crossfadeBufferRight.data() : copyLeft;
-    const double rampLength = std::max (1, state.rampLength);
+    const int rampLength = std::max (1, state.rampLength);
 
     int done = 0;
     while (done < numSamples)
@@ -518,14 +532,8 @@ void DSPGraphProcessor::processSwitchNode (Node* node, double* left, double* rig
             runChild (state.currentChild, copyLeft, copyRight, n);
             runChild (state.targetChild, left + done, rightAt (done), n);
 
-            const int fadePosition = state.rampLength - state.samplesRemaining;
-            for (int i = 0; i < n; ++i)
-            {
-                const double g = (double) (fadePosition + i) / rampLength;
-                left[done + i] = (1.0 - g) * copyLeft[i] + g * left[done + i];
-                if (stereo)
-                    right[done + i] = (1.0 - g) * copyRight[i] + g * right[done + i];
-            }
+            mixCrossfade (left + done, rightAt (done), copyLeft, copyRight, n,
+                          rampLength - state.samplesRemaining, rampLength, stereo);
             state.samplesRemaining -= n;
             done += n;
         }
@@ -683,14 +691,8 @@ void DSPGraphProcessor::processSlotNode (double* left, double* right, int numSam
                 if (newUnit != nullptr)
                     runUnit (*newUnit, left + done, rightAt (done), n, numChannels);
 
-                const int fadePosition = cell.rampLength - cell.samplesRemaining;
-                for (int j = 0; j < n; ++j)
-                {
-                    const double g = (double) (fadePosition + j) / (double) cell.rampLength;
-                    left[done + j] = (1.0 - g) * copyLeft[j] + g * left[done + j];
-                    if (stereo)
-                        right[done + j] = (1.0 - g) * copyRight[j] + g * right[done + j];
-                }
+                mixCrossfade (left + done, rightAt (done), copyLeft, copyRight, n,
+                              cell.rampLength - cell.samplesRemaining, cell.rampLength, stereo);
                 cell.samplesRemaining -= n;
                 done += n;
             }
