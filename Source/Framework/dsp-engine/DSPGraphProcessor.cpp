@@ -244,18 +244,19 @@ void DSPGraphProcessor::prepareToPlay (double sampleRate, int factor)
 
 void DSPGraphProcessor::preparePre (double sampleRate)
 {
-    std::vector<std::string> names;
-    collectDSPInstanceNames (preGraph.get(), names);
-    for (const auto& name : names)
-        if (auto it = dspInstances.find (name); it != dspInstances.end())
-            it->second->init ((int) sampleRate);
+    initGraphUnits (preGraph.get(), sampleRate);
 }
 
 void DSPGraphProcessor::preparePost (double sampleRate)
 {
+    initGraphUnits (postGraph.get(), sampleRate);
+}
+
+void DSPGraphProcessor::initGraphUnits (const Node* root, double sampleRate)
+{
     std::vector<std::string> names;
-    collectDSPInstanceNames (postGraph.get(), names);
-    for (const auto& name : names)
+    collectDSPInstanceNames (root, names);
+    for (const auto& name : names) // a unit reached twice is initialised twice
         if (auto it = dspInstances.find (name); it != dspInstances.end())
             it->second->init ((int) sampleRate);
 }
