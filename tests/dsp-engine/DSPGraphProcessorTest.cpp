@@ -1,4 +1,6 @@
 #include "DSPGraphHostFixtures.h"
+#include "dsp-engine/DSPRegistry.h"
+#include "dsp-engine/LevelMeterDSP.h"
 
 #include <gtest/gtest.h>
 
@@ -302,4 +304,24 @@ TEST (DSPGraphProcessor, LeavesSharingAnInstanceNameShareOneUnit)
     host.preparePre (44100.0);
     EXPECT_EQ (unitOf<ProbeUnit> (host, "Probe").initRates, (std::vector<int> { 44100, 44100 }));
     EXPECT_EQ (unitOf<ProbeUnit> (host, "Probe#2").initRates, (std::vector<int> { 44100, 88200 }));
+}
+
+TEST (DSPGraphProcessor, ProductRegistryUnitsAreCreatedAndNumbered)
+{
+    // The generated unit is found by the host, not by the hand-written registry.
+    DSPGraphProcessor host;
+    EXPECT_EQ (createCppDSP ("vyr"), nullptr);
+    auto vyr = host.createDSPInstance ("vyr");
+    ASSERT_NE (vyr, nullptr);
+    EXPECT_EQ (vyr->getSampleRate(), 44100);
+    EXPECT_EQ (host.createDSPInstance ("vyr#2"), nullptr); // the name is used unchanged
+
+    // Every build numbers its level meters from 1 again.
+    for (int build = 0; build < 2; ++build)
+    {
+        DSPGraphProcessor meters;
+        ASSERT_TRUE (meters.buildGraphs (layoutOf (nullptr, nullptr, serial (nodes (leaf ("LevelMeterDSP#1"), leaf ("LevelMeterDSP#2"))))).success);
+        EXPECT_EQ (unitOf<LevelMeterDSP> (meters, "LevelMeterDSP#1").getInstanceNumber(), 1) << build;
+        EXPECT_EQ (unitOf<LevelMeterDSP> (meters, "LevelMeterDSP#2").getInstanceNumber(), 2) << build;
+    }
 }
