@@ -1,5 +1,6 @@
 #include "dsp-engine/DSPRegistry.h"
 #include "dsp-engine/LevelMeterDSP.h"
+#include "dsp-engine/TapeToneDSP.h"
 #include "dsp-engine/MetadataExtractor.h"
 #include "Product/AllFaustDSPs.h"
 
@@ -37,6 +38,7 @@ TEST (DSPRegistry, RegisteredNamesGiveTheirUnit)
     struct Registered { const char* registryName; bool (*isRightClass) (dsp*); };
     const Registered table[] = {
         { "LevelMeterDSP", [] (dsp* u) { return dynamic_cast<LevelMeterDSP*> (u) != nullptr; } },
+        { "TapeTone", [] (dsp* u) { return dynamic_cast<TapeToneDSP*> (u) != nullptr; } },
     };
 
     for (const auto& entry : table)

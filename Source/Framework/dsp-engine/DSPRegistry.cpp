@@ -1,4 +1,5 @@
 #include "DSPRegistry.h"
+#include "TapeToneDSP.h"
 
 #include "LevelMeterDSP.h"
 
@@ -7,5 +8,6 @@
 std::unique_ptr<dsp> createCppDSP (const std::string& registryName)
 {
     if (registryName == "LevelMeterDSP") return std::make_unique<LevelMeterDSP>();
+    if (registryName == "TapeTone") return std::make_unique<TapeToneDSP>();
     return nullptr;
 }
