@@ -1,6 +1,8 @@
 #include "dsp-engine/DSPRegistry.h"
 #include "dsp-engine/LevelMeterDSP.h"
 #include "dsp-engine/TapeToneDSP.h"
+#include "dsp-engine/LUFSAutoGainAdvancedDSP.h"
+#include "dsp-engine/LUFSMeasureDSP.h"
 #include "dsp-engine/MetadataExtractor.h"
 #include "Product/AllFaustDSPs.h"
 
@@ -39,6 +41,8 @@ TEST (DSPRegistry, RegisteredNamesGiveTheirUnit)
     const Registered table[] = {
         { "LevelMeterDSP", [] (dsp* u) { return dynamic_cast<LevelMeterDSP*> (u) != nullptr; } },
         { "TapeTone", [] (dsp* u) { return dynamic_cast<TapeToneDSP*> (u) != nullptr; } },
+        { "LUFSMeasure", [] (dsp* u) { return dynamic_cast<LUFSMeasureDSP*> (u) != nullptr; } },
+        { "LUFSAutoGainAdvanced", [] (dsp* u) { return dynamic_cast<LUFSAutoGainAdvancedDSP*> (u) != nullptr; } },
     };
 
     for (const auto& entry : table)
