@@ -1,6 +1,7 @@
 #include "dsp-engine/DSPRegistry.h"
 #include "dsp-engine/LevelMeterDSP.h"
 #include "dsp-engine/MetadataExtractor.h"
+#include "dsp-engine/SpectrumAnalyzerDSP.h"
 #include "Product/AllFaustDSPs.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ TEST (DSPRegistry, RegisteredNamesGiveTheirUnit)
     struct Registered { const char* registryName; bool (*isRightClass) (dsp*); };
     const Registered table[] = {
         { "LevelMeterDSP", [] (dsp* u) { return dynamic_cast<LevelMeterDSP*> (u) != nullptr; } },
+        { "SpectrumAnalyzerDSP", [] (dsp* u) { return dynamic_cast<SpectrumAnalyzerDSP*> (u) != nullptr; } },
     };
 
     for (const auto& entry : table)

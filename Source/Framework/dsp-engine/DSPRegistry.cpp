@@ -1,11 +1,13 @@
 #include "DSPRegistry.h"
 
 #include "LevelMeterDSP.h"
+#include "SpectrumAnalyzerDSP.h"
 
 // Hand-written units; each registers itself here by its exact registry name.
 
 std::unique_ptr<dsp> createCppDSP (const std::string& registryName)
 {
     if (registryName == "LevelMeterDSP") return std::make_unique<LevelMeterDSP>();
+    if (registryName == "SpectrumAnalyzerDSP") return std::make_unique<SpectrumAnalyzerDSP>();
     return nullptr;
 }
