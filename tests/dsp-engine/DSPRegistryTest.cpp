@@ -4,6 +4,7 @@
 #include "dsp-engine/LUFSAutoGainAdvancedDSP.h"
 #include "dsp-engine/LUFSMeasureDSP.h"
 #include "dsp-engine/MetadataExtractor.h"
+#include "dsp-engine/SpectrumAnalyzerDSP.h"
 #include "Product/AllFaustDSPs.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ TEST (DSPRegistry, RegisteredNamesGiveTheirUnit)
         { "TapeTone", [] (dsp* u) { return dynamic_cast<TapeToneDSP*> (u) != nullptr; } },
         { "LUFSMeasure", [] (dsp* u) { return dynamic_cast<LUFSMeasureDSP*> (u) != nullptr; } },
         { "LUFSAutoGainAdvanced", [] (dsp* u) { return dynamic_cast<LUFSAutoGainAdvancedDSP*> (u) != nullptr; } },
+        { "SpectrumAnalyzerDSP", [] (dsp* u) { return dynamic_cast<SpectrumAnalyzerDSP*> (u) != nullptr; } },
     };
 
     for (const auto& entry : table)

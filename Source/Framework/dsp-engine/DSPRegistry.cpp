@@ -2,6 +2,7 @@
 #include "TapeToneDSP.h"
 
 #include "LevelMeterDSP.h"
+#include "SpectrumAnalyzerDSP.h"
 
 #include "LUFSAutoGainAdvancedDSP.h"
 #include "LUFSMeasureDSP.h"
@@ -14,5 +15,6 @@ std::unique_ptr<dsp> createCppDSP (const std::string& registryName)
     if (registryName == "TapeTone") return std::make_unique<TapeToneDSP>();
     if (registryName == "LUFSMeasure") return std::make_unique<LUFSMeasureDSP>();
     if (registryName == "LUFSAutoGainAdvanced") return std::make_unique<LUFSAutoGainAdvancedDSP>();
+    if (registryName == "SpectrumAnalyzerDSP") return std::make_unique<SpectrumAnalyzerDSP>();
     return nullptr;
 }
