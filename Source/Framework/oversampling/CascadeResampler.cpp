@@ -71,7 +71,8 @@ CascadeResampler::CascadeResampler (const CascadeResamplerSettings& settings)
     linearPhase = settings.linearPhase;
     numChannels = settings.numUpsamplingChannels;
     maxInputSamples = settings.maxInputSamples;
-    const double band = settings.transitionBand;
+    transitionBand = settings.transitionBand;
+    const double band = transitionBand;
 
     latencyTable.assign ((size_t) settings.maxOrder, 0);
     if (linearPhase)

@@ -67,6 +67,7 @@ public:
     bool isLinearPhase() const noexcept       { return linearPhase; }
     int getNumChannels() const noexcept       { return numChannels; }
     int getMaxInputSamples() const noexcept   { return maxInputSamples; }
+    double getTransitionBand() const noexcept { return transitionBand; }
 
     // Round-trip delay in base-rate samples for orders 1 to maxOrder (entry order - 1): whole
     // numbers for linear phase, 0 for minimum phase (its delay is small and frequency dependent).
@@ -85,6 +86,7 @@ private:
     bool linearPhase = false;
     int numChannels = 0;
     int maxInputSamples = 0;
+    double transitionBand = 0.0;
     std::vector<int> latencyTable;
     std::vector<std::unique_ptr<HalfbandStage>> stages; // stage s works between level s - 1 and s
     std::vector<Level> levels;                          // levels[s - 1] holds rate 2^s
