@@ -1,6 +1,7 @@
 #include "DSPGraphProcessor.h"
 
 #include "DSPRegistry.h"
+#include "LevelMeterDSP.h"
 #include "MetadataExtractor.h"
 #include "Product/AllFaustDSPs.h"
 
@@ -69,7 +70,7 @@ namespace
     /** Restarts the process-wide level-meter numbering so the build's first meter is number 1. */
     void resetLevelMeterNumbering()
     {
-        // HOOK (level meter unit): call LevelMeterDSP::resetInstanceCounter() here once it exists.
+        LevelMeterDSP::resetInstanceCounter();
     }
 }
 
