@@ -88,3 +88,22 @@ static void SlotOfFourCellsReordered (benchmark::State& state)
     runBlocks (state, host, nullptr);
 }
 BENCHMARK (SlotOfFourCellsReordered);
+
+static void ProductGraphsAt2x (benchmark::State& state)
+{
+    DSPGraphProcessor host;
+    host.buildGraphs();
+    host.preparePre (48000.0);
+    host.prepareToPlay (48000.0, 2);
+    host.preparePost (48000.0);
+    std::vector<double> left (blockSize, 0.1), right (blockSize, -0.1), upLeft (2 * blockSize, 0.1), upRight (2 * blockSize, -0.1);
+    for (auto _ : state)
+    {
+        host.processPre (left.data(), right.data(), blockSize, 2);
+        host.processMain (upLeft.data(), upRight.data(), 2 * blockSize, 2);
+        host.processPost (left.data(), right.data(), blockSize, 2);
+        benchmark::DoNotOptimize (left.data());
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+BENCHMARK (ProductGraphsAt2x);
