@@ -1,6 +1,8 @@
 #include "DSPGraphProcessor.h"
 
 #include "DSPRegistry.h"
+#include "LUFSAutoGainAdvancedDSP.h"
+#include "LUFSMeasureDSP.h"
 #include "LevelMeterDSP.h"
 #include "MetadataExtractor.h"
 #include "Product/AllFaustDSPs.h"
@@ -78,10 +80,21 @@ namespace
     map order wins) and points the auto-gain engine's references at the measured readings. */
 void DSPGraphProcessor::findAndLinkLoudnessUnits()
 {
-    // HOOK (loudness units): walk dspInstances in order, dynamic_cast each unit to
-    // LUFSMeasureDSP / LUFSAutoGainAdvancedDSP into lufsMeasureDSP / lufsAutoGainDSP, and when
-    // both were found point the auto-gain engine's integratedReference at integratedLufs,
-    // shortTermReference and fallbackReference at shortTermLufs, momentaryReference at momentaryLufs.
+    LUFSMeasureDSP* measure = nullptr;
+    LUFSAutoGainAdvancedDSP* autoGain = nullptr;
+    for (auto& entry : dspInstances)
+    {
+        if (auto* unit = dynamic_cast<LUFSMeasureDSP*> (entry.second.get()))
+            measure = unit;
+        if (auto* unit = dynamic_cast<LUFSAutoGainAdvancedDSP*> (entry.second.get()))
+            autoGain = unit;
+    }
+    lufsMeasureDSP = measure;
+    lufsAutoGainDSP = autoGain;
+
+    // The engine reads the input readings later in the same block, on the same thread.
+    if (measure != nullptr && autoGain != nullptr)
+        autoGain->linkReferencesTo (*measure);
 }
 
 // ---------------------------------------------------------------------------------------------
