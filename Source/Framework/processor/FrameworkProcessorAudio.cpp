@@ -83,6 +83,10 @@ void FrameworkProcessor::checkLatency()
 
 void FrameworkProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // Hosts set these before preparing; a caller that only prepares must not leave the
+    // latency and the fades computed for a rate of 0.
+    setRateAndBufferSizeDetails (sampleRate, maximumExpectedSamplesPerBlock);
+
     const auto config = configInForce();
 
     // Room for blocks up to 64 times the announced maximum without allocating on the audio thread.
