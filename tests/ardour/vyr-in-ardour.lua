@@ -19,7 +19,12 @@ if not create_session (sessionDir, "vyr-check", 48000) then fail ("no session") 
 
 local tracks = Session:new_audio_track (2, 2, nil, 1, "Vyr", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
 local track = tracks:front ()
-if not track:input ():audio (0):connected () then fail ("track input not connected to the generator") end
+-- Ardour connects new tracks to the physical inputs in the background; do it here when it has not yet.
+for c = 0, 1 do
+    local port = track:input ():audio (c)
+    if not port:connected () then port:connect ("system:capture_" .. (c + 1)) end
+    if not port:connected () then fail ("track input " .. c .. " not connected to the generator") end
+end
 track:monitoring_control ():set_value (ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
 
 local function settledPeak ()
