@@ -3,7 +3,7 @@
 
 #include "processor/FrameworkProcessor.h"
 #include "processor/HostTransportState.h"
-#include "dsp-engine/LUFSAutoGainAdvancedDSP.h"
+#include "dsp-engine/LUFSAutoGainEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -233,23 +233,28 @@ TEST (FrameworkProcessor, OfflineAndDoublePrecisionChangesApplyAtOnce)
         setChoice (*processor.getOversamplingParameter(), 2); // "4x"
         juce::MidiBuffer midi;
         double level = 0.0;
-        if (doublePrecision)
+        // The rebuilt units start empty (the degradation stage's 20 ms delay refills), but no
+        // fade, silent block or flush is imposed: the third block already carries the signal.
+        for (int b = 0; b < 3; ++b)
         {
-            juce::AudioBuffer<double> buffer (2, 512);
-            sine.fill (buffer);
-            processor.processBlock (buffer, midi);
-            level = rmsOf (buffer, 0);
+            if (doublePrecision)
+            {
+                juce::AudioBuffer<double> buffer (2, 512);
+                sine.fill (buffer);
+                processor.processBlock (buffer, midi);
+                level = rmsOf (buffer, 0);
+            }
+            else
+            {
+                juce::AudioBuffer<float> buffer (2, 512);
+                sine.fill (buffer);
+                processor.processBlock (buffer, midi);
+                level = rmsOf (buffer, 0);
+            }
+            EXPECT_EQ (processor.getOversamplingFadeState(), State::Idle);
+            EXPECT_EQ (processor.getOversamplingEngine().getFactor(), 4);
         }
-        else
-        {
-            juce::AudioBuffer<float> buffer (2, 512);
-            sine.fill (buffer);
-            processor.processBlock (buffer, midi);
-            level = rmsOf (buffer, 0);
-        }
-
-        EXPECT_EQ (processor.getOversamplingFadeState(), State::Idle);
-        EXPECT_GT (level, 0.01); // no silence
+        EXPECT_GT (level, 0.01);
         EXPECT_EQ (processor.getLatencySamples(), processor.getTotalLatencySamples());
     }
 }
@@ -374,18 +379,18 @@ TEST (LUFSAutoGainParamSync, ForwardsPlainValuesIntoTheEngine)
     {
         LUFSAutoGainParamSync sync;
         sync.bind (&engine, manual, automatic, speed);
-        EXPECT_FLOAT_EQ (engine.manualGainDb, -4.5f); // pushed once at binding
-        EXPECT_EQ (engine.measurementMode, 1);        // "Short-term"
+        EXPECT_FLOAT_EQ (engine.manualGainDb.load(), -4.5f); // pushed once at binding
+        EXPECT_EQ (engine.measurementMode.load(), 1);        // "Short-term"
 
         manual->setValueNotifyingHost (manual->convertTo0to1 (6.0f));
         automatic->setValueNotifyingHost (automatic->convertTo0to1 (-12.25f));
         setChoice (*speed, 2);
-        EXPECT_FLOAT_EQ (engine.manualGainDb, 6.0f);
-        EXPECT_FLOAT_EQ (engine.autoGainDb, -12.25f);
-        EXPECT_EQ (engine.measurementMode, 2); // "Momentary"
+        EXPECT_FLOAT_EQ (engine.manualGainDb.load(), 6.0f);
+        EXPECT_FLOAT_EQ (engine.autoGainDb.load(), -12.25f);
+        EXPECT_EQ (engine.measurementMode.load(), 2); // "Momentary"
     }
 
     // Unbound when the sync goes away: later changes reach nothing.
     manual->setValueNotifyingHost (manual->convertTo0to1 (1.0f));
-    EXPECT_FLOAT_EQ (engine.manualGainDb, 6.0f);
+    EXPECT_FLOAT_EQ (engine.manualGainDb.load(), 6.0f);
 }

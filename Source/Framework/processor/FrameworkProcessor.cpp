@@ -1,5 +1,6 @@
 #include "FrameworkProcessor.h"
 
+#include "OversamplingFilterNames.h"
 #include "PluginDataFolder.h"
 #include "Product/ProductIdentity.h"
 #include "dsp-engine/LUFSAutoGainAdvancedDSP.h"
@@ -41,10 +42,7 @@ juce::StringArray FrameworkProcessor::oversamplingFilterNames()
 
 int FrameworkProcessor::filterTypeForName (const juce::String& name)
 {
-    for (int type : { 1, 8, 11, 13, 17 })
-        if (name == oversamplingFilterNames()[type])
-            return type;
-    return -1;
+    return oversamplingFilterIndexForName (name).value_or (-1);
 }
 
 FrameworkProcessor::BusesProperties FrameworkProcessor::createBusesProperties()
@@ -58,16 +56,13 @@ FrameworkProcessor::FrameworkProcessor()
     : juce::AudioProcessor (createBusesProperties()),
       parameterBridge (*this)
 {
-    auto graph = std::make_unique<DSPGraphProcessor>();
-    auto* graphHost = graph.get();
-    dspProcessor = std::move (graph);
+    dspProcessor = std::make_unique<DSPGraphProcessor>();
 
     addOwnOversamplingParameters();
 
     dspProcessor->initialize();
-    graphHost->onGraphChanged = [this] { updateLatency(); };
 
-    parameterBridge.createParameters (*dspProcessor);
+    parameterBridge.createParametersForUnits (dspProcessor->getDSPMap());
     addAutoGainParameters();
 
     const auto dataFolder = PluginDataFolder::locate (ProductIdentity::makerName, ProductIdentity::pluginName);
@@ -155,11 +150,6 @@ void FrameworkProcessor::handlePresetLoaded()
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
 }
 
-void FrameworkProcessor::updateLatency()
-{
-    setLatencySamples (getTotalLatencySamples());
-}
-
 const juce::String FrameworkProcessor::getName() const
 {
     return ProductIdentity::pluginName;
@@ -203,7 +193,7 @@ int FrameworkProcessor::getOversamplingFilterType() const
 {
     if (isNonRealtime() && settingsStore != nullptr)
     {
-        const int offlineType = settingsStore->offlineRenderFilterTypeIndex.load (std::memory_order_relaxed);
+        const int offlineType = settingsStore->getOfflineRenderFilterIndex();
         if (offlineType >= 0)
             return offlineType;
     }
@@ -213,7 +203,7 @@ int FrameworkProcessor::getOversamplingFilterType() const
 
 std::optional<juce::String> FrameworkProcessor::findParameterMetadata (const juce::String& parameterID) const
 {
-    const auto& keys = parameterBridge.parameterThemeKeys;
+    const auto& keys = parameterBridge.getParameterThemeKeys();
     if (const auto it = keys.find (parameterID); it != keys.end())
         return it->second;
     return std::nullopt;
@@ -221,7 +211,7 @@ std::optional<juce::String> FrameworkProcessor::findParameterMetadata (const juc
 
 std::optional<juce::String> FrameworkProcessor::findParameterStyle (const juce::String& parameterID) const
 {
-    const auto& kinds = parameterBridge.parameterKinds;
+    const auto& kinds = parameterBridge.getParameterKinds();
     if (const auto it = kinds.find (parameterID); it != kinds.end())
         return it->second;
     return std::nullopt;

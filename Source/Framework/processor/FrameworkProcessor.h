@@ -99,7 +99,6 @@ private:
     void applyStoredOversamplingSettings();
     void bindAutoGainSync();
     void handlePresetLoaded();
-    void updateLatency();
 
     /** Factor, filter and offline flag that should be in force now. */
     OversamplingConfig configInForce() const;

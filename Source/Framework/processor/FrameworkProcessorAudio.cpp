@@ -108,7 +108,6 @@ void FrameworkProcessor::prepareToPlay (double sampleRate, int maximumExpectedSa
     dspProcessor->prepareToPlay (sampleRate, config.factor);
     dspProcessor->preparePost (sampleRate);
 
-    parameterBridge.prepareModulationSources (sampleRate);
 }
 
 template <typename Sample>
@@ -134,8 +133,6 @@ void FrameworkProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     copyMonoInputToRight (buffer);
     HostTransportState::updateFrom (getPlayHead());
 
-    parameterBridge.processEnvelopeFollowers (buffer);
-    parameterBridge.processLFOs (buffer.getNumSamples());
     parameterBridge.pushParametersToZones();
 
     checkLatency();
@@ -181,8 +178,6 @@ void FrameworkProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::
     copyMonoInputToRight (buffer);
     HostTransportState::updateFrom (getPlayHead());
 
-    parameterBridge.processEnvelopeFollowers (buffer);
-    parameterBridge.processLFOs (buffer.getNumSamples());
     parameterBridge.pushParametersToZones();
 
     checkLatency();
@@ -225,21 +220,26 @@ void FrameworkProcessor::runGraphOnWorkBuffers (juce::AudioBuffer<float>& buffer
 template <typename Sample>
 void FrameworkProcessor::runMain (juce::AudioBuffer<Sample>& buffer, int numChannels, int numSamples)
 {
-    if (active.factor > 1 && oversamplingEngine.isUsingOversimple())
+    // An engine left without a resampler (a failed preparation) runs like factor 1.
+    if (active.factor > 1 && oversamplingEngine.isOversampling() && oversamplingEngine.isUsingOversimple())
     {
         oversamplingEngine.upsampleChannels (buffer, numChannels);
-        double** channels = oversamplingEngine.getOversimpleChannels();
+        double* const* channels = oversamplingEngine.getOversimpleChannels();
         const int count = oversamplingEngine.getOversimpleNumSamples();
-        dspProcessor->processMain (channels[0], channels[numChannels == 2 ? 1 : 0], count, numChannels);
+        if (channels != nullptr && channels[0] != nullptr && count > 0)
+            dspProcessor->processMain (channels[0], numChannels == 2 ? channels[1] : channels[0], count, numChannels);
         oversamplingEngine.downsampleChannels (buffer, numChannels);
     }
-    else if (active.factor > 1 && oversamplingEngine.hasResampler())
+    else if (active.factor > 1 && oversamplingEngine.isOversampling())
     {
         oversamplingEngine.upsample (buffer);
-        const auto& block = oversamplingEngine.oversampledBlock;
-        double* left = block.channels[0] + block.startSample;
-        double* right = block.numChannels > 1 && numChannels == 2 ? block.channels[1] + block.startSample : left;
-        dspProcessor->processMain (left, right, (int) block.numSamples, numChannels);
+        const auto& block = oversamplingEngine.getOversampledBlock();
+        if (block.channels != nullptr && block.numChannels > 0 && block.numSamples > 0)
+        {
+            double* left = block.channels[0] + block.startSample;
+            double* right = block.numChannels > 1 && numChannels == 2 ? block.channels[1] + block.startSample : left;
+            dspProcessor->processMain (left, right, (int) block.numSamples, numChannels);
+        }
         oversamplingEngine.downsample (buffer);
     }
     else if constexpr (std::is_same_v<Sample, float>)
