@@ -16,15 +16,19 @@ namespace OversamplingTest
     struct Block
     {
         Block (int numChannels, int numSamples)
-            : data ((size_t) numChannels, std::vector<T> ((size_t) numSamples, T (0)))
-        {
-            for (auto& channel : data)
-                pointers.push_back (channel.data());
-        }
+            : data ((size_t) numChannels, std::vector<T> ((size_t) numSamples, T (0))) {}
 
         int getNumChannels() const { return (int) data.size(); }
         int getNumSamples() const  { return data.empty() ? 0 : (int) data[0].size(); }
-        T* const* getArrayOfWritePointers() { return pointers.data(); }
+
+        // Channels may be replaced whole, so the pointers are taken afresh.
+        T* const* getArrayOfWritePointers()
+        {
+            pointers.clear();
+            for (auto& channel : data)
+                pointers.push_back (channel.data());
+            return pointers.data();
+        }
 
         std::vector<std::vector<T>> data;
         std::vector<T*> pointers;
