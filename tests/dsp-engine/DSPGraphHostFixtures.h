@@ -50,8 +50,39 @@ public:
     }
 };
 
+/** Writes a constant (kind Constant) or adds one (kind Offset) on both channels. */
+class ConstantUnit : public dsp
+{
+public:
+    enum Kind { Constant, Offset };
+    ConstantUnit (Kind k, double v) : kind (k), value (v) {}
+
+    int getNumInputs() override { return 2; }
+    int getNumOutputs() override { return 2; }
+    void buildUserInterface (UI*) override {}
+    int getSampleRate() override { return rate; }
+    void init (int sr) override { rate = sr; }
+    void instanceInit (int sr) override { rate = sr; }
+    void instanceConstants (int sr) override { rate = sr; }
+    void instanceResetUserInterface() override {}
+    void instanceClear() override {}
+    dsp* clone() override { return new ConstantUnit (kind, value); }
+    void metadata (Meta*) override {}
+    void compute (int count, double** in, double** out) override
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < count; ++i)
+                out[c][i] = kind == Constant ? value : in[c][i] + value;
+    }
+
+private:
+    Kind kind;
+    double value;
+    int rate = 0;
+};
+
 /** Registry of the tests: "Gain" (TestGainUnit), "DelayN" (TestDelayUnit of N samples),
-    "Probe" (ProbeUnit). Every requested name is recorded. */
+    "Probe" (ProbeUnit), "ConstN" (writes N), "AddN" (adds N). Every requested name is recorded. */
 inline DSPGraphProcessor::UnitFactory testUnitFactory (std::vector<std::string>* requested = nullptr)
 {
     return [requested] (const std::string& name) -> std::unique_ptr<dsp>
@@ -62,8 +93,16 @@ inline DSPGraphProcessor::UnitFactory testUnitFactory (std::vector<std::string>*
             return std::make_unique<TestGainUnit>();
         if (name == "Probe")
             return std::make_unique<ProbeUnit>();
-        if (name.rfind ("Delay", 0) == 0 && name.size() > 5 && name.find_first_not_of ("0123456789", 5) == std::string::npos)
-            return std::make_unique<TestDelayUnit> (std::stoi (name.substr (5)));
+        for (const std::string prefix : { "Delay", "Const", "Add" })
+        {
+            const auto digits = prefix.size();
+            if (name.rfind (prefix, 0) != 0 || name.size() == digits || name.find_first_not_of ("0123456789", digits) != std::string::npos)
+                continue;
+            const int n = std::stoi (name.substr (digits));
+            if (prefix == "Delay")
+                return std::make_unique<TestDelayUnit> (n);
+            return std::make_unique<ConstantUnit> (prefix == "Const" ? ConstantUnit::Constant : ConstantUnit::Offset, (double) n);
+        }
         return nullptr;
     };
 }
@@ -103,4 +142,36 @@ template <typename Unit>
 Unit& unitOf (DSPGraphProcessor& host, const std::string& instanceName)
 {
     return dynamic_cast<Unit&> (*host.getDSPMap().at (instanceName));
+}
+
+inline std::unique_ptr<DSPGraph::Node> switchOf (DSPGraph::NodeType type, const std::string& name,
+                                                 std::vector<std::unique_ptr<DSPGraph::Node>> children)
+{
+    auto node = DSPGraph::makeNode (type, name);
+    node->children = std::move (children);
+    return node;
+}
+
+inline std::unique_ptr<DSPGraph::Node> slotOf (const std::string& name, int cellCount, std::vector<std::string> candidates)
+{
+    auto node = DSPGraph::makeNode (DSPGraph::NodeType::Slot, name);
+    node->slotCellCount = cellCount;
+    node->slotCandidates = std::move (candidates);
+    return node;
+}
+
+/** Runs the MAIN graph over consecutive blocks of a constant input and returns the joined left output. */
+inline std::vector<double> runMainBlocks (DSPGraphProcessor& host, double input, const std::vector<int>& blockSizes,
+                                          std::vector<double>* rightOut = nullptr)
+{
+    std::vector<double> joined;
+    for (int size : blockSizes)
+    {
+        std::vector<double> left ((size_t) size, input), right ((size_t) size, input);
+        host.processMain (left.data(), right.data(), size, 2);
+        joined.insert (joined.end(), left.begin(), left.end());
+        if (rightOut != nullptr)
+            rightOut->insert (rightOut->end(), right.begin(), right.end());
+    }
+    return joined;
 }

@@ -71,3 +71,45 @@ TEST (DSPGraphProcessorAllocation, SteadyStateBlocksAllocateNothing)
     });
     EXPECT_EQ (count, 0);
 }
+
+TEST (DSPGraphProcessorAllocation, SwitchAndSlotCrossfadesAllocateNothing)
+{
+    auto main = serial (nodes (switchOf (DSPGraph::NodeType::Toggle, "t", nodes (leaf ("Const0"), leaf ("Delay3"))),
+                               slotOf ("fx", 2, { "Add1", "Gain" })));
+    DSPGraphProcessor host (testUnitFactory());
+    ASSERT_TRUE (host.buildGraphs (layoutOf (nullptr, std::move (main), nullptr)).success);
+    host.prepareToPlay (44100.0, 1);
+    std::vector<double> left (256, 0.5), right (256, 0.5);
+    host.processMain (left.data(), right.data(), 256, 2);
+
+    // Changes made outside the audio thread's work: a new unit in a cell and a flipped switch.
+    ASSERT_TRUE (host.setSlotCellCandidate (0, 1, 1));
+    *host.getSwitchParameterZones()[0].zone = 1.0;
+    const long count = allocationsDuring ([&]
+    {
+        for (int block = 0; block < 4; ++block) // both 220-sample fades start, cross a block edge and end
+            host.processMain (left.data(), right.data(), 100, block % 2 + 1);
+    });
+    EXPECT_EQ (count, 0);
+    EXPECT_FALSE (host.switchRampStates[0].ramping);
+    EXPECT_TRUE (host.getSlotRuntime (0)->cells[1]->swapFinished.load());
+}
+
+TEST (DSPGraphProcessorAllocation, ProductGraphsAllocateNothingPerBlock)
+{
+    DSPGraphProcessor host;
+    ASSERT_TRUE (host.buildGraphs().success);
+    host.preparePre (48000.0);
+    host.prepareToPlay (48000.0, 2);
+    host.preparePost (48000.0);
+
+    std::vector<double> left (512, 0.1), right (512, -0.1), upLeft (1024, 0.1), upRight (1024, -0.1);
+    auto block = [&]
+    {
+        host.processPre (left.data(), right.data(), 512, 2);
+        host.processMain (upLeft.data(), upRight.data(), 1024, 2);
+        host.processPost (left.data(), right.data(), 512, 2);
+    };
+    block(); // a first block may finish deferred set-up
+    EXPECT_EQ (allocationsDuring ([&] { for (int i = 0; i < 8; ++i) block(); }), 0);
+}

@@ -1,6 +1,10 @@
 #include "dsp-engine/DSPRegistry.h"
 #include "dsp-engine/LevelMeterDSP.h"
+#include "dsp-engine/TapeToneDSP.h"
+#include "dsp-engine/LUFSAutoGainAdvancedDSP.h"
+#include "dsp-engine/LUFSMeasureDSP.h"
 #include "dsp-engine/MetadataExtractor.h"
+#include "dsp-engine/SpectrumAnalyzerDSP.h"
 #include "Product/AllFaustDSPs.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +41,10 @@ TEST (DSPRegistry, RegisteredNamesGiveTheirUnit)
     struct Registered { const char* registryName; bool (*isRightClass) (dsp*); };
     const Registered table[] = {
         { "LevelMeterDSP", [] (dsp* u) { return dynamic_cast<LevelMeterDSP*> (u) != nullptr; } },
+        { "TapeTone", [] (dsp* u) { return dynamic_cast<TapeToneDSP*> (u) != nullptr; } },
+        { "LUFSMeasure", [] (dsp* u) { return dynamic_cast<LUFSMeasureDSP*> (u) != nullptr; } },
+        { "LUFSAutoGainAdvanced", [] (dsp* u) { return dynamic_cast<LUFSAutoGainAdvancedDSP*> (u) != nullptr; } },
+        { "SpectrumAnalyzerDSP", [] (dsp* u) { return dynamic_cast<SpectrumAnalyzerDSP*> (u) != nullptr; } },
     };
 
     for (const auto& entry : table)

@@ -1,6 +1,9 @@
 #include "DSPGraphProcessor.h"
 
 #include "DSPRegistry.h"
+#include "LUFSAutoGainAdvancedDSP.h"
+#include "LUFSMeasureDSP.h"
+#include "LevelMeterDSP.h"
 #include "MetadataExtractor.h"
 #include "Product/AllFaustDSPs.h"
 
@@ -43,19 +46,29 @@ namespace
         return std::max (1, (int) (sampleRate * 0.005)); // 5 ms
     }
 
+    /** Blends n samples of the faded-out signal (the copies) into the block, which holds the
+        faded-in signal; the new signal's share at sample i is (fadePosition + i) / rampLength. */
+    void mixCrossfade (double* left, double* right, const double* oldLeft, const double* oldRight,
+                       int n, int fadePosition, int rampLength, bool stereo)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const double g = (double) (fadePosition + i) / (double) rampLength;
+            left[i] = (1.0 - g) * oldLeft[i] + g * left[i];
+            if (stereo)
+                right[i] = (1.0 - g) * oldRight[i] + g * right[i];
+        }
+    }
+
     juce::String fromStd (const std::string& text)
     {
         return juce::String::fromUTF8 (text.data(), (int) text.size());
     }
 
-    // -----------------------------------------------------------------------------------------
-    // Links to units other parts of the engine provide. Both are small on purpose: they are the
-    // only places that know those concrete classes.
-
     /** Restarts the process-wide level-meter numbering so the build's first meter is number 1. */
     void resetLevelMeterNumbering()
     {
-        // HOOK (level meter unit): call LevelMeterDSP::resetInstanceCounter() here once it exists.
+        LevelMeterDSP::resetInstanceCounter();
     }
 }
 
@@ -63,10 +76,17 @@ namespace
     map order wins) and points the auto-gain engine's references at the measured readings. */
 void DSPGraphProcessor::findAndLinkLoudnessUnits()
 {
-    // HOOK (loudness units): walk dspInstances in order, dynamic_cast each unit to
-    // LUFSMeasureDSP / LUFSAutoGainAdvancedDSP into lufsMeasureDSP / lufsAutoGainDSP, and when
-    // both were found point the auto-gain engine's integratedReference at integratedLufs,
-    // shortTermReference and fallbackReference at shortTermLufs, momentaryReference at momentaryLufs.
+    for (auto& entry : dspInstances)
+    {
+        if (auto* measure = dynamic_cast<LUFSMeasureDSP*> (entry.second.get()))
+            lufsMeasureDSP = measure;
+        if (auto* autoGain = dynamic_cast<LUFSAutoGainAdvancedDSP*> (entry.second.get()))
+            lufsAutoGainDSP = autoGain;
+    }
+
+    // PRE writes the readings and POST reads them, on the audio thread within one block.
+    if (lufsMeasureDSP != nullptr && lufsAutoGainDSP != nullptr)
+        lufsAutoGainDSP->linkReferencesTo (*lufsMeasureDSP);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -230,18 +250,19 @@ void DSPGraphProcessor::prepareToPlay (double sampleRate, int factor)
 
 void DSPGraphProcessor::preparePre (double sampleRate)
 {
-    std::vector<std::string> names;
-    collectDSPInstanceNames (preGraph.get(), names);
-    for (const auto& name : names)
-        if (auto it = dspInstances.find (name); it != dspInstances.end())
-            it->second->init ((int) sampleRate);
+    initGraphUnits (preGraph.get(), sampleRate);
 }
 
 void DSPGraphProcessor::preparePost (double sampleRate)
 {
+    initGraphUnits (postGraph.get(), sampleRate);
+}
+
+void DSPGraphProcessor::initGraphUnits (const Node* root, double sampleRate)
+{
     std::vector<std::string> names;
-    collectDSPInstanceNames (postGraph.get(), names);
-    for (const auto& name : names)
+    collectDSPInstanceNames (root, names);
+    for (const auto& name : names) // a unit reached twice is initialised twice
         if (auto it = dspInstances.find (name); it != dspInstances.end())
             it->second->init ((int) sampleRate);
 }
@@ -500,7 +521,7 @@ void DSPGraphProcessor::processSwitchNode (Node* node, double* left, double* rig
     const int scratchSize = (int) std::min (crossfadeBufferLeft.size(), crossfadeBufferRight.size());
     double* copyLeft = crossfadeBufferLeft.data();
     double* copyRight = stereo ? crossfadeBufferRight.data() : copyLeft;
-    const double rampLength = std::max (1, state.rampLength);
+    const int rampLength = std::max (1, state.rampLength);
 
     int done = 0;
     while (done < numSamples)
@@ -518,14 +539,8 @@ void DSPGraphProcessor::processSwitchNode (Node* node, double* left, double* rig
             runChild (state.currentChild, copyLeft, copyRight, n);
             runChild (state.targetChild, left + done, rightAt (done), n);
 
-            const int fadePosition = state.rampLength - state.samplesRemaining;
-            for (int i = 0; i < n; ++i)
-            {
-                const double g = (double) (fadePosition + i) / rampLength;
-                left[done + i] = (1.0 - g) * copyLeft[i] + g * left[done + i];
-                if (stereo)
-                    right[done + i] = (1.0 - g) * copyRight[i] + g * right[done + i];
-            }
+            mixCrossfade (left + done, rightAt (done), copyLeft, copyRight, n,
+                          rampLength - state.samplesRemaining, rampLength, stereo);
             state.samplesRemaining -= n;
             done += n;
         }
@@ -683,14 +698,8 @@ void DSPGraphProcessor::processSlotNode (double* left, double* right, int numSam
                 if (newUnit != nullptr)
                     runUnit (*newUnit, left + done, rightAt (done), n, numChannels);
 
-                const int fadePosition = cell.rampLength - cell.samplesRemaining;
-                for (int j = 0; j < n; ++j)
-                {
-                    const double g = (double) (fadePosition + j) / (double) cell.rampLength;
-                    left[done + j] = (1.0 - g) * copyLeft[j] + g * left[done + j];
-                    if (stereo)
-                        right[done + j] = (1.0 - g) * copyRight[j] + g * right[done + j];
-                }
+                mixCrossfade (left + done, rightAt (done), copyLeft, copyRight, n,
+                              cell.rampLength - cell.samplesRemaining, cell.rampLength, stereo);
                 cell.samplesRemaining -= n;
                 done += n;
             }

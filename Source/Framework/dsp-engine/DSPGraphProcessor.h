@@ -189,6 +189,7 @@ public:
 private:
     GraphBuildResult instantiateGraphDSPs (const DSPGraph::Node* root, const juce::String& errorSuffix);
     void setupSwitchParameters();
+    void initGraphUnits (const DSPGraph::Node* root, double sampleRate);
     void prepareSwitchRampStates (double sampleRate);
     void initializeSlotsRuntimes();
     void prepareSlots();

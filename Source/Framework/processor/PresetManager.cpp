@@ -1,0 +1,9 @@
+#include "PresetManager.h"
+
+PresetManager::PresetManager (juce::AudioProcessor& owner, const juce::File& folder,
+                              const juce::String& name, const juce::String& version)
+    : processor (owner), presetFolder (folder), pluginName (name), pluginVersion (version)
+{
+}
+
+bool PresetManager::loadDefaultPreset() { return false; }
