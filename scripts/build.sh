@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds everything (plug-ins and tests) in build/, then installs Vyr.vst3
-# into ~/.vst3 (skipped with VYR_SKIP_INSTALL=1, as the test run does).
+# into ~/.vst3 and Vyr.clap into ~/.clap (skipped with VYR_SKIP_INSTALL=1, as the test run does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc)}"
@@ -8,4 +8,5 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
 cmake --build build --parallel "$jobs"
 if [ "${VYR_SKIP_INSTALL:-0}" != "1" ]; then
     ./scripts/install-vst3.sh
+    ./scripts/install-clap.sh
 fi

@@ -20,6 +20,8 @@ packages=(
     xvfb xauth
     # a real third-party VST3 host for the end-to-end check (ardour7-lua, dummy backend)
     ardour
+    # a third-party CLAP scanner built on the format's official headers
+    qtractor
 )
 
 missing=()
