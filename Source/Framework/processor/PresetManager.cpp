@@ -7,3 +7,16 @@ PresetManager::PresetManager (juce::AudioProcessor& owner, const juce::File& fol
 }
 
 bool PresetManager::loadDefaultPreset() { return false; }
+
+juce::String PresetManager::getCurrentPresetName() const
+{
+    return currentPresetName.isEmpty() ? juce::String ("Default") : currentPresetName;
+}
+
+void PresetManager::setCurrentPreset (const juce::String& name, const juce::File& file)
+{
+    currentPresetName = name;
+    currentPresetFile = file;
+    if (onCurrentPresetChanged)
+        onCurrentPresetChanged();
+}

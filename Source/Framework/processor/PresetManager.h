@@ -18,12 +18,22 @@ public:
 
     void setUndoManager (juce::UndoManager* manager) { undoManager = manager; }
 
+    /** The current preset's name, "Default" when none is set. */
+    juce::String getCurrentPresetName() const;
+    juce::File getCurrentPresetFile() const { return currentPresetFile; }
+
+    /** Sets the current preset (state restore, undo), then calls onCurrentPresetChanged. */
+    void setCurrentPreset (const juce::String& name, const juce::File& file);
+
     juce::StringArray excludedParameterIDs;
     std::function<void()> onPresetLoaded;
+    std::function<void()> onCurrentPresetChanged;
 
 private:
     juce::AudioProcessor& processor;
     juce::File presetFolder;
     juce::String pluginName, pluginVersion;
     juce::UndoManager* undoManager = nullptr;
+    juce::String currentPresetName;
+    juce::File currentPresetFile;
 };
