@@ -1,6 +1,7 @@
 #include "FrameworkProcessor.h"
 
 #include "CustomDSPStateTree.h"
+#include "CustomStateXml.h"
 #include "StateBlob.h"
 #include "dsp-engine/LUFSAutoGainAdvancedDSP.h"
 
@@ -82,10 +83,7 @@ float FrameworkProcessor::zoomToSave() const
 
 void FrameworkProcessor::restoreCustomStateFromXml (const juce::String& xmlText)
 {
-    const auto xml = juce::parseXML (xmlText);
-    if (xml == nullptr)
-        return;
-    const auto tree = juce::ValueTree::fromXml (*xml);
+    const auto tree = CustomStateXml::parse (xmlText);
     if (tree.isValid())
         restoreCustomState (tree);
 }
