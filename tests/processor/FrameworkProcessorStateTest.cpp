@@ -375,7 +375,7 @@ TEST (FrameworkProcessorState, MutatedBlobsNeverCrashHangOrReachParametersAsNonF
     juce::Random random (42);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (3);
     int runs = 0;
-    while (std::chrono::steady_clock::now() < deadline && runs < 20000)
+    while (std::chrono::steady_clock::now() < deadline && runs < 50000)
     {
         auto bytes = seeds[(size_t) random.nextInt ((int) seeds.size())];
         for (int edits = 1 + random.nextInt (4); edits > 0 && ! bytes.empty(); --edits)
@@ -408,7 +408,7 @@ TEST (FrameworkProcessorState, MutatedBlobsNeverCrashHangOrReachParametersAsNonF
         const auto zoom = processor.getEditorZoom();
         ASSERT_TRUE (zoom >= 0.5f && zoom <= 3.0f) << "run " << runs;
 
-        if (runs % 500 == 0)
+        if (runs % 5000 == 0)
             pumpMessages();
     }
 
