@@ -1,6 +1,8 @@
 #include "DSPGraphProcessor.h"
 
 #include "DSPRegistry.h"
+#include "LUFSAutoGainAdvancedDSP.h"
+#include "LUFSMeasureDSP.h"
 #include "LevelMeterDSP.h"
 #include "MetadataExtractor.h"
 #include "Product/AllFaustDSPs.h"
@@ -78,10 +80,20 @@ namespace
     map order wins) and points the auto-gain engine's references at the measured readings. */
 void DSPGraphProcessor::findAndLinkLoudnessUnits()
 {
-    // HOOK (loudness units): walk dspInstances in order, dynamic_cast each unit to
-    // LUFSMeasureDSP / LUFSAutoGainAdvancedDSP into lufsMeasureDSP / lufsAutoGainDSP, and when
-    // both were found point the auto-gain engine's integratedReference at integratedLufs,
-    // shortTermReference and fallbackReference at shortTermLufs, momentaryReference at momentaryLufs.
+    LUFSMeasureDSP* measure = nullptr;
+    LUFSAutoGainAdvancedDSP* autoGain = nullptr;
+    for (const auto& [name, unit] : dspInstances)
+    {
+        if (auto* m = dynamic_cast<LUFSMeasureDSP*> (unit.get()))
+            measure = m;
+        if (auto* a = dynamic_cast<LUFSAutoGainAdvancedDSP*> (unit.get()))
+            autoGain = a;
+    }
+
+    lufsMeasureDSP = measure;
+    lufsAutoGainDSP = autoGain;
+    if (measure != nullptr && autoGain != nullptr)
+        autoGain->linkReferencesTo (*measure);
 }
 
 // ---------------------------------------------------------------------------------------------
