@@ -65,10 +65,6 @@ namespace
         return juce::String::fromUTF8 (text.data(), (int) text.size());
     }
 
-    // -----------------------------------------------------------------------------------------
-    // Links to units other parts of the engine provide. Both are small on purpose: they are the
-    // only places that know those concrete classes.
-
     /** Restarts the process-wide level-meter numbering so the build's first meter is number 1. */
     void resetLevelMeterNumbering()
     {
@@ -80,20 +76,17 @@ namespace
     map order wins) and points the auto-gain engine's references at the measured readings. */
 void DSPGraphProcessor::findAndLinkLoudnessUnits()
 {
-    LUFSMeasureDSP* measure = nullptr;
-    LUFSAutoGainAdvancedDSP* autoGain = nullptr;
-    for (const auto& [name, unit] : dspInstances)
+    for (auto& entry : dspInstances)
     {
-        if (auto* m = dynamic_cast<LUFSMeasureDSP*> (unit.get()))
-            measure = m;
-        if (auto* a = dynamic_cast<LUFSAutoGainAdvancedDSP*> (unit.get()))
-            autoGain = a;
+        if (auto* measure = dynamic_cast<LUFSMeasureDSP*> (entry.second.get()))
+            lufsMeasureDSP = measure;
+        if (auto* autoGain = dynamic_cast<LUFSAutoGainAdvancedDSP*> (entry.second.get()))
+            lufsAutoGainDSP = autoGain;
     }
 
-    lufsMeasureDSP = measure;
-    lufsAutoGainDSP = autoGain;
-    if (measure != nullptr && autoGain != nullptr)
-        autoGain->linkReferencesTo (*measure);
+    // PRE writes the readings and POST reads them, on the audio thread within one block.
+    if (lufsMeasureDSP != nullptr && lufsAutoGainDSP != nullptr)
+        lufsAutoGainDSP->linkReferencesTo (*lufsMeasureDSP);
 }
 
 // ---------------------------------------------------------------------------------------------
