@@ -1,7 +1,9 @@
 // The whole processBlock of the plug-in at 48 kHz stereo in 512-sample blocks, for every
 // oversampling factor and each real filter type. Counters: seconds of processing per
 // base-rate stereo sample ("s_per_sample") and the share of one core in real time
-// ("core_share", processing time / audio time).
+// ("core_share", processing time / audio time). The unitBlock entries time each unit of the
+// graphs alone on one base-rate block, to show which one dominates.
+// Run with HOME pointed at a scratch folder: the processor reads and writes its settings there.
 
 #include "processor/FrameworkProcessor.h"
 
@@ -74,3 +76,47 @@ namespace
 
 BENCHMARK_TEMPLATE (processBlock, float)->Apply (configurations);
 BENCHMARK_TEMPLATE (processBlock, double)->Args ({ 0, 1 })->Args ({ 3, 13 })->Args ({ 4, 1 })->Unit (benchmark::kMicrosecond);
+
+namespace
+{
+    // Each unit of the processor's graphs alone, on one 512-sample block at the base rate
+    // (a MAIN unit at factor F costs about F times this): which unit dominates the block.
+    void unitBlock (benchmark::State& state, std::string instanceName)
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        FrameworkProcessor processor;
+        processor.prepareToPlay (sampleRate, blockSize);
+        auto& units = processor.getDSPProcessor()->getDSPMap();
+        const auto found = units.find (instanceName);
+        if (found == units.end())
+        {
+            state.SkipWithError ("no such unit");
+            return;
+        }
+        dsp& unit = *found->second;
+
+        std::vector<double> left ((size_t) blockSize), right ((size_t) blockSize);
+        for (int i = 0; i < blockSize; ++i)
+        {
+            left[(size_t) i] = 0.2 * std::sin (0.013 * i);
+            right[(size_t) i] = 0.2 * std::sin (0.017 * i);
+        }
+        double* channels[2] = { left.data(), right.data() };
+        juce::ScopedNoDenormals noDenormals;
+        for (auto _ : state)
+        {
+            unit.compute (blockSize, channels, channels);
+            benchmark::DoNotOptimize (left.data());
+        }
+        state.counters["core_share_1x"] = benchmark::Counter ((double) state.iterations() * blockSize / sampleRate,
+                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    const int registerUnits = []
+    {
+        for (const char* name : { "LUFSMeasure", "TapeTone", "vyr", "LUFSAutoGainAdvanced", "SpectrumAnalyzerDSP", "LevelMeterDSP#1" })
+            benchmark::RegisterBenchmark ((std::string ("unitBlock/") + name).c_str(), unitBlock, std::string (name))
+                ->Unit (benchmark::kMicrosecond);
+        return 0;
+    }();
+}

@@ -481,3 +481,30 @@ TEST (LUFSAutoGainParamSync, TheProcessorDrivesItsAutoGainUnit)
     manual->setValueNotifyingHost (manual->convertTo0to1 (-7.0f));
     EXPECT_FLOAT_EQ (engine.manualGainDb.load(), -7.0f);
 }
+
+TEST (FrameworkProcessor, OfflineRenderingUsesTheStoredOfflineFactorAsARunnableOne)
+{
+    const std::pair<const char*, int> cases[] = { { "0", 2 }, { "8", 8 }, { "3", 2 }, { "64", 16 } };
+    for (const auto& [stored, expectedFactor] : cases)
+    {
+        SCOPED_TRACE (stored);
+        ScopedUserHome home;
+        ASSERT_TRUE (home.settingsFile().getParentDirectory().createDirectory());
+        ASSERT_TRUE (home.settingsFile().replaceWithText (
+            juce::String (R"(<?xml version="1.0" encoding="UTF-8"?><GlobalSettings pluginName="Vyr">)")
+            + "<Oversampling defaultFactor=\"2\" offlineRenderFactor=\"" + stored + "\"/></GlobalSettings>"));
+
+        FrameworkProcessor processor;
+        processor.setNonRealtime (true);
+        processor.prepareToPlay (48000.0, 256);
+        EXPECT_EQ (processor.getOversamplingEngine().getFactor(), expectedFactor);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        SineSource sine { 48000.0 };
+        sine.fill (buffer);
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        EXPECT_EQ (processor.getOversamplingEngine().getFactor(), expectedFactor);
+        EXPECT_EQ (processor.getOversamplingFadeState(), State::Idle);
+    }
+}
