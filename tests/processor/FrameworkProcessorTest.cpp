@@ -508,3 +508,56 @@ TEST (FrameworkProcessor, OfflineRenderingUsesTheStoredOfflineFactorAsARunnableO
         EXPECT_EQ (processor.getOversamplingFadeState(), State::Idle);
     }
 }
+
+TEST (FrameworkProcessor, ChangesDuringACycleWaitForItsEnd)
+{
+    // 64-sample blocks: the 96-sample fade-out spans two blocks.
+    FrameworkProcessor processor;
+    processor.prepareToPlay (48000.0, 64);
+    SineSource sine { 48000.0 };
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    auto block = [&]
+    {
+        sine.fill (buffer);
+        processor.processBlock (buffer, midi);
+        return processor.getOversamplingFadeState();
+    };
+    for (int b = 0; b < 4; ++b)
+        block();
+
+    setChoice (*processor.getOversamplingParameter(), 2); // "4x"
+    EXPECT_EQ (block(), State::FadingOut);
+    setChoice (*processor.getOversamplingFilterParameter(), 8); // moved during the fade-out ...
+    EXPECT_EQ (block(), State::Reconfigure);                     // ... which goes on unrestarted
+    int guard = 0;
+    while (block() != State::Idle && ++guard < 200) {}
+    EXPECT_EQ (processor.getOversamplingEngine().getFilterType(), 1); // the cycle applied what it staged
+
+    // The filter still differs from the active one: the next Idle block starts a new cycle.
+    EXPECT_EQ (block(), State::FadingOut);
+    while (block() != State::Idle && ++guard < 400) {}
+    EXPECT_EQ (processor.getOversamplingEngine().getFilterType(), 8);
+    EXPECT_EQ (processor.getOversamplingEngine().getFactor(), 4);
+}
+
+TEST (FrameworkProcessor, MonoToMonoRunsOnOneChannel)
+{
+    FrameworkProcessor processor;
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (Set::mono());
+    mono.outputBuses.add (Set::mono());
+    ASSERT_TRUE (processor.setBusesLayout (mono));
+    setChoice (*processor.getOversamplingParameter(), 1);
+    processor.prepareToPlay (44100.0, 512);
+    SineSource sine { 44100.0 };
+    juce::AudioBuffer<float> buffer (1, 512);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < 6; ++b)
+    {
+        sine.fill (buffer);
+        processor.processBlock (buffer, midi);
+    }
+    EXPECT_GT (rmsOf (buffer, 0), 0.01);
+    EXPECT_LT (rmsOf (buffer, 0), 1.0);
+}
