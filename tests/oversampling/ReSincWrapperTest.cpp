@@ -191,3 +191,19 @@ TEST (ReSincWrapper, RoundTripDelaysByTwiceTheHalfLength)
         }
     }
 }
+
+TEST (ReSincWrapper, HandsTheRateOnAtSinglePrecision)
+{
+    const double rate = 44100.3;
+    ASSERT_EQ (double (float (rate)), 44100.30078125);
+
+    auto w = std::make_unique<ReSincWrapper>();
+    w->prepare (rate, 1, 8, 16, 4);
+    auto viaFloat = std::make_unique<Oversampler<double, 16, 64>>();
+    viaFloat->prepare (44100.30078125, 1, 8, 10.0);
+    auto viaDouble = std::make_unique<Oversampler<double, 16, 64>>();
+    viaDouble->prepare (rate, 1, 8, 10.0);
+
+    ASSERT_NE (viaFloat->coefficients, viaDouble->coefficients) << "the two rates must round differently for this check";
+    EXPECT_EQ (w->oversamplerF16M64.coefficients, viaFloat->coefficients);
+}

@@ -89,12 +89,14 @@ public:
         resetRings (downsampleDelay, channels);
         resetRings (downsampleHistory, channels);
 
-        upsampleWork.assign (channels, std::vector<double> (std::size_t (maxBlockSize + M), 0.0));
-        downsampleWork.assign (channels, std::vector<double> (std::size_t (F * maxBlockSize + F * M), 0.0));
-        oversampledBuffer.assign (channels, std::vector<double> (std::size_t (F * maxBlockSize), 0.0));
+        // 64-bit sizes: a huge block size ends in std::bad_alloc, never in an overflowed length.
+        const auto block = std::size_t (maxBlockSize);
+        upsampleWork.assign (channels, std::vector<double> (block + M, 0.0));
+        downsampleWork.assign (channels, std::vector<double> (F * (block + M), 0.0));
+        oversampledBuffer.assign (channels, std::vector<double> (F * block, 0.0));
 
-        upsampleLine.assign (std::size_t (maxBlockSize) + 2 * M, 0.0);
-        downsamplePhases.assign (std::size_t (F) * (std::size_t (maxBlockSize) + 2 * M), 0.0);
+        upsampleLine.assign (block + 2 * M, 0.0);
+        downsamplePhases.assign (F * (block + 2 * M), 0.0);
     }
 
     /** Upsamples numSamples samples of each of input[0 .. numChannels-1] into `oversampledBuffer`. */
