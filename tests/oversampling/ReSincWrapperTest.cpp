@@ -107,7 +107,15 @@ TEST (ReSincWrapper, KindAndFactorSelectExactlyOneMember)
             const bool exists = kind >= 0 && kind <= 4 && factor >= 2 && factor <= 64 && factor != 3;
             ASSERT_EQ (prepared.size(), exists ? 1u : 0u);
             if (! exists)
+            {
+                // Processing only records the block length.
+                Block block (2, 8);
+                w->upsample (block);
+                w->downsample (block);
+                EXPECT_EQ (w->numSamples, 8);
+                EXPECT_EQ (w->outputPointers, std::vector<double*> (2, nullptr));
                 continue;
+            }
             EXPECT_EQ (prepared[0].factor, factor);
             EXPECT_EQ (prepared[0].halfLength, halfLengths[kind]);
             EXPECT_EQ (prepared[0].buffer->size(), 2u);
