@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Regenerates vyr_dsp.h from vyr.dsp with Debian's Faust, then applies the post-generation
+# step (control order and a member-wise clone(), which this Faust version cannot express).
+#
+#   generate-vyr-dsp.sh                  rewrites Source/Product/vyr_dsp.h
+#   generate-vyr-dsp.sh --check OUT_DIR  generates into OUT_DIR and fails when the result
+#                                        differs from the committed vyr_dsp.h
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+cd "$here"
+
+mode=write
+out_dir="$here"
+if [ "${1:-}" = "--check" ]; then
+    mode=check
+    out_dir="${2:?--check needs an output directory}"
+    mkdir -p "$out_dir"
+fi
+
+command -v faust >/dev/null || { echo "generate-vyr-dsp: faust is not installed" >&2; exit 2; }
+
+raw="$(mktemp "${TMPDIR:-/tmp}/vyr_dsp.raw.XXXXXX")"
+trap 'rm -f "$raw"' EXIT
+
+# Paths stay relative so that the generated text (and its "compile_options") does not
+# depend on where the tree lives.
+faust -lang cpp -double -inpl -ct 1 -cn vyr_dsp -a faust-architecture.in vyr.dsp -o "$raw"
+
+perl "$here/postprocess-vyr-dsp.pl" < "$raw" > "$out_dir/vyr_dsp.h.tmp"
+mv "$out_dir/vyr_dsp.h.tmp" "$out_dir/vyr_dsp.h"
+
+if [ "$mode" = check ]; then
+    if ! diff -u "$here/vyr_dsp.h" "$out_dir/vyr_dsp.h"; then
+        echo "generate-vyr-dsp: vyr_dsp.h is out of date; run Source/Product/generate-vyr-dsp.sh" >&2
+        exit 1
+    fi
+    echo "generate-vyr-dsp: vyr_dsp.h matches vyr.dsp"
+fi
