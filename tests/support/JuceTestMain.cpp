@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include "JuceAssertions.h"
+
+std::atomic<int> allowedJuceAssertionScopes { 0 };
+
 namespace
 {
     class FailOnAssertionLogger : public juce::Logger
     {
         void logMessage (const juce::String& message) override
         {
-            if (message.startsWith ("JUCE Assertion failure"))
+            if (message.startsWith ("JUCE Assertion failure") && allowedJuceAssertionScopes.load() == 0)
                 ADD_FAILURE() << message;
             else
                 std::cerr << message << std::endl;

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "StateVariableFilter.h"
+#include "TapeCharacterPreset.h"
+#include "TapeToneCompressor.h"
+
+#include <array>
+#include <cstdint>
+
+/** The signal engine of one tape-tone channel: calibration gain, a level detector, an
+    asymmetric saturator, a DC blocker, a soft-knee compressor and a chain of filters
+    (nine bells, a high shelf, a high-pass and a low-pass) whose gains and cutoffs
+    follow the detector level sample by sample, then the inverse calibration gain. */
+class TapeToneChannel
+{
+public:
+    TapeToneChannel();
+
+    /** Sets every rate and clears the signal state; selects "Half Inch". */
+    void prepare (double sampleRate);
+
+    /** Clears the signal state; settings, coefficients, gains and level stay. */
+    void reset();
+
+    /** Selects a format (clamped to 0..3) and derives detector, saturator and compressor settings. */
+    void setCharacter (int32_t formatIndex);
+
+    void setSensitivity (double detectorGain) { sensitivity = detectorGain; }
+    void setIntensity (double newIntensity) { intensity = newIntensity; }
+    /** 0..1; rederives the saturator. */
+    void setSaturation (double newSaturation) { saturation = newSaturation; updateSaturation(); }
+    /** 0..1; rederives the compressor. */
+    void setCompression (double newCompression) { compression = newCompression; updateCompressor(); }
+    /** dB; the gains glide to 10^(-c/20) on the way in and its reciprocal on the way out. */
+    void setCalibration (double calibrationDb);
+
+    void updateSaturation();
+    void updateCompressor();
+
+    double processSample (double x);
+
+    const TapeToneCompressor& getCompressor() const { return compressor; }
+    int32_t getSelectedFormat() const { return selectedFormat; }
+    double getLevel() const { return level; }
+    double getEnvelope() const { return envelope; }
+    double getSaturationAmount() const { return saturationAmount; }
+    double getDrive() const { return drive; }
+    double getOutputCompensation() const { return outputCompensation; }
+    double getDetectorReleaseCoefficient() const { return detectorReleaseCoef; }
+    double getInputGain() const { return inputGain; }
+    double getOutputGain() const { return outputGain; }
+
+    static constexpr int numBells = 9;
+    static constexpr int maxLowPassSections = 4;
+
+private:
+    static double smoothingCoefficient (double ms, double rate);
+
+    void updateDetectorCoefficients();
+    double detect (double u);
+    double saturate (double u) const;
+    double blockDc (double y);
+    void designFilters();
+    double filter (double o);
+
+    const TapeCharacterPreset& format() const { return tapeCharacterPresets()[(size_t) selectedFormat]; }
+
+    double rate = 48000.0;
+    double detectorRate = 48000.0;
+    double detectorReleaseTime = 100.0;
+    double sensitivity = 1.0;
+    double detectorAveragingTime = 10.0;
+    double detectorReleaseCoef = 0.0;
+    double detectorAveragingCoef = 0.0;
+    double envelope = 0.0;
+    double meanSquare = 0.0;
+
+    double saturationAmount = 0.0;
+    double drive = 1.0;
+    double outputCompensation = 1.0;
+
+    double dcState = 0.0;
+    double dcCoef = 0.0;
+
+    TapeToneCompressor compressor;
+
+    std::array<StateVariableFilter, numBells> bells;
+    StateVariableFilter highPass;
+    StateVariableFilter highShelf;
+    std::array<StateVariableFilter, maxLowPassSections> lowPass;
+    double onePoleRate = 48000.0;
+    double onePoleCoef = 0.0;
+    double onePoleState = 0.0;
+    int32_t activeLowPassSections = 0;
+    bool onePole = false;
+
+    double intensity = 0.5;
+    double saturation = 0.3;
+    double compression = 0.3;
+    double calibration = 0.0;
+    double inputGainTarget = 1.0;
+    double outputGainTarget = 1.0;
+    double inputGain = 1.0;
+    double outputGain = 1.0;
+    double glideCoef = 0.005;
+
+    int32_t selectedFormat = halfInch;
+    int32_t lowPassOrder = 1;
+    double level = 0.0;
+};

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cmath>
+
+/** Soft-knee feed-forward compressor of one tape-tone channel. Levels in dB refer
+    to a full scale of 1.0. */
+class TapeToneCompressor
+{
+public:
+    struct Settings
+    {
+        double threshold = 0.0;  // dB
+        double kneeWidth = 36.0; // dB
+        double ratio = 2.0;
+        double attack = 1.0;     // ms
+        double release = 60.0;   // ms
+        double amount = 0.0;     // share of the curve's gain reduction that is applied
+    };
+
+    static constexpr double bypassBelowAmount = 0.001;
+    static constexpr double silenceEnvelope = 0.0001;
+
+    void setSampleRate (double newRate)
+    {
+        rate = newRate;
+        updateCoefficients();
+    }
+
+    void configure (const Settings& s)
+    {
+        threshold = s.threshold;
+        kneeWidth = s.kneeWidth;
+        ratio = s.ratio;
+        attack = s.attack;
+        release = s.release;
+        amount = s.amount;
+        makeupGain = 1.0 + 0.5 * amount;
+        updateCoefficients();
+    }
+
+    /** The static curve's linear gain (at most 1) for an envelope. */
+    double computeGain (double envelope) const
+    {
+        if (envelope < silenceEnvelope)
+            return 1.0;
+        const double x = 20.0 * std::log10 (envelope);
+        return std::pow (10.0, (curve (x) - x) / 20.0);
+    }
+
+    /** Follows the envelope of o and applies the share `amount` of the curve's reduction
+        plus the make-up gain; below the bypass amount o passes and the envelope holds. */
+    double processSample (double o)
+    {
+        if (amount < bypassBelowAmount)
+            return o;
+        const double magnitude = std::abs (o);
+        const double coef = magnitude > envelope ? attackCoef : releaseCoef;
+        envelope = (1.0 - coef) * magnitude + coef * envelope;
+        const double gain = computeGain (envelope);
+        return o * (1.0 - (1.0 - gain) * amount) * makeupGain;
+    }
+
+    void reset() { envelope = 0.0; }
+
+    double getEnvelope() const { return envelope; }
+    double getThreshold() const { return threshold; }
+    double getKneeWidth() const { return kneeWidth; }
+    double getRatio() const { return ratio; }
+    double getAmount() const { return amount; }
+    double getMakeupGain() const { return makeupGain; }
+    double getAttackCoefficient() const { return attackCoef; }
+    double getReleaseCoefficient() const { return releaseCoef; }
+
+    /** Output level in dB of the static curve for an input level x in dB. */
+    double curve (double x) const
+    {
+        const double halfKnee = kneeWidth / 2.0;
+        if (x <= threshold - halfKnee)
+            return x;
+        if (x >= threshold + halfKnee)
+            return threshold + (x - threshold) / ratio;
+        const double over = x - threshold + halfKnee;
+        return x + (1.0 / ratio - 1.0) * over * over / (2.0 * kneeWidth);
+    }
+
+private:
+    static double smoothingCoefficient (double ms, double sampleRate) { return std::exp (-1.0 / (ms * 0.001 * sampleRate)); }
+
+    void updateCoefficients()
+    {
+        attackCoef = smoothingCoefficient (attack, rate);
+        releaseCoef = smoothingCoefficient (release, rate);
+    }
+
+    double rate = 48000.0;
+    double amount = 0.0;
+    double attack = 1.0, release = 60.0;
+    double threshold = 0.0, kneeWidth = 36.0, ratio = 2.0;
+    double makeupGain = 1.0;
+    double attackCoef = smoothingCoefficient (1.0, 48000.0), releaseCoef = smoothingCoefficient (60.0, 48000.0);
+    double envelope = 0.0;
+};
