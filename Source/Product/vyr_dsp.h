@@ -1,7 +1,7 @@
 /* ------------------------------------------------------------
 name: "vyr"
 Code generated with Faust 2.54.9 (https://faust.grame.fr)
-Compilation options: -a faust-architecture.in -lang cpp -inpl -cn vyr_dsp -es 1 -mcd 16 -double -ftz 0
+Compilation options: -a faust-architecture.in -lang cpp -inpl -cn vyr_dsp -es 1 -mcd 0 -double -ftz 0
 ------------------------------------------------------------ */
 
 #ifndef  __vyr_dsp_H__
@@ -41,6 +41,7 @@ class vyr_dspSIG0 {
 	
   private:
 	
+	int IOTA1;
 	int iRec30[2];
 	
   public:
@@ -53,6 +54,7 @@ class vyr_dspSIG0 {
 	}
 	
 	void instanceInitvyr_dspSIG0(int sample_rate) {
+		IOTA1 = 0;
 		for (int l29 = 0; l29 < 2; l29 = l29 + 1) {
 			iRec30[l29] = 0;
 		}
@@ -60,9 +62,9 @@ class vyr_dspSIG0 {
 	
 	void fillvyr_dspSIG0(int count, double* table) {
 		for (int i1 = 0; i1 < count; i1 = i1 + 1) {
-			iRec30[0] = iRec30[1] + 1;
-			table[i1] = std::sin(9.587379924285257e-05 * double(iRec30[0] + -1));
-			iRec30[1] = iRec30[0];
+			iRec30[IOTA1 & 1] = iRec30[(IOTA1 - 1) & 1] + 1;
+			table[i1] = std::sin(9.587379924285257e-05 * double(iRec30[IOTA1 & 1] + -1));
+			IOTA1 = IOTA1 + 1;
 		}
 	}
 
@@ -80,6 +82,7 @@ class vyr_dsp : public dsp {
 	
  private:
 	
+	int IOTA0;
 	int fSampleRate;
 	double fConst1;
 	double fConst2;
@@ -101,17 +104,17 @@ class vyr_dsp : public dsp {
 	FAUSTFLOAT fHslider2;
 	double fConst5;
 	double fRec13[2];
-	double fRec5[3];
+	double fRec5[4];
 	double fRec14[2];
 	double fRec15[2];
-	double fRec0[3];
+	double fRec0[4];
 	double fRec16[2];
 	double fRec17[2];
 	FAUSTFLOAT fHslider3;
 	double fConst6;
 	double fRec18[2];
-	double fRec20[3];
-	double fRec19[3];
+	double fRec20[4];
+	double fRec19[4];
 	double fConst8;
 	double fConst10;
 	double fConst12;
@@ -120,9 +123,9 @@ class vyr_dsp : public dsp {
 	double fVec2[2];
 	int iRec24[2];
 	double fRec22[2];
-	double fRec21[3];
+	double fRec21[4];
 	double fRec28[2];
-	double fRec27[3];
+	double fRec27[4];
 	FAUSTFLOAT fHslider4;
 	double fRec29[2];
 	double fConst14;
@@ -149,24 +152,23 @@ class vyr_dsp : public dsp {
 	double fRec41[2];
 	FAUSTFLOAT fHslider7;
 	double fRec43[2];
-	double fRec40[3];
-	double fRec39[3];
+	double fRec40[4];
+	double fRec39[4];
 	FAUSTFLOAT fHbargraph0;
-	double fRec45[3];
-	double fRec44[3];
-	int IOTA0;
+	double fRec45[4];
+	double fRec44[4];
 	double fVec3[262144];
 	int iConst24;
 	double fConst25;
 	double fConst26;
 	FAUSTFLOAT fHslider8;
 	double fRec46[2];
-	double fRec48[3];
-	double fRec47[3];
+	double fRec48[4];
+	double fRec47[4];
 	double fRec50[2];
-	double fRec49[3];
-	double fRec52[3];
-	double fRec51[3];
+	double fRec49[4];
+	double fRec52[4];
+	double fRec51[4];
 	double fConst27;
 	double fRec53[2];
 	double fConst28;
@@ -180,8 +182,8 @@ class vyr_dsp : public dsp {
 	double fConst32;
 	double fRec58[2];
 	FAUSTFLOAT fHbargraph1;
-	double fRec60[3];
-	double fRec59[3];
+	double fRec60[4];
+	double fRec59[4];
 	double fVec4[262144];
 	
  public:
@@ -190,7 +192,7 @@ class vyr_dsp : public dsp {
 		m->declare("basics.lib/name", "Faust Basic Element Library");
 		m->declare("basics.lib/sAndH:author", "Romain Michon");
 		m->declare("basics.lib/version", "0.9");
-		m->declare("compile_options", "-a faust-architecture.in -lang cpp -inpl -cn vyr_dsp -es 1 -mcd 16 -double -ftz 0");
+		m->declare("compile_options", "-a faust-architecture.in -lang cpp -inpl -cn vyr_dsp -es 1 -mcd 0 -double -ftz 0");
 		m->declare("delays.lib/fdelay5:author", "Julius O. Smith III");
 		m->declare("delays.lib/fdelayltv:author", "Julius O. Smith III");
 		m->declare("delays.lib/name", "Faust Delay Library");
@@ -291,6 +293,7 @@ class vyr_dsp : public dsp {
 	}
 	
 	virtual void instanceClear() {
+		IOTA0 = 0;
 		for (int l0 = 0; l0 < 2; l0 = l0 + 1) {
 			fRec2[l0] = 0.0;
 		}
@@ -327,7 +330,7 @@ class vyr_dsp : public dsp {
 		for (int l11 = 0; l11 < 2; l11 = l11 + 1) {
 			fRec13[l11] = 0.0;
 		}
-		for (int l12 = 0; l12 < 3; l12 = l12 + 1) {
+		for (int l12 = 0; l12 < 4; l12 = l12 + 1) {
 			fRec5[l12] = 0.0;
 		}
 		for (int l13 = 0; l13 < 2; l13 = l13 + 1) {
@@ -336,7 +339,7 @@ class vyr_dsp : public dsp {
 		for (int l14 = 0; l14 < 2; l14 = l14 + 1) {
 			fRec15[l14] = 0.0;
 		}
-		for (int l15 = 0; l15 < 3; l15 = l15 + 1) {
+		for (int l15 = 0; l15 < 4; l15 = l15 + 1) {
 			fRec0[l15] = 0.0;
 		}
 		for (int l16 = 0; l16 < 2; l16 = l16 + 1) {
@@ -348,10 +351,10 @@ class vyr_dsp : public dsp {
 		for (int l18 = 0; l18 < 2; l18 = l18 + 1) {
 			fRec18[l18] = 0.0;
 		}
-		for (int l19 = 0; l19 < 3; l19 = l19 + 1) {
+		for (int l19 = 0; l19 < 4; l19 = l19 + 1) {
 			fRec20[l19] = 0.0;
 		}
-		for (int l20 = 0; l20 < 3; l20 = l20 + 1) {
+		for (int l20 = 0; l20 < 4; l20 = l20 + 1) {
 			fRec19[l20] = 0.0;
 		}
 		for (int l21 = 0; l21 < 2; l21 = l21 + 1) {
@@ -366,13 +369,13 @@ class vyr_dsp : public dsp {
 		for (int l24 = 0; l24 < 2; l24 = l24 + 1) {
 			fRec22[l24] = 0.0;
 		}
-		for (int l25 = 0; l25 < 3; l25 = l25 + 1) {
+		for (int l25 = 0; l25 < 4; l25 = l25 + 1) {
 			fRec21[l25] = 0.0;
 		}
 		for (int l26 = 0; l26 < 2; l26 = l26 + 1) {
 			fRec28[l26] = 0.0;
 		}
-		for (int l27 = 0; l27 < 3; l27 = l27 + 1) {
+		for (int l27 = 0; l27 < 4; l27 = l27 + 1) {
 			fRec27[l27] = 0.0;
 		}
 		for (int l28 = 0; l28 < 2; l28 = l28 + 1) {
@@ -411,41 +414,40 @@ class vyr_dsp : public dsp {
 		for (int l40 = 0; l40 < 2; l40 = l40 + 1) {
 			fRec43[l40] = 0.0;
 		}
-		for (int l41 = 0; l41 < 3; l41 = l41 + 1) {
+		for (int l41 = 0; l41 < 4; l41 = l41 + 1) {
 			fRec40[l41] = 0.0;
 		}
-		for (int l42 = 0; l42 < 3; l42 = l42 + 1) {
+		for (int l42 = 0; l42 < 4; l42 = l42 + 1) {
 			fRec39[l42] = 0.0;
 		}
-		for (int l43 = 0; l43 < 3; l43 = l43 + 1) {
+		for (int l43 = 0; l43 < 4; l43 = l43 + 1) {
 			fRec45[l43] = 0.0;
 		}
-		for (int l44 = 0; l44 < 3; l44 = l44 + 1) {
+		for (int l44 = 0; l44 < 4; l44 = l44 + 1) {
 			fRec44[l44] = 0.0;
 		}
-		IOTA0 = 0;
 		for (int l45 = 0; l45 < 262144; l45 = l45 + 1) {
 			fVec3[l45] = 0.0;
 		}
 		for (int l46 = 0; l46 < 2; l46 = l46 + 1) {
 			fRec46[l46] = 0.0;
 		}
-		for (int l47 = 0; l47 < 3; l47 = l47 + 1) {
+		for (int l47 = 0; l47 < 4; l47 = l47 + 1) {
 			fRec48[l47] = 0.0;
 		}
-		for (int l48 = 0; l48 < 3; l48 = l48 + 1) {
+		for (int l48 = 0; l48 < 4; l48 = l48 + 1) {
 			fRec47[l48] = 0.0;
 		}
 		for (int l49 = 0; l49 < 2; l49 = l49 + 1) {
 			fRec50[l49] = 0.0;
 		}
-		for (int l50 = 0; l50 < 3; l50 = l50 + 1) {
+		for (int l50 = 0; l50 < 4; l50 = l50 + 1) {
 			fRec49[l50] = 0.0;
 		}
-		for (int l51 = 0; l51 < 3; l51 = l51 + 1) {
+		for (int l51 = 0; l51 < 4; l51 = l51 + 1) {
 			fRec52[l51] = 0.0;
 		}
-		for (int l52 = 0; l52 < 3; l52 = l52 + 1) {
+		for (int l52 = 0; l52 < 4; l52 = l52 + 1) {
 			fRec51[l52] = 0.0;
 		}
 		for (int l53 = 0; l53 < 2; l53 = l53 + 1) {
@@ -466,10 +468,10 @@ class vyr_dsp : public dsp {
 		for (int l58 = 0; l58 < 2; l58 = l58 + 1) {
 			fRec58[l58] = 0.0;
 		}
-		for (int l59 = 0; l59 < 3; l59 = l59 + 1) {
+		for (int l59 = 0; l59 < 4; l59 = l59 + 1) {
 			fRec60[l59] = 0.0;
 		}
-		for (int l60 = 0; l60 < 3; l60 = l60 + 1) {
+		for (int l60 = 0; l60 < 4; l60 = l60 + 1) {
 			fRec59[l60] = 0.0;
 		}
 		for (int l61 = 0; l61 < 262144; l61 = l61 + 1) {
@@ -572,211 +574,200 @@ class vyr_dsp : public dsp {
 		for (int i0 = 0; i0 < count; i0 = i0 + 1) {
 			double fTemp0 = double(input0[i0]);
 			double fTemp1 = double(input1[i0]);
-			fRec2[0] = fSlow0 + fConst2 * fRec2[1];
-			double fTemp2 = std::min<double>(fRec2[0], fConst3);
-			fVec0[0] = fTemp2;
-			int iTemp3 = fTemp2 != fVec0[1];
-			fRec3[0] = ((iTemp3) ? std::tan(fConst4 * fTemp2) : fRec3[1]);
-			double fTemp4 = 1.0 / fRec3[0];
-			double fTemp5 = (fTemp4 + 1.4142135623730951) / fRec3[0] + 1.0;
-			fRec1[0] = ((iTemp3) ? ((fTemp4 + -1.4142135623730951) / fRec3[0] + 1.0) / fTemp5 : fRec1[1]);
-			fRec4[0] = ((iTemp3) ? 2.0 * ((1.0 - 1.0 / vyr_dsp_faustpower2_f(fRec3[0])) / fTemp5) : fRec4[1]);
-			fRec7[0] = fSlow1 + fConst2 * fRec7[1];
-			double fTemp6 = std::min<double>(fRec7[0], fConst3);
-			fVec1[0] = fTemp6;
-			int iTemp7 = fTemp6 != fVec1[1];
-			fRec8[0] = ((iTemp7) ? std::tan(fConst4 * fTemp6) : fRec8[1]);
-			double fTemp8 = 1.0 / fRec8[0];
-			double fTemp9 = (fTemp8 + 1.4142135623730951) / fRec8[0] + 1.0;
-			fRec6[0] = ((iTemp7) ? ((fTemp8 + -1.4142135623730951) / fRec8[0] + 1.0) / fTemp9 : fRec6[1]);
-			double fTemp10 = vyr_dsp_faustpower2_f(fRec8[0]);
-			fRec9[0] = ((iTemp7) ? 2.0 * ((1.0 - 1.0 / fTemp10) / fTemp9) : fRec9[1]);
-			int iTemp11 = 1103515245 * (iRec10[1] + 12345);
-			int iTemp12 = 1103515245 * (iTemp11 + 12345);
-			iRec10[0] = 1103515245 * (iTemp12 + 12345);
-			int iRec11 = iTemp12;
-			int iRec12 = iTemp11;
-			fRec13[0] = fSlow2 + fConst2 * fRec13[1];
-			fRec5[0] = 4.656612875245797e-10 * fRec13[0] * double(iRec11) - (fRec9[0] * fRec5[1] + fRec6[0] * fRec5[2]);
-			fRec14[0] = ((iTemp7) ? 1.0 / (fTemp10 * fTemp9) : fRec14[1]);
-			fRec15[0] = ((iTemp7) ? (0.0 - 2.0 / fTemp10) / fTemp9 : fRec15[1]);
-			fRec0[0] = fRec15[0] * fRec5[1] + fRec14[0] * (fRec5[0] + fRec5[2]) - (fRec4[0] * fRec0[1] + fRec1[0] * fRec0[2]);
-			fRec16[0] = ((iTemp3) ? 1.0 / fTemp5 : fRec16[1]);
-			fRec17[0] = ((iTemp3) ? 2.0 / fTemp5 : fRec17[1]);
-			fRec18[0] = fSlow3 + fConst2 * fRec18[1];
-			fRec20[0] = 4.656612875245797e-10 * fRec13[0] * double(iRec10[0]) - (fRec9[0] * fRec20[1] + fRec6[0] * fRec20[2]);
-			fRec19[0] = fRec15[0] * fRec20[1] + fRec14[0] * (fRec20[0] + fRec20[2]) - (fRec4[0] * fRec19[1] + fRec1[0] * fRec19[2]);
-			double fTemp13 = 1.0 - fRec18[0];
-			double fTemp14 = fTemp13 * (fRec17[0] * fRec19[1] + fRec16[0] * (fRec19[0] + fRec19[2]));
-			double fTemp15 = fTemp14 + fRec18[0] * (fRec17[0] * fRec0[1] + fRec16[0] * (fRec0[0] + fRec0[2]));
-			fRec23[0] = fConst13 + (fRec23[1] - double(int(fConst13 + fRec23[1])));
-			double fTemp16 = 2.0 * fRec23[1] + -1.0;
-			fVec2[0] = fTemp16;
-			int iTemp17 = fVec2[1] > fTemp16;
-			int iTemp18 = 1103515245 * (iRec24[1] + 12345);
-			int iTemp19 = 1103515245 * (iTemp18 + 12345);
-			int iTemp20 = 1103515245 * (iTemp19 + 12345);
-			iRec24[0] = 1103515245 * (iTemp20 + 12345);
-			int iRec25 = iTemp20;
-			int iRec26 = iTemp19;
-			fRec22[0] = ((iTemp17) ? 4.656612875245797e-10 * double(iRec25) : fRec22[1]);
-			fRec21[0] = fRec22[0] - fConst12 * (fConst10 * fRec21[2] + fConst8 * fRec21[1]);
-			fRec28[0] = ((iTemp17) ? 4.656612875245797e-10 * double(iRec24[0]) : fRec28[1]);
-			fRec27[0] = fRec28[0] - fConst12 * (fConst10 * fRec27[2] + fConst8 * fRec27[1]);
-			double fTemp21 = (0.01 - 0.005 * fRec18[0]) * (fRec27[2] + fRec27[0] + 2.0 * fRec27[1]);
-			fRec29[0] = fSlow4 + fConst2 * fRec29[1];
-			double fTemp22 = fRec29[0] * (fTemp21 + 0.005 * fRec18[0] * (fRec21[2] + fRec21[0] + 2.0 * fRec21[1]));
-			fRec31[0] = fConst14 + (fRec31[1] - double(int(fConst14 + fRec31[1])));
-			fRec32[0] = fConst15 + (fRec32[1] - double(int(fConst15 + fRec32[1])));
-			fRec33[0] = fConst16 + (fRec33[1] - double(int(fConst16 + fRec33[1])));
-			fRec34[0] = fSlow5 + fConst2 * fRec34[1];
-			double fTemp23 = fRec34[0] * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec33[1]), 65535))] + 0.35 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec32[1]), 65535))] + 0.25 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec31[1]), 65535))]);
-			double fTemp24 = 0.05 * fTemp23;
-			fRec35[0] = fConst18 + (fRec35[1] - double(int(fConst18 + fRec35[1])));
-			fRec36[0] = fConst19 + (fRec36[1] - double(int(fConst19 + fRec36[1])));
-			fRec37[0] = fConst20 + (fRec37[1] - double(int(fConst20 + fRec37[1])));
-			fRec38[0] = fSlow6 + fConst2 * fRec38[1];
-			double fTemp25 = fRec38[0] * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec37[1]), 65535))] + 0.3 * (ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec36[1]), 65535))] + ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec35[1]), 65535))]));
-			double fTemp26 = 0.015 * fTemp25;
-			iRec42[0] = 1103515245 * iRec42[1] + 12345;
-			fRec41[0] = fConst23 * double(iRec42[0]) + fConst22 * fRec41[1];
-			fRec43[0] = fSlow7 + fConst2 * fRec43[1];
-			double fTemp27 = fRec43[0] * fRec41[0];
-			fRec40[0] = 1e+02 * fTemp27 - (fRec9[0] * fRec40[1] + fRec6[0] * fRec40[2]);
-			fRec39[0] = fRec15[0] * fRec40[1] + fRec14[0] * (fRec40[0] + fRec40[2]) - (fRec4[0] * fRec39[1] + fRec1[0] * fRec39[2]);
-			fHbargraph0 = FAUSTFLOAT(fRec16[0] * (fRec39[0] + fRec39[2]) + fRec17[0] * fRec39[1] + fTemp26 + fTemp24 + fConst12 * fTemp22 + 0.75 * fTemp15);
-			double fTemp28 = fTemp15 + 1.0;
-			fRec45[0] = 177.82794100389228 * fTemp0 * fRec41[0] * fTemp28 - (fRec9[0] * fRec45[1] + fRec6[0] * fRec45[2]);
-			fRec44[0] = fRec15[0] * fRec45[1] + fRec14[0] * (fRec45[0] + fRec45[2]) - (fRec4[0] * fRec44[1] + fRec1[0] * fRec44[2]);
-			double fTemp29 = 1.0 - 0.4 * fRec43[0];
-			double fTemp30 = fTemp0 * fTemp29 * fTemp28 + 0.4 * fRec43[0] * (fRec17[0] * fRec44[1] + fRec16[0] * (fRec44[0] + fRec44[2]));
-			fVec3[IOTA0 & 262143] = fTemp30;
-			double fTemp31 = fTemp23 + fTemp25;
-			double fTemp32 = fConst26 * (fConst25 * fTemp22 + 0.005 * fTemp31 + 0.8);
-			double fTemp33 = fTemp32 + -1.999995;
-			int iTemp34 = int(fTemp33);
-			double fTemp35 = std::floor(fTemp33);
-			double fTemp36 = fTemp32 + (-4.0 - fTemp35);
-			double fTemp37 = fTemp32 + (-3.0 - fTemp35);
-			double fTemp38 = fTemp32 + (-2.0 - fTemp35);
-			double fTemp39 = fTemp32 + (-1.0 - fTemp35);
-			double fTemp40 = fTemp39 * fTemp38;
-			double fTemp41 = fTemp40 * fTemp37;
-			double fTemp42 = fTemp32 + (-5.0 - fTemp35);
-			fRec46[0] = fSlow8 + fConst2 * fRec46[1];
-			output0[i0] = FAUSTFLOAT(fRec46[0] * (fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp34))) & 262143] * (0.0 - fTemp39) * (0.0 - 0.5 * fTemp38) * (0.0 - 0.3333333333333333 * fTemp37) * (0.0 - 0.25 * fTemp36) * (0.0 - 0.2 * fTemp42) + (fTemp32 - fTemp35) * (fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp34 + 1))) & 262143] * (0.0 - fTemp38) * (0.0 - 0.5 * fTemp37) * (0.0 - 0.3333333333333333 * fTemp36) * (0.0 - 0.25 * fTemp42) + 0.5 * fTemp39 * fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp34 + 2))) & 262143] * (0.0 - fTemp37) * (0.0 - 0.5 * fTemp36) * (0.0 - 0.3333333333333333 * fTemp42) + 0.16666666666666666 * fTemp40 * fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp34 + 3))) & 262143] * (0.0 - fTemp36) * (0.0 - 0.5 * fTemp42) + 0.041666666666666664 * fTemp41 * fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp34 + 4))) & 262143] * (0.0 - fTemp42) + 0.008333333333333333 * fTemp41 * fTemp36 * fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp34 + 5))) & 262143])));
-			fRec48[0] = 4.656612875245797e-10 * fRec13[0] * double(iRec12) - (fRec9[0] * fRec48[1] + fRec6[0] * fRec48[2]);
-			fRec47[0] = fRec15[0] * fRec48[1] + fRec14[0] * (fRec48[0] + fRec48[2]) - (fRec4[0] * fRec47[1] + fRec1[0] * fRec47[2]);
-			double fTemp43 = fTemp14 + fRec18[0] * (fRec17[0] * fRec47[1] + fRec16[0] * (fRec47[0] + fRec47[2]));
-			fRec50[0] = ((iTemp17) ? 4.656612875245797e-10 * double(iRec26) : fRec50[1]);
-			fRec49[0] = fRec50[0] - fConst12 * (fConst10 * fRec49[2] + fConst8 * fRec49[1]);
-			double fTemp44 = fRec29[0] * (fTemp21 + 0.005 * fRec18[0] * (fRec49[2] + fRec49[0] + 2.0 * fRec49[1]));
-			double fTemp45 = 1.0 - 2.0 * fRec18[0];
-			fRec52[0] = 1e+02 * fTemp27 * fTemp45 - (fRec9[0] * fRec52[1] + fRec6[0] * fRec52[2]);
-			fRec51[0] = fRec15[0] * fRec52[1] + fRec14[0] * (fRec52[0] + fRec52[2]) - (fRec4[0] * fRec51[1] + fRec1[0] * fRec51[2]);
-			fRec53[0] = fConst27 + (fRec53[1] - double(int(fConst27 + fRec53[1])));
-			fRec54[0] = fConst28 + (fRec54[1] - double(int(fConst28 + fRec54[1])));
-			fRec55[0] = fConst29 + (fRec55[1] - double(int(fConst29 + fRec55[1])));
-			double fTemp46 = fRec38[0] * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec55[1]), 65535))] + 0.3 * (ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec54[1]), 65535))] + ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec53[1]), 65535))]));
-			fRec56[0] = fConst30 + (fRec56[1] - double(int(fConst30 + fRec56[1])));
-			fRec57[0] = fConst31 + (fRec57[1] - double(int(fConst31 + fRec57[1])));
-			fRec58[0] = fConst32 + (fRec58[1] - double(int(fConst32 + fRec58[1])));
-			double fTemp47 = fRec34[0] * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec58[1]), 65535))] + 0.35 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec57[1]), 65535))] + 0.25 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec56[1]), 65535))]);
-			fHbargraph1 = FAUSTFLOAT(fRec18[0] * (0.05 * fTemp47 + 0.015 * fTemp46) + fTemp13 * (fTemp24 + fTemp26) + fRec16[0] * (fRec51[0] + fRec51[2]) + fRec17[0] * fRec51[1] + fConst12 * fTemp44 + 0.75 * fTemp43);
-			double fTemp48 = fTemp43 + 1.0;
-			fRec60[0] = 177.82794100389228 * fTemp1 * fRec41[0] * fTemp45 * fTemp48 - (fRec9[0] * fRec60[1] + fRec6[0] * fRec60[2]);
-			fRec59[0] = fRec15[0] * fRec60[1] + fRec14[0] * (fRec60[0] + fRec60[2]) - (fRec4[0] * fRec59[1] + fRec1[0] * fRec59[2]);
-			double fTemp49 = fTemp1 * fTemp29 * fTemp48 + 0.4 * fRec43[0] * (fRec17[0] * fRec59[1] + fRec16[0] * (fRec59[0] + fRec59[2]));
-			fVec4[IOTA0 & 262143] = fTemp49;
-			double fTemp50 = fConst26 * (fConst25 * fTemp44 + 0.005 * (fTemp13 * fTemp31 + fRec18[0] * (fTemp47 + fTemp46)) + 0.8);
-			double fTemp51 = fTemp50 + -1.999995;
-			int iTemp52 = int(fTemp51);
-			double fTemp53 = std::floor(fTemp51);
-			double fTemp54 = fTemp50 + (-4.0 - fTemp53);
-			double fTemp55 = fTemp50 + (-3.0 - fTemp53);
-			double fTemp56 = fTemp50 + (-2.0 - fTemp53);
-			double fTemp57 = fTemp50 + (-1.0 - fTemp53);
-			double fTemp58 = fTemp57 * fTemp56;
-			double fTemp59 = fTemp58 * fTemp55;
-			double fTemp60 = fTemp50 + (-5.0 - fTemp53);
-			output1[i0] = FAUSTFLOAT(fRec46[0] * (fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp52))) & 262143] * (0.0 - fTemp57) * (0.0 - 0.5 * fTemp56) * (0.0 - 0.3333333333333333 * fTemp55) * (0.0 - 0.25 * fTemp54) * (0.0 - 0.2 * fTemp60) + (fTemp50 - fTemp53) * (fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp52 + 1))) & 262143] * (0.0 - fTemp56) * (0.0 - 0.5 * fTemp55) * (0.0 - 0.3333333333333333 * fTemp54) * (0.0 - 0.25 * fTemp60) + 0.5 * fTemp57 * fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp52 + 2))) & 262143] * (0.0 - fTemp55) * (0.0 - 0.5 * fTemp54) * (0.0 - 0.3333333333333333 * fTemp60) + 0.16666666666666666 * fTemp58 * fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp52 + 3))) & 262143] * (0.0 - fTemp54) * (0.0 - 0.5 * fTemp60) + 0.041666666666666664 * fTemp59 * fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp52 + 4))) & 262143] * (0.0 - fTemp60) + 0.008333333333333333 * fTemp59 * fTemp54 * fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp52 + 5))) & 262143])));
-			fRec2[1] = fRec2[0];
-			fVec0[1] = fVec0[0];
-			fRec3[1] = fRec3[0];
-			fRec1[1] = fRec1[0];
-			fRec4[1] = fRec4[0];
-			fRec7[1] = fRec7[0];
-			fVec1[1] = fVec1[0];
-			fRec8[1] = fRec8[0];
-			fRec6[1] = fRec6[0];
-			fRec9[1] = fRec9[0];
-			iRec10[1] = iRec10[0];
-			fRec13[1] = fRec13[0];
-			fRec5[2] = fRec5[1];
-			fRec5[1] = fRec5[0];
-			fRec14[1] = fRec14[0];
-			fRec15[1] = fRec15[0];
-			fRec0[2] = fRec0[1];
-			fRec0[1] = fRec0[0];
-			fRec16[1] = fRec16[0];
-			fRec17[1] = fRec17[0];
-			fRec18[1] = fRec18[0];
-			fRec20[2] = fRec20[1];
-			fRec20[1] = fRec20[0];
-			fRec19[2] = fRec19[1];
-			fRec19[1] = fRec19[0];
-			fRec23[1] = fRec23[0];
-			fVec2[1] = fVec2[0];
-			iRec24[1] = iRec24[0];
-			fRec22[1] = fRec22[0];
-			fRec21[2] = fRec21[1];
-			fRec21[1] = fRec21[0];
-			fRec28[1] = fRec28[0];
-			fRec27[2] = fRec27[1];
-			fRec27[1] = fRec27[0];
-			fRec29[1] = fRec29[0];
-			fRec31[1] = fRec31[0];
-			fRec32[1] = fRec32[0];
-			fRec33[1] = fRec33[0];
-			fRec34[1] = fRec34[0];
-			fRec35[1] = fRec35[0];
-			fRec36[1] = fRec36[0];
-			fRec37[1] = fRec37[0];
-			fRec38[1] = fRec38[0];
-			iRec42[1] = iRec42[0];
-			fRec41[1] = fRec41[0];
-			fRec43[1] = fRec43[0];
-			fRec40[2] = fRec40[1];
-			fRec40[1] = fRec40[0];
-			fRec39[2] = fRec39[1];
-			fRec39[1] = fRec39[0];
-			fRec45[2] = fRec45[1];
-			fRec45[1] = fRec45[0];
-			fRec44[2] = fRec44[1];
-			fRec44[1] = fRec44[0];
+			double fTemp2 = fRec0[(IOTA0 - 2) & 3];
+			fRec2[IOTA0 & 1] = fSlow0 + fConst2 * fRec2[(IOTA0 - 1) & 1];
+			double fTemp3 = std::min<double>(fRec2[IOTA0 & 1], fConst3);
+			fVec0[IOTA0 & 1] = fTemp3;
+			int iTemp4 = fTemp3 != fVec0[(IOTA0 - 1) & 1];
+			fRec3[IOTA0 & 1] = ((iTemp4) ? std::tan(fConst4 * fTemp3) : fRec3[(IOTA0 - 1) & 1]);
+			double fTemp5 = fRec3[IOTA0 & 1];
+			double fTemp6 = 1.0 / fTemp5;
+			double fTemp7 = (fTemp6 + 1.4142135623730951) / fTemp5 + 1.0;
+			fRec1[IOTA0 & 1] = ((iTemp4) ? ((fTemp6 + -1.4142135623730951) / fTemp5 + 1.0) / fTemp7 : fRec1[(IOTA0 - 1) & 1]);
+			double fTemp8 = fRec1[IOTA0 & 1];
+			double fTemp9 = fRec0[(IOTA0 - 1) & 3];
+			fRec4[IOTA0 & 1] = ((iTemp4) ? 2.0 * ((1.0 - 1.0 / vyr_dsp_faustpower2_f(fTemp5)) / fTemp7) : fRec4[(IOTA0 - 1) & 1]);
+			double fTemp10 = fRec4[IOTA0 & 1];
+			double fTemp11 = fRec5[(IOTA0 - 2) & 3];
+			fRec7[IOTA0 & 1] = fSlow1 + fConst2 * fRec7[(IOTA0 - 1) & 1];
+			double fTemp12 = std::min<double>(fRec7[IOTA0 & 1], fConst3);
+			fVec1[IOTA0 & 1] = fTemp12;
+			int iTemp13 = fTemp12 != fVec1[(IOTA0 - 1) & 1];
+			fRec8[IOTA0 & 1] = ((iTemp13) ? std::tan(fConst4 * fTemp12) : fRec8[(IOTA0 - 1) & 1]);
+			double fTemp14 = fRec8[IOTA0 & 1];
+			double fTemp15 = 1.0 / fTemp14;
+			double fTemp16 = (fTemp15 + 1.4142135623730951) / fTemp14 + 1.0;
+			fRec6[IOTA0 & 1] = ((iTemp13) ? ((fTemp15 + -1.4142135623730951) / fTemp14 + 1.0) / fTemp16 : fRec6[(IOTA0 - 1) & 1]);
+			double fTemp17 = fRec6[IOTA0 & 1];
+			double fTemp18 = fRec5[(IOTA0 - 1) & 3];
+			double fTemp19 = vyr_dsp_faustpower2_f(fTemp14);
+			fRec9[IOTA0 & 1] = ((iTemp13) ? 2.0 * ((1.0 - 1.0 / fTemp19) / fTemp16) : fRec9[(IOTA0 - 1) & 1]);
+			double fTemp20 = fRec9[IOTA0 & 1];
+			int iTemp21 = 1103515245 * (iRec10[(IOTA0 - 1) & 1] + 12345);
+			int iTemp22 = 1103515245 * (iTemp21 + 12345);
+			iRec10[IOTA0 & 1] = 1103515245 * (iTemp22 + 12345);
+			int iRec11 = iTemp22;
+			int iRec12 = iTemp21;
+			fRec13[IOTA0 & 1] = fSlow2 + fConst2 * fRec13[(IOTA0 - 1) & 1];
+			double fTemp23 = fRec13[IOTA0 & 1];
+			fRec5[IOTA0 & 3] = 4.656612875245797e-10 * fTemp23 * double(iRec11) - (fTemp20 * fTemp18 + fTemp17 * fTemp11);
+			fRec14[IOTA0 & 1] = ((iTemp13) ? 1.0 / (fTemp19 * fTemp16) : fRec14[(IOTA0 - 1) & 1]);
+			double fTemp24 = fRec14[IOTA0 & 1];
+			fRec15[IOTA0 & 1] = ((iTemp13) ? (0.0 - 2.0 / fTemp19) / fTemp16 : fRec15[(IOTA0 - 1) & 1]);
+			double fTemp25 = fRec15[IOTA0 & 1];
+			fRec0[IOTA0 & 3] = fTemp25 * fTemp18 + fTemp24 * (fRec5[IOTA0 & 3] + fTemp11) - (fTemp10 * fTemp9 + fTemp8 * fTemp2);
+			fRec16[IOTA0 & 1] = ((iTemp4) ? 1.0 / fTemp7 : fRec16[(IOTA0 - 1) & 1]);
+			double fTemp26 = fRec16[IOTA0 & 1];
+			fRec17[IOTA0 & 1] = ((iTemp4) ? 2.0 / fTemp7 : fRec17[(IOTA0 - 1) & 1]);
+			double fTemp27 = fRec17[IOTA0 & 1];
+			fRec18[IOTA0 & 1] = fSlow3 + fConst2 * fRec18[(IOTA0 - 1) & 1];
+			double fTemp28 = fRec18[IOTA0 & 1];
+			double fTemp29 = fRec19[(IOTA0 - 2) & 3];
+			double fTemp30 = fRec19[(IOTA0 - 1) & 3];
+			double fTemp31 = fRec20[(IOTA0 - 2) & 3];
+			double fTemp32 = fRec20[(IOTA0 - 1) & 3];
+			fRec20[IOTA0 & 3] = 4.656612875245797e-10 * fTemp23 * double(iRec10[IOTA0 & 1]) - (fTemp20 * fTemp32 + fTemp17 * fTemp31);
+			fRec19[IOTA0 & 3] = fTemp25 * fTemp32 + fTemp24 * (fRec20[IOTA0 & 3] + fTemp31) - (fTemp10 * fTemp30 + fTemp8 * fTemp29);
+			double fTemp33 = 1.0 - fTemp28;
+			double fTemp34 = fTemp33 * (fTemp27 * fTemp30 + fTemp26 * (fRec19[IOTA0 & 3] + fTemp29));
+			double fTemp35 = fTemp34 + fTemp28 * (fTemp27 * fTemp9 + fTemp26 * (fRec0[IOTA0 & 3] + fTemp2));
+			double fTemp36 = fRec21[(IOTA0 - 1) & 3];
+			double fTemp37 = fRec21[(IOTA0 - 2) & 3];
+			double fTemp38 = fRec23[(IOTA0 - 1) & 1];
+			fRec23[IOTA0 & 1] = fConst13 + (fTemp38 - double(int(fConst13 + fTemp38)));
+			double fTemp39 = 2.0 * fTemp38 + -1.0;
+			fVec2[IOTA0 & 1] = fTemp39;
+			int iTemp40 = fVec2[(IOTA0 - 1) & 1] > fTemp39;
+			int iTemp41 = 1103515245 * (iRec24[(IOTA0 - 1) & 1] + 12345);
+			int iTemp42 = 1103515245 * (iTemp41 + 12345);
+			int iTemp43 = 1103515245 * (iTemp42 + 12345);
+			iRec24[IOTA0 & 1] = 1103515245 * (iTemp43 + 12345);
+			int iRec25 = iTemp43;
+			int iRec26 = iTemp42;
+			fRec22[IOTA0 & 1] = ((iTemp40) ? 4.656612875245797e-10 * double(iRec25) : fRec22[(IOTA0 - 1) & 1]);
+			fRec21[IOTA0 & 3] = fRec22[IOTA0 & 1] - fConst12 * (fConst10 * fTemp37 + fConst8 * fTemp36);
+			double fTemp44 = fRec27[(IOTA0 - 1) & 3];
+			double fTemp45 = fRec27[(IOTA0 - 2) & 3];
+			fRec28[IOTA0 & 1] = ((iTemp40) ? 4.656612875245797e-10 * double(iRec24[IOTA0 & 1]) : fRec28[(IOTA0 - 1) & 1]);
+			fRec27[IOTA0 & 3] = fRec28[IOTA0 & 1] - fConst12 * (fConst10 * fTemp45 + fConst8 * fTemp44);
+			double fTemp46 = (0.01 - 0.005 * fTemp28) * (fTemp45 + fRec27[IOTA0 & 3] + 2.0 * fTemp44);
+			fRec29[IOTA0 & 1] = fSlow4 + fConst2 * fRec29[(IOTA0 - 1) & 1];
+			double fTemp47 = fRec29[IOTA0 & 1];
+			double fTemp48 = fTemp47 * (fTemp46 + 0.005 * fTemp28 * (fTemp37 + fRec21[IOTA0 & 3] + 2.0 * fTemp36));
+			double fTemp49 = fRec31[(IOTA0 - 1) & 1];
+			fRec31[IOTA0 & 1] = fConst14 + (fTemp49 - double(int(fConst14 + fTemp49)));
+			double fTemp50 = fRec32[(IOTA0 - 1) & 1];
+			fRec32[IOTA0 & 1] = fConst15 + (fTemp50 - double(int(fConst15 + fTemp50)));
+			double fTemp51 = fRec33[(IOTA0 - 1) & 1];
+			fRec33[IOTA0 & 1] = fConst16 + (fTemp51 - double(int(fConst16 + fTemp51)));
+			fRec34[IOTA0 & 1] = fSlow5 + fConst2 * fRec34[(IOTA0 - 1) & 1];
+			double fTemp52 = fRec34[IOTA0 & 1];
+			double fTemp53 = fTemp52 * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp51), 65535))] + 0.35 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp50), 65535))] + 0.25 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp49), 65535))]);
+			double fTemp54 = 0.05 * fTemp53;
+			double fTemp55 = fRec35[(IOTA0 - 1) & 1];
+			fRec35[IOTA0 & 1] = fConst18 + (fTemp55 - double(int(fConst18 + fTemp55)));
+			double fTemp56 = fRec36[(IOTA0 - 1) & 1];
+			fRec36[IOTA0 & 1] = fConst19 + (fTemp56 - double(int(fConst19 + fTemp56)));
+			double fTemp57 = fRec37[(IOTA0 - 1) & 1];
+			fRec37[IOTA0 & 1] = fConst20 + (fTemp57 - double(int(fConst20 + fTemp57)));
+			fRec38[IOTA0 & 1] = fSlow6 + fConst2 * fRec38[(IOTA0 - 1) & 1];
+			double fTemp58 = fRec38[IOTA0 & 1];
+			double fTemp59 = fTemp58 * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp57), 65535))] + 0.3 * (ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp56), 65535))] + ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp55), 65535))]));
+			double fTemp60 = 0.015 * fTemp59;
+			double fTemp61 = fRec39[(IOTA0 - 2) & 3];
+			double fTemp62 = fRec39[(IOTA0 - 1) & 3];
+			double fTemp63 = fRec40[(IOTA0 - 2) & 3];
+			double fTemp64 = fRec40[(IOTA0 - 1) & 3];
+			iRec42[IOTA0 & 1] = 1103515245 * iRec42[(IOTA0 - 1) & 1] + 12345;
+			fRec41[IOTA0 & 1] = fConst23 * double(iRec42[IOTA0 & 1]) + fConst22 * fRec41[(IOTA0 - 1) & 1];
+			double fTemp65 = fRec41[IOTA0 & 1];
+			fRec43[IOTA0 & 1] = fSlow7 + fConst2 * fRec43[(IOTA0 - 1) & 1];
+			double fTemp66 = fRec43[IOTA0 & 1];
+			double fTemp67 = fTemp66 * fTemp65;
+			fRec40[IOTA0 & 3] = 1e+02 * fTemp67 - (fTemp20 * fTemp64 + fTemp17 * fTemp63);
+			fRec39[IOTA0 & 3] = fTemp25 * fTemp64 + fTemp24 * (fRec40[IOTA0 & 3] + fTemp63) - (fTemp10 * fTemp62 + fTemp8 * fTemp61);
+			fHbargraph0 = FAUSTFLOAT(fTemp26 * (fRec39[IOTA0 & 3] + fTemp61) + fTemp27 * fTemp62 + fTemp60 + fTemp54 + fConst12 * fTemp48 + 0.75 * fTemp35);
+			double fTemp68 = fRec44[(IOTA0 - 2) & 3];
+			double fTemp69 = fRec44[(IOTA0 - 1) & 3];
+			double fTemp70 = fRec45[(IOTA0 - 2) & 3];
+			double fTemp71 = fRec45[(IOTA0 - 1) & 3];
+			double fTemp72 = fTemp35 + 1.0;
+			fRec45[IOTA0 & 3] = 177.82794100389228 * fTemp0 * fTemp65 * fTemp72 - (fTemp20 * fTemp71 + fTemp17 * fTemp70);
+			fRec44[IOTA0 & 3] = fTemp25 * fTemp71 + fTemp24 * (fRec45[IOTA0 & 3] + fTemp70) - (fTemp10 * fTemp69 + fTemp8 * fTemp68);
+			double fTemp73 = 1.0 - 0.4 * fTemp66;
+			double fTemp74 = fTemp0 * fTemp73 * fTemp72 + 0.4 * fTemp66 * (fTemp27 * fTemp69 + fTemp26 * (fRec44[IOTA0 & 3] + fTemp68));
+			fVec3[IOTA0 & 262143] = fTemp74;
+			double fTemp75 = fTemp53 + fTemp59;
+			double fTemp76 = fConst26 * (fConst25 * fTemp48 + 0.005 * fTemp75 + 0.8);
+			double fTemp77 = fTemp76 + -1.999995;
+			int iTemp78 = int(fTemp77);
+			double fTemp79 = std::floor(fTemp77);
+			double fTemp80 = fTemp76 + (-4.0 - fTemp79);
+			double fTemp81 = fTemp76 + (-3.0 - fTemp79);
+			double fTemp82 = fTemp76 + (-2.0 - fTemp79);
+			double fTemp83 = fTemp76 + (-1.0 - fTemp79);
+			double fTemp84 = fTemp83 * fTemp82;
+			double fTemp85 = fTemp84 * fTemp81;
+			double fTemp86 = fTemp76 + (-5.0 - fTemp79);
+			fRec46[IOTA0 & 1] = fSlow8 + fConst2 * fRec46[(IOTA0 - 1) & 1];
+			double fTemp87 = fRec46[IOTA0 & 1];
+			output0[i0] = FAUSTFLOAT(fTemp87 * (fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp78))) & 262143] * (0.0 - fTemp83) * (0.0 - 0.5 * fTemp82) * (0.0 - 0.3333333333333333 * fTemp81) * (0.0 - 0.25 * fTemp80) * (0.0 - 0.2 * fTemp86) + (fTemp76 - fTemp79) * (fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp78 + 1))) & 262143] * (0.0 - fTemp82) * (0.0 - 0.5 * fTemp81) * (0.0 - 0.3333333333333333 * fTemp80) * (0.0 - 0.25 * fTemp86) + 0.5 * fTemp83 * fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp78 + 2))) & 262143] * (0.0 - fTemp81) * (0.0 - 0.5 * fTemp80) * (0.0 - 0.3333333333333333 * fTemp86) + 0.16666666666666666 * fTemp84 * fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp78 + 3))) & 262143] * (0.0 - fTemp80) * (0.0 - 0.5 * fTemp86) + 0.041666666666666664 * fTemp85 * fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp78 + 4))) & 262143] * (0.0 - fTemp86) + 0.008333333333333333 * fTemp85 * fTemp80 * fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp78 + 5))) & 262143])));
+			double fTemp88 = fRec47[(IOTA0 - 2) & 3];
+			double fTemp89 = fRec47[(IOTA0 - 1) & 3];
+			double fTemp90 = fRec48[(IOTA0 - 2) & 3];
+			double fTemp91 = fRec48[(IOTA0 - 1) & 3];
+			fRec48[IOTA0 & 3] = 4.656612875245797e-10 * fTemp23 * double(iRec12) - (fTemp20 * fTemp91 + fTemp17 * fTemp90);
+			fRec47[IOTA0 & 3] = fTemp25 * fTemp91 + fTemp24 * (fRec48[IOTA0 & 3] + fTemp90) - (fTemp10 * fTemp89 + fTemp8 * fTemp88);
+			double fTemp92 = fTemp34 + fTemp28 * (fTemp27 * fTemp89 + fTemp26 * (fRec47[IOTA0 & 3] + fTemp88));
+			double fTemp93 = fRec49[(IOTA0 - 1) & 3];
+			double fTemp94 = fRec49[(IOTA0 - 2) & 3];
+			fRec50[IOTA0 & 1] = ((iTemp40) ? 4.656612875245797e-10 * double(iRec26) : fRec50[(IOTA0 - 1) & 1]);
+			fRec49[IOTA0 & 3] = fRec50[IOTA0 & 1] - fConst12 * (fConst10 * fTemp94 + fConst8 * fTemp93);
+			double fTemp95 = fTemp47 * (fTemp46 + 0.005 * fTemp28 * (fTemp94 + fRec49[IOTA0 & 3] + 2.0 * fTemp93));
+			double fTemp96 = fRec51[(IOTA0 - 2) & 3];
+			double fTemp97 = fRec51[(IOTA0 - 1) & 3];
+			double fTemp98 = fRec52[(IOTA0 - 2) & 3];
+			double fTemp99 = fRec52[(IOTA0 - 1) & 3];
+			double fTemp100 = 1.0 - 2.0 * fTemp28;
+			fRec52[IOTA0 & 3] = 1e+02 * fTemp67 * fTemp100 - (fTemp20 * fTemp99 + fTemp17 * fTemp98);
+			fRec51[IOTA0 & 3] = fTemp25 * fTemp99 + fTemp24 * (fRec52[IOTA0 & 3] + fTemp98) - (fTemp10 * fTemp97 + fTemp8 * fTemp96);
+			double fTemp101 = fRec53[(IOTA0 - 1) & 1];
+			fRec53[IOTA0 & 1] = fConst27 + (fTemp101 - double(int(fConst27 + fTemp101)));
+			double fTemp102 = fRec54[(IOTA0 - 1) & 1];
+			fRec54[IOTA0 & 1] = fConst28 + (fTemp102 - double(int(fConst28 + fTemp102)));
+			double fTemp103 = fRec55[(IOTA0 - 1) & 1];
+			fRec55[IOTA0 & 1] = fConst29 + (fTemp103 - double(int(fConst29 + fTemp103)));
+			double fTemp104 = fTemp58 * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp103), 65535))] + 0.3 * (ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp102), 65535))] + ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp101), 65535))]));
+			double fTemp105 = fRec56[(IOTA0 - 1) & 1];
+			fRec56[IOTA0 & 1] = fConst30 + (fTemp105 - double(int(fConst30 + fTemp105)));
+			double fTemp106 = fRec57[(IOTA0 - 1) & 1];
+			fRec57[IOTA0 & 1] = fConst31 + (fTemp106 - double(int(fConst31 + fTemp106)));
+			double fTemp107 = fRec58[(IOTA0 - 1) & 1];
+			fRec58[IOTA0 & 1] = fConst32 + (fTemp107 - double(int(fConst32 + fTemp107)));
+			double fTemp108 = fTemp52 * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp107), 65535))] + 0.35 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp106), 65535))] + 0.25 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp105), 65535))]);
+			fHbargraph1 = FAUSTFLOAT(fTemp28 * (0.05 * fTemp108 + 0.015 * fTemp104) + fTemp33 * (fTemp54 + fTemp60) + fTemp26 * (fRec51[IOTA0 & 3] + fTemp96) + fTemp27 * fTemp97 + fConst12 * fTemp95 + 0.75 * fTemp92);
+			double fTemp109 = fRec59[(IOTA0 - 2) & 3];
+			double fTemp110 = fRec59[(IOTA0 - 1) & 3];
+			double fTemp111 = fRec60[(IOTA0 - 2) & 3];
+			double fTemp112 = fRec60[(IOTA0 - 1) & 3];
+			double fTemp113 = fTemp92 + 1.0;
+			fRec60[IOTA0 & 3] = 177.82794100389228 * fTemp1 * fTemp65 * fTemp100 * fTemp113 - (fTemp20 * fTemp112 + fTemp17 * fTemp111);
+			fRec59[IOTA0 & 3] = fTemp25 * fTemp112 + fTemp24 * (fRec60[IOTA0 & 3] + fTemp111) - (fTemp10 * fTemp110 + fTemp8 * fTemp109);
+			double fTemp114 = fTemp1 * fTemp73 * fTemp113 + 0.4 * fTemp66 * (fTemp27 * fTemp110 + fTemp26 * (fRec59[IOTA0 & 3] + fTemp109));
+			fVec4[IOTA0 & 262143] = fTemp114;
+			double fTemp115 = fConst26 * (fConst25 * fTemp95 + 0.005 * (fTemp33 * fTemp75 + fTemp28 * (fTemp108 + fTemp104)) + 0.8);
+			double fTemp116 = fTemp115 + -1.999995;
+			int iTemp117 = int(fTemp116);
+			double fTemp118 = std::floor(fTemp116);
+			double fTemp119 = fTemp115 + (-4.0 - fTemp118);
+			double fTemp120 = fTemp115 + (-3.0 - fTemp118);
+			double fTemp121 = fTemp115 + (-2.0 - fTemp118);
+			double fTemp122 = fTemp115 + (-1.0 - fTemp118);
+			double fTemp123 = fTemp122 * fTemp121;
+			double fTemp124 = fTemp123 * fTemp120;
+			double fTemp125 = fTemp115 + (-5.0 - fTemp118);
+			output1[i0] = FAUSTFLOAT(fTemp87 * (fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp117))) & 262143] * (0.0 - fTemp122) * (0.0 - 0.5 * fTemp121) * (0.0 - 0.3333333333333333 * fTemp120) * (0.0 - 0.25 * fTemp119) * (0.0 - 0.2 * fTemp125) + (fTemp115 - fTemp118) * (fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp117 + 1))) & 262143] * (0.0 - fTemp121) * (0.0 - 0.5 * fTemp120) * (0.0 - 0.3333333333333333 * fTemp119) * (0.0 - 0.25 * fTemp125) + 0.5 * fTemp122 * fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp117 + 2))) & 262143] * (0.0 - fTemp120) * (0.0 - 0.5 * fTemp119) * (0.0 - 0.3333333333333333 * fTemp125) + 0.16666666666666666 * fTemp123 * fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp117 + 3))) & 262143] * (0.0 - fTemp119) * (0.0 - 0.5 * fTemp125) + 0.041666666666666664 * fTemp124 * fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp117 + 4))) & 262143] * (0.0 - fTemp125) + 0.008333333333333333 * fTemp124 * fTemp119 * fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp117 + 5))) & 262143])));
 			IOTA0 = IOTA0 + 1;
-			fRec46[1] = fRec46[0];
-			fRec48[2] = fRec48[1];
-			fRec48[1] = fRec48[0];
-			fRec47[2] = fRec47[1];
-			fRec47[1] = fRec47[0];
-			fRec50[1] = fRec50[0];
-			fRec49[2] = fRec49[1];
-			fRec49[1] = fRec49[0];
-			fRec52[2] = fRec52[1];
-			fRec52[1] = fRec52[0];
-			fRec51[2] = fRec51[1];
-			fRec51[1] = fRec51[0];
-			fRec53[1] = fRec53[0];
-			fRec54[1] = fRec54[0];
-			fRec55[1] = fRec55[0];
-			fRec56[1] = fRec56[0];
-			fRec57[1] = fRec57[0];
-			fRec58[1] = fRec58[0];
-			fRec60[2] = fRec60[1];
-			fRec60[1] = fRec60[0];
-			fRec59[2] = fRec59[1];
-			fRec59[1] = fRec59[0];
 		}
 	}
 
