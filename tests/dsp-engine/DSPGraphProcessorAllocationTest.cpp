@@ -94,3 +94,22 @@ TEST (DSPGraphProcessorAllocation, SwitchAndSlotCrossfadesAllocateNothing)
     EXPECT_FALSE (host.switchRampStates[0].ramping);
     EXPECT_TRUE (host.getSlotRuntime (0)->cells[1]->swapFinished.load());
 }
+
+TEST (DSPGraphProcessorAllocation, ProductGraphsAllocateNothingPerBlock)
+{
+    DSPGraphProcessor host;
+    ASSERT_TRUE (host.buildGraphs().success);
+    host.preparePre (48000.0);
+    host.prepareToPlay (48000.0, 2);
+    host.preparePost (48000.0);
+
+    std::vector<double> left (512, 0.1), right (512, -0.1), upLeft (1024, 0.1), upRight (1024, -0.1);
+    auto block = [&]
+    {
+        host.processPre (left.data(), right.data(), 512, 2);
+        host.processMain (upLeft.data(), upRight.data(), 1024, 2);
+        host.processPost (left.data(), right.data(), 512, 2);
+    };
+    block(); // a first block may finish deferred set-up
+    EXPECT_EQ (allocationsDuring ([&] { for (int i = 0; i < 8; ++i) block(); }), 0);
+}

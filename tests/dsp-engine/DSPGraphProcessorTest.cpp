@@ -1,4 +1,8 @@
 #include "DSPGraphHostFixtures.h"
+#include "dsp-engine/DSPRegistry.h"
+#include "dsp-engine/LUFSAutoGainAdvancedDSP.h"
+#include "dsp-engine/LUFSMeasureDSP.h"
+#include "dsp-engine/LevelMeterDSP.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +122,7 @@ TEST (DSPGraphProcessor, ProcessingWithoutABuildTouchesNothingInvalid)
     EXPECT_EQ (host.getLatencySamples(), 0);
     EXPECT_EQ (host.getName(), "Audio Plugin");
 
-    host.initialize(); // fails or succeeds depending on which units are registered; both must be usable
+    host.initialize();
     host.preparePre (48000.0);
     host.prepareToPlay (48000.0, 2);
     host.preparePost (48000.0);
@@ -302,4 +306,68 @@ TEST (DSPGraphProcessor, LeavesSharingAnInstanceNameShareOneUnit)
     host.preparePre (44100.0);
     EXPECT_EQ (unitOf<ProbeUnit> (host, "Probe").initRates, (std::vector<int> { 44100, 44100 }));
     EXPECT_EQ (unitOf<ProbeUnit> (host, "Probe#2").initRates, (std::vector<int> { 44100, 88200 }));
+}
+
+TEST (DSPGraphProcessor, ProductRegistryUnitsAreCreatedAndNumbered)
+{
+    // The generated unit is found by the host, not by the hand-written registry.
+    DSPGraphProcessor host;
+    EXPECT_EQ (createCppDSP ("vyr"), nullptr);
+    auto vyr = host.createDSPInstance ("vyr");
+    ASSERT_NE (vyr, nullptr);
+    EXPECT_EQ (vyr->getSampleRate(), 44100);
+    EXPECT_EQ (host.createDSPInstance ("vyr#2"), nullptr); // the name is used unchanged
+
+    // Every build numbers its level meters from 1 again.
+    for (int build = 0; build < 2; ++build)
+    {
+        DSPGraphProcessor meters;
+        ASSERT_TRUE (meters.buildGraphs (layoutOf (nullptr, nullptr, serial (nodes (leaf ("LevelMeterDSP#1"), leaf ("LevelMeterDSP#2"))))).success);
+        EXPECT_EQ (unitOf<LevelMeterDSP> (meters, "LevelMeterDSP#1").getInstanceNumber(), 1) << build;
+        EXPECT_EQ (unitOf<LevelMeterDSP> (meters, "LevelMeterDSP#2").getInstanceNumber(), 2) << build;
+    }
+}
+
+TEST (DSPGraphProcessor, ProductBuildCreatesLinksAndPreparesTheRealUnits)
+{
+    DSPGraphProcessor host;
+    const auto result = host.buildGraphs();
+    ASSERT_TRUE (result.success) << result.error << "\n" << result.details;
+    EXPECT_EQ (mapKeys (host), productUnits);
+    for (const auto& [name, unit] : host.getDSPMap())
+        EXPECT_EQ (unit->getSampleRate(), 44100) << name;
+    EXPECT_TRUE (host.hasPre());
+    EXPECT_TRUE (host.hasPost());
+    EXPECT_EQ (host.getName(), "LUFSAutoGainAdvanced");
+
+    auto* measure = dynamic_cast<LUFSMeasureDSP*> (host.getDSPMap().at ("LUFSMeasure").get());
+    auto* autoGain = dynamic_cast<LUFSAutoGainAdvancedDSP*> (host.getDSPMap().at ("LUFSAutoGainAdvanced").get());
+    ASSERT_EQ (host.lufsMeasureDSP, measure);
+    ASSERT_EQ (host.lufsAutoGainDSP, autoGain);
+    ASSERT_NE (measure, nullptr);
+    EXPECT_EQ (autoGain->engine.integratedReference, &measure->integratedLufs);
+    EXPECT_EQ (autoGain->engine.shortTermReference, &measure->shortTermLufs);
+    EXPECT_EQ (autoGain->engine.fallbackReference, &measure->shortTermLufs);
+    EXPECT_EQ (autoGain->engine.momentaryReference, &measure->momentaryLufs);
+
+    host.preparePre (48000.0);
+    host.prepareToPlay (48000.0, 4);
+    host.preparePost (48000.0);
+    for (const auto& [name, unit] : host.getDSPMap())
+        EXPECT_EQ (unit->getSampleRate(), name == "TapeTone" || name == "vyr" ? 192000 : 48000) << name;
+    EXPECT_EQ (host.getLatencySamples(), 0);
+
+    // The PRE unit's reading reaches the POST unit through the link within one block.
+    std::vector<double> left (4800), right (4800), up (4 * 4800);
+    for (int block = 0; block < 10; ++block)
+    {
+        for (size_t i = 0; i < left.size(); ++i)
+            left[i] = right[i] = 0.5 * std::sin (2.0 * 3.141592653589793 * 1000.0 * (double) i / 48000.0);
+        host.processPre (left.data(), right.data(), 4800, 2);
+        std::fill (up.begin(), up.end(), 0.0);
+        host.processMain (up.data(), up.data(), (int) up.size(), 1);
+        host.processPost (left.data(), right.data(), 4800, 2);
+    }
+    EXPECT_GT (measure->momentaryLufs.load(), -20.0f);
+    EXPECT_EQ (autoGain->engine.momentaryReference->load(), measure->momentaryLufs.load());
 }

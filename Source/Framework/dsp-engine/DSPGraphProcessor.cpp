@@ -1,6 +1,8 @@
 #include "DSPGraphProcessor.h"
 
 #include "DSPRegistry.h"
+#include "LUFSAutoGainAdvancedDSP.h"
+#include "LUFSMeasureDSP.h"
 #include "LevelMeterDSP.h"
 #include "MetadataExtractor.h"
 #include "Product/AllFaustDSPs.h"
@@ -63,10 +65,6 @@ namespace
         return juce::String::fromUTF8 (text.data(), (int) text.size());
     }
 
-    // -----------------------------------------------------------------------------------------
-    // Links to units other parts of the engine provide. Both are small on purpose: they are the
-    // only places that know those concrete classes.
-
     /** Restarts the process-wide level-meter numbering so the build's first meter is number 1. */
     void resetLevelMeterNumbering()
     {
@@ -78,10 +76,17 @@ namespace
     map order wins) and points the auto-gain engine's references at the measured readings. */
 void DSPGraphProcessor::findAndLinkLoudnessUnits()
 {
-    // HOOK (loudness units): walk dspInstances in order, dynamic_cast each unit to
-    // LUFSMeasureDSP / LUFSAutoGainAdvancedDSP into lufsMeasureDSP / lufsAutoGainDSP, and when
-    // both were found point the auto-gain engine's integratedReference at integratedLufs,
-    // shortTermReference and fallbackReference at shortTermLufs, momentaryReference at momentaryLufs.
+    for (auto& entry : dspInstances)
+    {
+        if (auto* measure = dynamic_cast<LUFSMeasureDSP*> (entry.second.get()))
+            lufsMeasureDSP = measure;
+        if (auto* autoGain = dynamic_cast<LUFSAutoGainAdvancedDSP*> (entry.second.get()))
+            lufsAutoGainDSP = autoGain;
+    }
+
+    // PRE writes the readings and POST reads them, on the audio thread within one block.
+    if (lufsMeasureDSP != nullptr && lufsAutoGainDSP != nullptr)
+        lufsAutoGainDSP->linkReferencesTo (*lufsMeasureDSP);
 }
 
 // ---------------------------------------------------------------------------------------------
