@@ -561,3 +561,29 @@ TEST (FrameworkProcessor, MonoToMonoRunsOnOneChannel)
     EXPECT_GT (rmsOf (buffer, 0), 0.01);
     EXPECT_LT (rmsOf (buffer, 0), 1.0);
 }
+
+TEST (FrameworkProcessor, LoadingAPresetResetsTheLoudnessGainsAndIsUndoableButTheDefaultIsNot)
+{
+    ScopedUserHome home;
+    const auto presets = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Orvane/Vyr/Presets");
+    juce::String presetText;
+    {
+        FrameworkProcessor source;
+        presetText = source.getPresetManager()->getPresetAsXmlText();
+    }
+    ASSERT_TRUE (presets.createDirectory());
+    ASSERT_TRUE (presets.getChildFile ("Default.preset").replaceWithText (presetText));
+
+    FrameworkProcessor processor; // loads Default.preset
+    EXPECT_FALSE (processor.getUndoManager().canUndo());
+
+    auto* manual = processor.getManualGainParameter();
+    auto* automatic = processor.getAutoGainParameter();
+    manual->setValueNotifyingHost (manual->convertTo0to1 (5.0f));
+    automatic->setValueNotifyingHost (automatic->convertTo0to1 (-3.0f));
+
+    ASSERT_TRUE (processor.getPresetManager()->loadPresetFromXmlText (presetText).success);
+    EXPECT_EQ (manual->get(), 0.0f);
+    EXPECT_EQ (automatic->get(), 0.0f);
+    EXPECT_TRUE (processor.getUndoManager().canUndo());
+}
