@@ -4,6 +4,7 @@
 
 #include "dsp-engine/DSPGraphHostFixtures.h"
 #include "processor/DSPParameterBridge.h"
+#include "support/AllocationCounter.h"
 #include "support/BareProcessor.h"
 
 #include <gtest/gtest.h>
@@ -334,4 +335,47 @@ TEST (DSPParameterBridgeGraph, ModulationLinksReachTheZoneThroughTheFormula)
     rig.run (0.0);
     ASSERT_TRUE (rig.host.setSlotCellCandidate (0, 0, -1));
     EXPECT_TRUE (sameAssignment (rig.bridge.getModulationAssignment (id), {}));
+}
+
+TEST (DSPParameterBridgeGraph, BlockRoutineWithSourcesAndLinksAllocatesNothing)
+{
+    GraphRig rig;
+    std::vector<std::unique_ptr<juce::AudioParameterFloat>> owned;
+    auto knob = [&owned] (const char* id, float min, float max, float value)
+    {
+        owned.push_back (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, id, min, max, value));
+        return owned.back().get();
+    };
+    auto lfo = std::make_unique<LFO>();
+    lfo->wave = knob ("wave", 0, 5, 5), lfo->sync = knob ("sync", 0, 1, 1), lfo->division = knob ("division", 0, 12, 7);
+    lfo->smooth = knob ("smooth", 0, 1, 0.5f);
+    auto follower = std::make_unique<EnvelopeFollower>();
+    follower->attack = knob ("attack", 0, 100, 5), follower->release = knob ("release", 0, 100, 50), follower->delay = knob ("delay", 0, 100, 30);
+    rig.bridge.lfos.push_back (std::move (lfo));
+    rig.bridge.envelopeFollowers.push_back (std::move (follower));
+    double position = 0;
+    rig.bridge.setTransportReader ([&position] { return TransportSnapshot { 128.0, position, true }; });
+    rig.bridge.prepareModulationSources (44100.0);
+
+    rig.set ("slot_fx_cell0_bypass", 0.0f);
+    ASSERT_TRUE (rig.host.setSlotCellCandidate (0, 0, 1));
+    rig.bridge.setModulationSource (generic (0, 0), ModulationSourceType::lfo, 0);
+    rig.bridge.setModulationSource (generic (0, 1), ModulationSourceType::envelopeFollower, 0);
+
+    juce::AudioBuffer<float> input (2, 256);
+    input.clear();
+    input.setSample (0, 10, 0.8f);
+    std::vector<double> left (256, 0.1), right (256, 0.1);
+    const long count = allocationsDuring ([&]
+    {
+        for (int block = 0; block < 16; ++block)
+        {
+            rig.bridge.processEnvelopeFollowers (input);
+            rig.bridge.processLFOs (256);
+            rig.bridge.pushParametersToZones();
+            rig.host.processMain (left.data(), right.data(), 256, 2);
+            position += 256 / 44100.0 * 128.0 / 60.0;
+        }
+    });
+    EXPECT_EQ (count, 0);
 }
