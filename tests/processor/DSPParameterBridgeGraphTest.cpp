@@ -4,6 +4,7 @@
 
 #include "dsp-engine/DSPGraphHostFixtures.h"
 #include "processor/DSPParameterBridge.h"
+#include "processor/SlotParameterSync.h"
 #include "support/AllocationCounter.h"
 #include "support/BareProcessor.h"
 
@@ -378,4 +379,47 @@ TEST (DSPParameterBridgeGraph, BlockRoutineWithSourcesAndLinksAllocatesNothing)
         }
     });
     EXPECT_EQ (count, 0);
+}
+
+TEST (DSPParameterBridgeGraph, SelectorAndPositionParametersReachTheGraphThroughTheSync)
+{
+    GraphRig rig;
+    SlotParameterSync sync (rig.bridge, rig.host);
+    EXPECT_FALSE (sync.apply()); // defaults match the graph: empty cells in storage order
+
+    auto choice = [&rig] (int cell, int index) { rig.set ("slot_fx_cell" + juce::String (cell) + "_sel", index / 3.0f); };
+    choice (0, 2); // Five
+    choice (1, 1); // Three
+    EXPECT_TRUE (sync.apply());
+    ASSERT_NE (rig.unitInCell (0), nullptr);
+    EXPECT_EQ (rig.unitInCell (0)->knobs.size(), 5u);
+    EXPECT_EQ (rig.unitInCell (1)->knobs.size(), 3u);
+    EXPECT_EQ (rig.bridge.getSlotCellParameterIndex (generic (0, 4)), 1.0f);
+
+    // A new choice waits for the running crossfade, then loads.
+    choice (0, 1);
+    EXPECT_FALSE (sync.apply());
+    EXPECT_EQ (rig.unitInCell (0)->knobs.size(), 5u);
+    rig.run (0.5);
+    EXPECT_TRUE (sync.apply());
+    EXPECT_EQ (rig.unitInCell (0)->knobs.size(), 3u);
+
+    // Positions name the cell that runs at each place; a set that is no permutation changes nothing.
+    auto position = [&rig] (int place, int cell) { rig.param ("slot_fx_pos" + juce::String (place) + "_cell").setValueNotifyingHost ((float) cell); };
+    auto order = [&rig] { return std::vector<int> { rig.host.getSlotRuntime (0)->cellOrder[0], rig.host.getSlotRuntime (0)->cellOrder[1] }; };
+    position (0, 1);
+    EXPECT_FALSE (sync.apply());
+    EXPECT_EQ (order(), (std::vector<int> { 0, 1 }));
+    position (1, 0);
+    EXPECT_TRUE (sync.apply());
+    EXPECT_EQ (order(), (std::vector<int> { 1, 0 }));
+
+    // "None" empties the cell; an unknown candidate leaves it as it was.
+    rig.run (0.5);
+    choice (1, 3);
+    EXPECT_FALSE (sync.apply());
+    EXPECT_EQ (rig.unitInCell (1)->knobs.size(), 3u);
+    choice (1, 0);
+    EXPECT_TRUE (sync.apply());
+    EXPECT_EQ (rig.unitInCell (1), nullptr);
 }
