@@ -423,3 +423,21 @@ TEST (DSPParameterBridgeGraph, SelectorAndPositionParametersReachTheGraphThrough
     EXPECT_TRUE (sync.apply());
     EXPECT_EQ (rig.unitInCell (1), nullptr);
 }
+
+TEST (DSPParameterBridgeGraph, OneCellSlotHasAUsablePositionParameter)
+{
+    BareProcessor processor;
+    DSPParameterBridge bridge (processor);
+    DSPGraphProcessor host (knobsFactory());
+    ASSERT_TRUE (host.buildGraphs (layoutOf (nullptr, serial (nodes (slotOf ("solo", 1, { "Three" }))), nullptr)).success);
+    bridge.createParameters (host); // a degenerate 0..0 range would assert and give the host NaN
+
+    auto* position = bridge.findAnyParameter ("slot_solo_pos0_cell");
+    ASSERT_NE (position, nullptr);
+    EXPECT_EQ (position->getValue(), 0.0f);
+    EXPECT_EQ (position->getDefaultValue(), 0.0f);
+
+    position->setValueNotifyingHost (1.0f); // names no cell: the order stays
+    SlotParameterSync (bridge, host).apply();
+    EXPECT_EQ (host.getSlotRuntime (0)->cellOrder[0], 0);
+}

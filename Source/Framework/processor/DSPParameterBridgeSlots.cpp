@@ -103,8 +103,10 @@ void DSPParameterBridge::createSlotsParameters (DSPGraphProcessor& graph)
         for (int n = 0; n < cellCount; ++n)
         {
             const auto prefix = "slot_" + slotName + "_pos" + juce::String (n);
+            // An integer parameter needs two values at least: a one-cell slot gets 0..1, and the
+            // value 1, which names no cell, is never applied as an order.
             auto* position = new juce::AudioParameterInt (juce::ParameterID { prefix + "_cell", 0 },
-                                                          slotName + " Pos " + juce::String (n + 1), 0, juce::jmax (0, cellCount - 1), n,
+                                                          slotName + " Pos " + juce::String (n + 1), 0, juce::jmax (1, cellCount - 1), n,
                                                           juce::AudioParameterIntAttributes().withAutomatable (false));
             recordSlotParameter (position, prefix + "_order", "slotPermutation", (float) n);
             set.positionIDs.push_back (position->getParameterID());
