@@ -18,6 +18,8 @@ packages=(
     libebur128-dev libfftw3-dev libsamplerate0-dev
     # headless GUI and hosts used by the end-to-end checks
     xvfb xauth
+    # a real third-party VST3 host for the end-to-end check (ardour7-lua, dummy backend)
+    ardour
 )
 
 missing=()

@@ -220,4 +220,13 @@ TEST (LUFSAutoGain, InitKeepsTheGainAndNeverOvershootsARunningRamp)
 
     unit.init (48000);
     EXPECT_FLOAT_EQ (gains (unit, 1)[0], 10.0f) << "init keeps the settled gain";
+
+    // Before any init there is no ramp length: a change applies at once instead of being lost.
+    LUFSAutoGainEngine engine;
+    engine.manualGainDb = 6.0f;
+    float left[] { 0.5f, 0.5f }, right[] { 0.5f, 0.5f };
+    float* channels[] { left, right };
+    engine.process (channels, channels, 2);
+    EXPECT_EQ (left[0], 0.5f * plus6dB);
+    EXPECT_EQ (right[1], 0.5f * plus6dB);
 }

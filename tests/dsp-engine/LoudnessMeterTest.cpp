@@ -91,6 +91,7 @@ TEST (LoudnessMeter, MomentaryAndShortTermMatchLibebur128AtEveryBin)
               return s; } },
         { "white noise", 2, [] (double r) { return noise (r, 4.0, 0.3); } },
         { "stepped noise", 2, [] (double r) { return variedProgramme (r, 5.0); } },
+        { "three channels", 3, [] (double r) { return noise (r, 4.0, 0.25, 3, 9); } },
         { "four channels, surround weight", 4, [] (double r) { return noise (r, 4.0, 0.25, 4, 3); } },
     };
 
@@ -310,4 +311,22 @@ TEST (LoudnessMeter, MeasuresAtMostFourChannels)
     ebur128_set_channel (reference.get(), 4, EBUR128_UNUSED);
     reference.add (s, 0, s.length() / 2400 * 2400);
     EXPECT_NEAR (meter.getShortTermLoudness(), reference.shortTerm(), 0.01);
+}
+
+TEST (LoudnessMeter, ANonFiniteSampleDoesNotStopTheMeter)
+{
+    // The filters store a NaN as 0, so one bad sample from a host cannot poison their state.
+    const double rate = 48000.0;
+    auto clean = noise (rate, 4.0, 0.2);
+    clean.channels[0][1000] = 0.0f;
+    auto bad = clean;
+    bad.channels[0][1000] = std::nanf ("");
+
+    auto reference = preparedMeter (rate);
+    feed (reference, clean, 512);
+    auto meter = preparedMeter (rate);
+    feed (meter, bad, 512);
+    EXPECT_NEAR (meter.getShortTermLoudness(), reference.getShortTermLoudness(), 0.001);
+    EXPECT_NEAR (meter.getMomentaryLoudness(), reference.getMomentaryLoudness(), 0.001);
+    EXPECT_NEAR (meter.getIntegratedLoudness(), reference.getIntegratedLoudness(), 0.01);
 }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
     // K-weighting at 48 kHz (a0 = 1): a high shelf of about +4 dB, then a high pass near 38 Hz.
@@ -35,6 +39,50 @@ namespace
     };
 
     const HistogramPowers histogramPowers;
+
+#if defined(__SSE2__)
+    /** One K-weighting stage for a pair of channels, lane 0 the first channel, lane 1 the
+        second: the same operations as SecondOrderIIRFilter::tick, in the same order, on both
+        channels at once. */
+    struct StagePair
+    {
+        __m128d b0, b1, b2, a1, a2, z1, z2;
+
+        StagePair (const SecondOrderIIRFilter::Coefficients& c,
+                   const SecondOrderIIRFilter::ChannelState& first,
+                   const SecondOrderIIRFilter::ChannelState& second)
+            : b0 (_mm_set1_pd (c.b0)), b1 (_mm_set1_pd (c.b1)), b2 (_mm_set1_pd (c.b2)),
+              a1 (_mm_set1_pd (c.a1)), a2 (_mm_set1_pd (c.a2)),
+              z1 (_mm_set_pd (second.z1, first.z1)), z2 (_mm_set_pd (second.z2, first.z2))
+        {
+        }
+
+        static __m128d flushTiny (__m128d v)
+        {
+            const __m128d magnitude = _mm_andnot_pd (_mm_set1_pd (-0.0), v);
+            return _mm_and_pd (v, _mm_cmpgt_pd (magnitude, _mm_set1_pd (1.0e-8)));
+        }
+
+        /** Two float samples in, as doubles; two float-rounded outputs out, as doubles. */
+        __m128d tick (__m128d x)
+        {
+            __m128d w = _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (a2, z2)), _mm_mul_pd (a1, z1));
+            __m128d y = _mm_add_pd (_mm_add_pd (_mm_mul_pd (b0, w), _mm_mul_pd (b1, z1)), _mm_mul_pd (b2, z2));
+            y = flushTiny (y);
+            z2 = z1;
+            z1 = flushTiny (w);
+            return _mm_cvtps_pd (_mm_cvtpd_ps (y));
+        }
+
+        void store (SecondOrderIIRFilter::ChannelState& first, SecondOrderIIRFilter::ChannelState& second) const
+        {
+            first.z1 = _mm_cvtsd_f64 (z1);
+            first.z2 = _mm_cvtsd_f64 (z2);
+            second.z1 = _mm_cvtsd_f64 (_mm_unpackhi_pd (z1, z1));
+            second.z2 = _mm_cvtsd_f64 (_mm_unpackhi_pd (z2, z2));
+        }
+    };
+#endif
 }
 
 LoudnessMeter::LoudnessMeter()
@@ -146,37 +194,88 @@ void LoudnessMeter::process (const float* const* channels, int numChannels, int 
     }
 }
 
+#if defined(__SSE2__)
+template <>
+void LoudnessMeter::accumulateKWeighted<2> (const float* const* channels, int firstChannel, int offset, int count)
+{
+    const int second = firstChannel + 1;
+    StagePair shelf (preFilter.getCoefficients(), preFilter.channelState (firstChannel), preFilter.channelState (second));
+    StagePair pass (highPass.getCoefficients(), highPass.channelState (firstChannel), highPass.channelState (second));
+    const float* inFirst = channels[firstChannel] + offset;
+    const float* inSecond = channels[second] + offset;
+    __m128d sum = _mm_setzero_pd();
+
+    for (int i = 0; i < count; ++i)
+    {
+        const __m128d x = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (inFirst + i), _mm_load_ss (inSecond + i)));
+        const __m128 y = _mm_cvtpd_ps (pass.tick (shelf.tick (x)));
+        sum = _mm_add_pd (sum, _mm_cvtps_pd (_mm_mul_ps (y, y)));
+    }
+
+    shelf.store (preFilter.channelState (firstChannel), preFilter.channelState (second));
+    pass.store (highPass.channelState (firstChannel), highPass.channelState (second));
+    bins[(size_t) firstChannel][(size_t) currentBin] += _mm_cvtsd_f64 (sum);
+    bins[(size_t) second][(size_t) currentBin] += _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
+}
+#endif
+
+template <int numChannels>
+void LoudnessMeter::accumulateKWeighted (const float* const* channels, int firstChannel, int offset, int count)
+{
+    using Filter = SecondOrderIIRFilter;
+    const Filter::Coefficients shelf = preFilter.getCoefficients();
+    const Filter::Coefficients pass = highPass.getCoefficients();
+
+    const float* in[numChannels];
+    Filter::ChannelState shelfState[numChannels], passState[numChannels];
+    double sum[numChannels];
+    for (int k = 0; k < numChannels; ++k)
+    {
+        in[k] = channels[firstChannel + k] + offset;
+        shelfState[k] = preFilter.channelState (firstChannel + k);
+        passState[k] = highPass.channelState (firstChannel + k);
+        sum[k] = 0.0;
+    }
+
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < numChannels; ++k)
+        {
+            const float y = Filter::tick (pass, passState[k], Filter::tick (shelf, shelfState[k], in[k][i]));
+            sum[k] += (double) (y * y);
+        }
+
+    for (int k = 0; k < numChannels; ++k)
+    {
+        preFilter.channelState (firstChannel + k) = shelfState[k];
+        highPass.channelState (firstChannel + k) = passState[k];
+        bins[(size_t) (firstChannel + k)][(size_t) currentBin] += sum[k];
+    }
+}
+
 void LoudnessMeter::accumulate (const float* const* channels, int measured, int offset, int count)
 {
-    // Filter, square (in float, as the samples are float) and sum in one pass per channel.
-    // Channels beyond the filters' channel count are summed unweighted, as they would pass
-    // the filters untouched.
-    for (int ch = 0; ch < measured; ++ch)
+    // Filter, square (in float, as the samples are float) and sum in one pass. Channels that
+    // both filters cover go through in pairs, whose independent recursions overlap in the
+    // processor; others pass the stages they are not covered by untouched, one by one.
+    const int filtered = std::min ({ measured, preFilter.getNumChannels(), highPass.getNumChannels() });
+    int ch = 0;
+    for (; ch + 1 < filtered; ch += 2)
+        accumulateKWeighted<2> (channels, ch, offset, count);
+    if (ch < filtered)
+        accumulateKWeighted<1> (channels, ch++, offset, count);
+
+    for (; ch < measured; ++ch)
     {
         const float* in = channels[ch] + offset;
-        const bool preFiltered = ch < preFilter.getNumChannels();
-        const bool highPassed = ch < highPass.getNumChannels();
         double sum = 0.0;
-
-        if (preFiltered && highPassed)
+        for (int i = 0; i < count; ++i)
         {
-            for (int i = 0; i < count; ++i)
-            {
-                const float y = highPass.processSample (ch, preFilter.processSample (ch, in[i]));
-                sum += (double) (y * y);
-            }
-        }
-        else
-        {
-            for (int i = 0; i < count; ++i)
-            {
-                float y = in[i];
-                if (preFiltered)
-                    y = preFilter.processSample (ch, y);
-                if (highPassed)
-                    y = highPass.processSample (ch, y);
-                sum += (double) (y * y);
-            }
+            float y = in[i];
+            if (ch < preFilter.getNumChannels())
+                y = preFilter.processSample (ch, y);
+            if (ch < highPass.getNumChannels())
+                y = highPass.processSample (ch, y);
+            sum += (double) (y * y);
         }
         bins[(size_t) ch][(size_t) currentBin] += sum;
     }

@@ -49,6 +49,8 @@ private:
 
     void setup();
     void accumulate (const float* const* channels, int measured, int offset, int count);
+    template <int numChannels>
+    void accumulateKWeighted (const float* const* channels, int firstChannel, int offset, int count);
     void completeBin (int measured);
     void evaluateGatingBlock (int measured);
     void countInHistogram (double loudness);

@@ -63,6 +63,5 @@ void SecondOrderIIRFilter::process (float* const* channels, int numChannels, int
 
 void SecondOrderIIRFilter::reset()
 {
-    z1.fill (0.0);
-    z2.fill (0.0);
+    state.fill (ChannelState {});
 }

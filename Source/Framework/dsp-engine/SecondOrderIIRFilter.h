@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 /** A biquad (direct form II) for up to four channels of float samples, computed in double.
@@ -40,35 +41,49 @@ public:
             recompute();
     }
 
-    /** One sample of one channel (0 <= channel < maxChannels). Output and state values within
-        1e-8 of zero are stored as exactly 0, so decaying tails never turn denormal. */
-    float processSample (int channel, float x) noexcept
+    /** The direct form II memory of one channel: w[n-1] and w[n-2]. */
+    struct ChannelState
     {
-        double& s1 = z1[(std::size_t) channel];
-        double& s2 = z2[(std::size_t) channel];
-        double w = (double) x - active.a1 * s1 - active.a2 * s2;
-        double y = active.b0 * w + active.b1 * s1 + active.b2 * s2;
+        double z1 = 0.0, z2 = 0.0;
+    };
+
+    /** One sample through coefficients c with state s. Output and state values within 1e-8
+        of zero are stored as exactly 0, so decaying tails never turn denormal. The arithmetic
+        is double; only the samples are float. */
+    static float tick (const Coefficients& c, ChannelState& s, float x) noexcept
+    {
+        // a2 * z2 first: it is known a sample early, which shortens the recursion's critical path.
+        double w = ((double) x - c.a2 * s.z2) - c.a1 * s.z1;
+        double y = c.b0 * w + c.b1 * s.z1 + c.b2 * s.z2;
         y = flushTiny (y);
         w = flushTiny (w);
-        s2 = s1;
-        s1 = w;
+        s.z2 = s.z1;
+        s.z1 = w;
         return (float) y;
     }
+
+    /** One sample of one channel (0 <= channel < maxChannels). */
+    float processSample (int channel, float x) noexcept { return tick (active, state[(std::size_t) channel], x); }
+
+    /** The state of one channel, for callers that run several stages in one loop. */
+    ChannelState& channelState (int channel) noexcept { return state[(std::size_t) channel]; }
 
     const Coefficients& getCoefficients() const noexcept { return active; }
     int getNumChannels() const noexcept { return channelCount; }
     double getSampleRate() const noexcept { return sampleRate; }
 
+    /** v, or 0 when |v| <= 1e-8. A NaN also becomes 0, so one bad sample cannot poison the
+        state for ever. */
+    static double flushTiny (double v) noexcept { return std::abs (v) > 1.0e-8 ? v : 0.0; }
+
 private:
-    static double flushTiny (double v) noexcept { return (v >= -1.0e-8 && v <= 1.0e-8) ? 0.0 : v; }
     void recompute();
 
     Coefficients reference;
     Coefficients active;
     double Q = 0, VH = 0, VB = 0, VL = 0, arctanK = 0;
     int channelCount = 0;
-    std::array<double, maxChannels> z1 {};
-    std::array<double, maxChannels> z2 {};
+    std::array<ChannelState, maxChannels> state {};
     bool needsRecompute = false;
     double sampleRate = referenceSampleRate;
     int requestedChannels = 0;

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "CustomStateProvider.h"
+#include "DSPParameterBridge.h"
+#include "GlobalSettingsStore.h"
+#include "LUFSAutoGainParamSync.h"
+#include "OversamplingChangeCycle.h"
+#include "PresetManager.h"
+#include "dsp-engine/DSPGraphProcessor.h"
+#include "oversampling/OversamplingEngine.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+/** The plug-in's audio processor: owns the DSP graph, the parameter bridge, the oversampling
+    engine, the undo manager, the preset manager and the settings store, and runs the PRE,
+    MAIN (oversampled) and POST graphs per block. */
+class FrameworkProcessor : public juce::AudioProcessor,
+                           public CustomStateProvider
+{
+public:
+    FrameworkProcessor();
+    ~FrameworkProcessor() override;
+
+    static BusesProperties createBusesProperties();
+
+    // Identity and host answers
+    const juce::String getName() const override;
+    double getTailLengthSeconds() const override { return 2.0; }
+    bool supportsDoublePrecisionProcessing() const override { return true; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return "Default"; }
+    void changeProgramName (int, const juce::String&) override {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Audio
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+
+    // State
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** Oversampling latency + 20 ms (the degradation stage's fixed delay) + graph latency. */
+    int getTotalLatencySamples();
+
+    /** 1, 2, 4, 8 or 16 from the "oversampling" choice. */
+    int getOversamplingFactor() const;
+
+    /** The engine filter type in force: the offline override while rendering offline, else
+        the "oversamplingFilterType" index. */
+    int getOversamplingFilterType() const;
+
+    std::optional<juce::String> findParameterMetadata (const juce::String& parameterID) const;
+    std::optional<juce::String> findParameterStyle (const juce::String& parameterID) const;
+
+    // Members the editor, meters, controls and settings window reach.
+    DSPProcessor* getDSPProcessor() { return dspProcessor.get(); }
+    DSPParameterBridge& getParameterBridge() { return parameterBridge; }
+    OversamplingEngine& getOversamplingEngine() { return oversamplingEngine; }
+    juce::UndoManager& getUndoManager() { return undoManager; }
+    PresetManager* getPresetManager() { return presetManager.get(); }
+    GlobalSettingsStore* getSettingsStore() { return settingsStore.get(); }
+    juce::AudioParameterChoice* getOversamplingParameter() { return oversamplingParameter; }
+    juce::AudioParameterChoice* getOversamplingFilterParameter() { return oversamplingFilterParameter; }
+    juce::AudioParameterFloat* getManualGainParameter() { return manualGainParameter; }
+    juce::AudioParameterFloat* getAutoGainParameter() { return autoGainParameter; }
+    juce::AudioParameterChoice* getAutoGainSpeedParameter() { return autoGainSpeedParameter; }
+    juce::ValueTree& getNodeLayout() { return nodeLayout; }
+
+    float getEditorZoom() const { return editorZoom.load(); }
+    void setEditorZoom (float zoom) { editorZoom.store (zoom); }
+
+    OversamplingFadeState getOversamplingFadeState() const { return changeCycle.getState(); }
+
+    /** The "oversamplingFilterType" texts; the index is the engine's filter type. */
+    static juce::StringArray oversamplingFilterNames();
+
+    /** Engine filter type of one of the five real filter names, or -1. */
+    static int filterTypeForName (const juce::String& name);
+
+private:
+    void addOwnOversamplingParameters();
+    void addAutoGainParameters();
+    void applyStoredOversamplingSettings();
+    void bindAutoGainSync();
+    void handlePresetLoaded();
+
+    /** Factor, filter and offline flag that should be in force now. */
+    OversamplingConfig configInForce() const;
+
+    /** Prepares the engine and the three graphs for config (allocates). */
+    void applyOversamplingConfig (const OversamplingConfig& config, int maxBlock);
+
+    void publishLatency (int latency);
+    void announceLatencyChange();
+    void checkLatency();
+
+    void processCore (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples);
+    void processCoreDouble (juce::AudioBuffer<double>& buffer, int numChannels, int numSamples);
+    template <typename Sample> void runMain (juce::AudioBuffer<Sample>& buffer, int numChannels, int numSamples);
+    template <typename Sample> void copyMonoInputToRight (juce::AudioBuffer<Sample>& buffer) const;
+    template <typename Sample> void bypass (juce::AudioBuffer<Sample>& buffer) const;
+    void runGraphOnWorkBuffers (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                                void (DSPProcessor::*graph) (double*, double*, int, int));
+
+    std::unique_ptr<DSPProcessor> dspProcessor;
+    DSPParameterBridge parameterBridge;
+    juce::ValueTree nodeLayout { "NodeLayout" };
+    OversamplingEngine oversamplingEngine;
+    juce::UndoManager undoManager;
+    std::unique_ptr<PresetManager> presetManager;
+    std::unique_ptr<GlobalSettingsStore> settingsStore;
+
+    juce::AudioParameterChoice* oversamplingParameter = nullptr;
+    juce::AudioParameterChoice* oversamplingFilterParameter = nullptr;
+    juce::AudioParameterFloat* manualGainParameter = nullptr;
+    juce::AudioParameterFloat* autoGainParameter = nullptr;
+    juce::AudioParameterChoice* autoGainSpeedParameter = nullptr;
+    LUFSAutoGainParamSync autoGainParamSync;
+
+    OversamplingConfig active;          // what engine and MAIN graph are prepared for
+    OversamplingChangeCycle changeCycle;
+    int lastComputedLatency = 0;
+    std::vector<double> workBufferLeft, workBufferRight;
+
+    std::atomic<float> editorZoom { 0.0f }; // 0 = not set
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrameworkProcessor)
+};

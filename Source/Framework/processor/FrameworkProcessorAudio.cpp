@@ -1,0 +1,315 @@
+#include "FrameworkProcessor.h"
+
+#include "HostTransportState.h"
+
+#include <algorithm>
+
+namespace
+{
+    // Fixed delay of the tape-degradation stage, which the unit does not report itself.
+    int degradationDelaySamples (double sampleRate)
+    {
+        return (int) (sampleRate * 0.02);
+    }
+
+    template <typename Sample>
+    void toDoubles (const Sample* source, double* destination, int numSamples)
+    {
+        std::copy (source, source + numSamples, destination);
+    }
+
+    template <typename Sample>
+    void fromDoubles (const double* source, Sample* destination, int numSamples)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            destination[i] = (Sample) source[i];
+    }
+}
+
+int FrameworkProcessor::getTotalLatencySamples()
+{
+    const int graphLatency = dspProcessor != nullptr ? dspProcessor->getLatencySamples() : 0;
+    return oversamplingEngine.getLatencySamples() + degradationDelaySamples (getSampleRate()) + graphLatency;
+}
+
+OversamplingConfig FrameworkProcessor::configInForce() const
+{
+    OversamplingConfig config;
+    config.nonRealtime = isNonRealtime();
+    config.factor = getOversamplingFactor();
+
+    if (config.nonRealtime && settingsStore != nullptr)
+    {
+        const int offlineFactor = settingsStore->offlineRenderFactor.load (std::memory_order_relaxed);
+        if (offlineFactor >= 1)
+            config.factor = offlineFactor;
+    }
+
+    config.filterType = getOversamplingFilterType();
+    return config;
+}
+
+void FrameworkProcessor::applyOversamplingConfig (const OversamplingConfig& config, int maxBlock)
+{
+    const double rate = getSampleRate();
+    oversamplingEngine.prepare (rate, maxBlock, getTotalNumOutputChannels(), config.factor, config.filterType);
+    publishLatency (getTotalLatencySamples());
+    dspProcessor->preparePre (rate);
+    dspProcessor->prepareToPlay (rate, config.factor);
+    dspProcessor->preparePost (rate);
+}
+
+void FrameworkProcessor::publishLatency (int latency)
+{
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+void FrameworkProcessor::announceLatencyChange()
+{
+    updateHostDisplay (ChangeDetails().withLatencyChanged (true));
+}
+
+void FrameworkProcessor::checkLatency()
+{
+    const int latency = getTotalLatencySamples();
+    if (latency == lastComputedLatency)
+        return;
+
+    lastComputedLatency = latency;
+    publishLatency (latency);
+    announceLatencyChange();
+}
+
+void FrameworkProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    // Hosts set these before preparing; a caller that only prepares must not leave the
+    // latency and the fades computed for a rate of 0.
+    setRateAndBufferSizeDetails (sampleRate, maximumExpectedSamplesPerBlock);
+
+    const auto config = configInForce();
+
+    // Room for blocks up to 64 times the announced maximum without allocating on the audio thread.
+    const auto workSize = (size_t) std::max (0, maximumExpectedSamplesPerBlock) * 64;
+    workBufferLeft.reserve (workSize);
+    workBufferRight.reserve (workSize);
+    workBufferLeft.resize (workSize);
+    workBufferRight.resize (workSize);
+
+    oversamplingEngine.prepare (sampleRate, maximumExpectedSamplesPerBlock, getTotalNumOutputChannels(),
+                                config.factor, config.filterType);
+    active = config;
+    changeCycle.reset();
+
+    publishLatency (getTotalLatencySamples());
+    announceLatencyChange();
+
+    dspProcessor->preparePre (sampleRate);
+    dspProcessor->prepareToPlay (sampleRate, config.factor);
+    dspProcessor->preparePost (sampleRate);
+
+}
+
+template <typename Sample>
+void FrameworkProcessor::copyMonoInputToRight (juce::AudioBuffer<Sample>& buffer) const
+{
+    const auto* inputBus = getBus (true, 0);
+    const auto* outputBus = getBus (false, 0);
+    if (inputBus == nullptr || outputBus == nullptr)
+        return;
+
+    if (inputBus->getNumberOfChannels() == 1 && outputBus->getNumberOfChannels() == 2
+        && buffer.getNumChannels() >= 2 && buffer.getNumSamples() > 0 && ! buffer.hasBeenCleared())
+        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
+}
+
+void FrameworkProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    if (buffer.getNumChannels() == 0)
+        return;
+
+    copyMonoInputToRight (buffer);
+    HostTransportState::updateFrom (getPlayHead());
+
+    parameterBridge.pushParametersToZones();
+
+    checkLatency();
+
+    const auto config = configInForce();
+    const int fadeLength = OversamplingChangeCycle::fadeLengthFor (getSampleRate());
+
+    if (changeCycle.isIdle() && config != active)
+    {
+        if (config.nonRealtime)
+        {
+            active = config;
+            applyOversamplingConfig (config, getBlockSize());
+            announceLatencyChange();
+        }
+        else
+        {
+            changeCycle.begin (config, fadeLength);
+        }
+    }
+
+    const int numChannels = std::min (buffer.getNumChannels(), 2);
+    const int numSamples = buffer.getNumSamples();
+
+    changeCycle.runBlock (
+        buffer, numChannels, numSamples,
+        [&] { processCore (buffer, numChannels, numSamples); },
+        [&]
+        {
+            active = changeCycle.getPending();
+            applyOversamplingConfig (active, getBlockSize());
+            return oversamplingEngine.getLatencySamples();
+        });
+}
+
+void FrameworkProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    if (buffer.getNumChannels() == 0)
+        return;
+
+    copyMonoInputToRight (buffer);
+    HostTransportState::updateFrom (getPlayHead());
+
+    parameterBridge.pushParametersToZones();
+
+    checkLatency();
+
+    // The double-precision path applies a change at once, without fade or silence.
+    auto config = configInForce();
+    if (config.factor != active.factor || config.filterType != active.filterType)
+    {
+        config.nonRealtime = active.nonRealtime;
+        active = config;
+        applyOversamplingConfig (config, getBlockSize());
+        announceLatencyChange();
+    }
+
+    processCoreDouble (buffer, std::min (buffer.getNumChannels(), 2), buffer.getNumSamples());
+}
+
+void FrameworkProcessor::runGraphOnWorkBuffers (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
+                                                void (DSPProcessor::*graph) (double*, double*, int, int))
+{
+    if (workBufferLeft.size() < (size_t) numSamples)
+    {
+        // Only a block longer than 64 times the prepared maximum gets here.
+        workBufferLeft.resize ((size_t) numSamples);
+        workBufferRight.resize ((size_t) numSamples);
+    }
+
+    const float* left = buffer.getReadPointer (0);
+    const float* right = buffer.getReadPointer (numChannels == 2 ? 1 : 0);
+    toDoubles (left, workBufferLeft.data(), numSamples);
+    toDoubles (right, workBufferRight.data(), numSamples);
+
+    (dspProcessor.get()->*graph) (workBufferLeft.data(), workBufferRight.data(), numSamples, numChannels);
+
+    fromDoubles (workBufferLeft.data(), buffer.getWritePointer (0), numSamples);
+    if (numChannels == 2)
+        fromDoubles (workBufferRight.data(), buffer.getWritePointer (1), numSamples);
+}
+
+template <typename Sample>
+void FrameworkProcessor::runMain (juce::AudioBuffer<Sample>& buffer, int numChannels, int numSamples)
+{
+    // An engine left without a resampler (a failed preparation) runs like factor 1.
+    if (active.factor > 1 && oversamplingEngine.isOversampling() && oversamplingEngine.isUsingOversimple())
+    {
+        oversamplingEngine.upsampleChannels (buffer, numChannels);
+        double* const* channels = oversamplingEngine.getOversimpleChannels();
+        const int count = oversamplingEngine.getOversimpleNumSamples();
+        if (channels != nullptr && channels[0] != nullptr && count > 0)
+            dspProcessor->processMain (channels[0], numChannels == 2 ? channels[1] : channels[0], count, numChannels);
+        oversamplingEngine.downsampleChannels (buffer, numChannels);
+    }
+    else if (active.factor > 1 && oversamplingEngine.isOversampling())
+    {
+        oversamplingEngine.upsample (buffer);
+        const auto& block = oversamplingEngine.getOversampledBlock();
+        if (block.channels != nullptr && block.numChannels > 0 && block.numSamples > 0)
+        {
+            double* left = block.channels[0] + block.startSample;
+            double* right = block.numChannels > 1 && numChannels == 2 ? block.channels[1] + block.startSample : left;
+            dspProcessor->processMain (left, right, (int) block.numSamples, numChannels);
+        }
+        oversamplingEngine.downsample (buffer);
+    }
+    else if constexpr (std::is_same_v<Sample, float>)
+    {
+        // The base rate: the MAIN graph works on double copies of the block.
+        workBufferLeft.resize ((size_t) numSamples);
+        workBufferRight.resize ((size_t) numSamples);
+        runGraphOnWorkBuffers (buffer, numChannels, numSamples, &DSPProcessor::processMain);
+    }
+    else
+    {
+        double* left = buffer.getWritePointer (0);
+        double* right = buffer.getWritePointer (numChannels == 2 ? 1 : 0);
+        dspProcessor->processMain (left, right, numSamples, numChannels);
+    }
+}
+
+void FrameworkProcessor::processCore (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
+{
+    if (dspProcessor->hasPre())
+        runGraphOnWorkBuffers (buffer, numChannels, numSamples, &DSPProcessor::processPre);
+
+    runMain (buffer, numChannels, numSamples);
+
+    if (dspProcessor->hasPost())
+        runGraphOnWorkBuffers (buffer, numChannels, numSamples, &DSPProcessor::processPost);
+}
+
+void FrameworkProcessor::processCoreDouble (juce::AudioBuffer<double>& buffer, int numChannels, int numSamples)
+{
+    double* left = buffer.getWritePointer (0);
+    double* right = buffer.getWritePointer (numChannels == 2 ? 1 : 0);
+
+    if (dspProcessor->hasPre())
+        dspProcessor->processPre (left, right, numSamples, numChannels);
+
+    runMain (buffer, numChannels, numSamples);
+
+    if (dspProcessor->hasPost())
+        dspProcessor->processPost (left, right, numSamples, numChannels);
+}
+
+template <typename Sample>
+void FrameworkProcessor::bypass (juce::AudioBuffer<Sample>& buffer) const
+{
+    const auto* inputBus = getBus (true, 0);
+    const auto* outputBus = getBus (false, 0);
+    const int inputChannels = inputBus != nullptr ? inputBus->getNumberOfChannels() : 0;
+    const int numSamples = buffer.getNumSamples();
+
+    if (inputChannels == 1 && outputBus != nullptr && outputBus->getNumberOfChannels() == 2 && buffer.getNumChannels() > 1)
+    {
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+        return;
+    }
+
+    if (buffer.hasBeenCleared())
+        return;
+
+    const int lastChannel = std::min (getTotalNumOutputChannels(), buffer.getNumChannels());
+    for (int ch = inputChannels; ch < lastChannel; ++ch)
+        buffer.clear (ch, 0, numSamples);
+}
+
+void FrameworkProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    bypass (buffer);
+}
+
+void FrameworkProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    bypass (buffer);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// The product's identity as the processor, the data folder and the presets use it. The
+// plug-in wrappers get the same values (plus codes and categories) from CMakeLists.txt.
+namespace ProductIdentity
+{
+    inline constexpr const char* pluginName = "Vyr";
+    inline constexpr const char* makerName = "Orvane";
+    inline constexpr const char* version = "1.1.2";
+}

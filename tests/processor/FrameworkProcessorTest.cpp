@@ -1,0 +1,396 @@
+// The processor in-process: its own parameters, buses, latency announcements, the
+// oversampling change in realtime, offline and double precision, mono input and bypass.
+
+#include "processor/FrameworkProcessor.h"
+#include "processor/HostTransportState.h"
+#include "dsp-engine/LUFSAutoGainEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+    using Set = juce::AudioChannelSet;
+    using State = OversamplingFadeState;
+
+    struct LatencyListener : juce::AudioProcessorListener
+    {
+        int latencyNotifications = 0;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (details.latencyChanged)
+                ++latencyNotifications;
+        }
+    };
+
+    /** A 1 kHz sine at -12 dBFS, continuous across blocks. */
+    struct SineSource
+    {
+        double rate;
+        long long position = 0;
+
+        template <typename Sample>
+        void fill (juce::AudioBuffer<Sample>& buffer)
+        {
+            for (int i = 0; i < buffer.getNumSamples(); ++i, ++position)
+            {
+                const auto x = (Sample) (0.25 * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) position / rate));
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    buffer.setSample (ch, i, x);
+            }
+        }
+    };
+
+    template <typename Sample>
+    double rmsOf (const juce::AudioBuffer<Sample>& buffer, int channel)
+    {
+        double sum = 0.0;
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            sum += (double) buffer.getSample (channel, i) * (double) buffer.getSample (channel, i);
+        return std::sqrt (sum / buffer.getNumSamples());
+    }
+
+    void setChoice (juce::AudioParameterChoice& parameter, int index)
+    {
+        parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) index));
+    }
+
+    /** Runs blocks of a sine until the processor is settled (the degradation delay flushed). */
+    template <typename Sample>
+    void warmUp (FrameworkProcessor& processor, SineSource& sine, int blocks = 4)
+    {
+        juce::AudioBuffer<Sample> buffer (2, processor.getBlockSize());
+        juce::MidiBuffer midi;
+        for (int b = 0; b < blocks; ++b)
+        {
+            sine.fill (buffer);
+            processor.processBlock (buffer, midi);
+        }
+    }
+}
+
+TEST (FrameworkProcessor, OwnParametersComeFirstAndLastWithUniqueIDs)
+{
+    FrameworkProcessor processor;
+    const auto& parameters = processor.getParameters();
+    ASSERT_GE (parameters.size(), 5);
+
+    juce::StringArray ids;
+    for (auto* parameter : parameters)
+        if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            ids.add (withID->getParameterID());
+    ASSERT_EQ (ids.size(), parameters.size());
+
+    EXPECT_EQ (ids[0], "oversampling");
+    EXPECT_EQ (ids[1], "oversamplingFilterType");
+    EXPECT_EQ (ids[ids.size() - 3], "lufsAutoGain_manualGain");
+    EXPECT_EQ (ids[ids.size() - 2], "lufsAutoGain_autoGain");
+    EXPECT_EQ (ids[ids.size() - 1], "lufsAutoGain_speed");
+
+    auto unique = ids;
+    unique.removeDuplicates (false);
+    EXPECT_EQ (unique.size(), ids.size());
+}
+
+TEST (FrameworkProcessor, IdentityAnswers)
+{
+    FrameworkProcessor processor;
+    EXPECT_EQ (processor.getName(), "Vyr");
+    for (int index : { -1, 0, 1, 7 })
+        EXPECT_EQ (processor.getProgramName (index), "Default");
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_TRUE (processor.supportsDoublePrecisionProcessing());
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    EXPECT_NE (editor, nullptr);
+}
+
+TEST (FrameworkProcessor, OversamplingChoiceSelectsFactorAndFilterNamesSelectTypes)
+{
+    FrameworkProcessor processor;
+    const int factors[] = { 1, 2, 4, 8, 16 };
+    for (int index = 0; index < 5; ++index)
+    {
+        setChoice (*processor.getOversamplingParameter(), index);
+        EXPECT_EQ (processor.getOversamplingFactor(), factors[index]);
+    }
+
+    EXPECT_EQ (processor.getOversamplingFilterType(), 1); // "Minimum Phase" by default
+    setChoice (*processor.getOversamplingFilterParameter(), 13);
+    EXPECT_EQ (processor.getOversamplingFilterType(), 13);
+
+    const std::pair<const char*, int> names[] = {
+        { "Minimum Phase", 1 }, { "Linear Phase Smooth", 8 }, { "Linear Phase Standard", 11 },
+        { "Linear Phase Steep", 13 }, { "FFT Linear (High Latency)", 17 },
+        { "minimum phase", -1 }, { "Reserved9", -1 }, { "", -1 },
+    };
+    for (const auto& [name, type] : names)
+        EXPECT_EQ (FrameworkProcessor::filterTypeForName (name), type) << name;
+}
+
+TEST (FrameworkProcessor, BusLayouts)
+{
+    FrameworkProcessor processor;
+    auto layout = [] (std::initializer_list<Set> ins, std::initializer_list<Set> outs)
+    {
+        juce::AudioProcessor::BusesLayout l;
+        for (const auto& s : ins) l.inputBuses.add (s);
+        for (const auto& s : outs) l.outputBuses.add (s);
+        return l;
+    };
+
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (layout ({ Set::stereo() }, { Set::stereo() })));
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (layout ({ Set::mono() }, { Set::mono() })));
+    EXPECT_TRUE (processor.checkBusesLayoutSupported (layout ({ Set::mono() }, { Set::stereo() })));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layout ({ Set::stereo() }, { Set::mono() })));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layout ({ Set::disabled() }, { Set::stereo() })));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layout ({ Set::discreteChannels (2) }, { Set::stereo() })));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layout ({ Set::stereo(), Set::stereo() }, { Set::stereo() })));
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layout ({}, { Set::stereo() })));
+}
+
+TEST (FrameworkProcessor, LatencyIsAnnouncedAtPreparationAndAtTheFirstBlockOnly)
+{
+    FrameworkProcessor processor;
+    LatencyListener listener;
+    processor.addListener (&listener);
+
+    processor.prepareToPlay (44100.0, 512);
+    EXPECT_EQ (processor.getLatencySamples(), 882 + processor.getOversamplingEngine().getLatencySamples());
+    EXPECT_EQ (processor.getLatencySamples(), processor.getTotalLatencySamples());
+    const int afterPrepare = listener.latencyNotifications;
+    EXPECT_GE (afterPrepare, 1);
+
+    SineSource sine { 44100.0 };
+    warmUp<float> (processor, sine, 1);
+    EXPECT_EQ (listener.latencyNotifications, afterPrepare + 1); // first block, value unchanged
+
+    warmUp<float> (processor, sine, 8);
+    EXPECT_EQ (listener.latencyNotifications, afterPrepare + 1); // steady state: silent
+    processor.removeListener (&listener);
+}
+
+TEST (FrameworkProcessor, RealtimeOversamplingChangeFadesThroughSilenceAndBack)
+{
+    FrameworkProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    SineSource sine { 48000.0 };
+    warmUp<float> (processor, sine);
+    LatencyListener listener;
+    processor.addListener (&listener);
+
+    setChoice (*processor.getOversamplingParameter(), 2); // "4x"
+
+    std::vector<State> states; // after each block
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < 64 && (states.empty() || states.back() != State::Idle); ++b)
+    {
+        const auto before = processor.getOversamplingFadeState();
+        sine.fill (buffer);
+        processor.processBlock (buffer, midi);
+        states.push_back (processor.getOversamplingFadeState());
+
+        if (before == State::Reconfigure || before == State::FlushingLatency)
+            EXPECT_EQ (rmsOf (buffer, 0) + rmsOf (buffer, 1), 0.0) << "block " << b;
+        if (b == 0) // faded out over the first 96 samples, silent after them
+            for (int i = 96; i < 512; ++i)
+                ASSERT_EQ (buffer.getSample (0, i), 0.0f) << i;
+    }
+
+    ASSERT_GE (states.size(), 3u);
+    EXPECT_EQ (states[0], State::Reconfigure);   // first block faded out completely (96 < 512)
+    EXPECT_NE (states[1], State::Reconfigure);   // reconfiguration lasts one block
+    EXPECT_EQ (states.back(), State::Idle);
+    EXPECT_EQ (processor.getLatencySamples(), processor.getTotalLatencySamples());
+
+    // The next block tells the host about the new latency (or at least re-announces it).
+    sine.fill (buffer);
+    processor.processBlock (buffer, midi);
+    if (processor.getOversamplingEngine().getLatencySamples() != 0)
+        EXPECT_GE (listener.latencyNotifications, 1);
+    EXPECT_GT (rmsOf (buffer, 0), 0.01);
+    processor.removeListener (&listener);
+}
+
+TEST (FrameworkProcessor, OfflineAndDoublePrecisionChangesApplyAtOnce)
+{
+    for (const bool doublePrecision : { false, true })
+    {
+        SCOPED_TRACE (doublePrecision ? "double precision, realtime" : "single precision, offline");
+        FrameworkProcessor processor;
+        processor.setNonRealtime (! doublePrecision);
+        processor.prepareToPlay (48000.0, 512);
+        SineSource sine { 48000.0 };
+        if (doublePrecision) warmUp<double> (processor, sine); else warmUp<float> (processor, sine);
+
+        setChoice (*processor.getOversamplingParameter(), 2); // "4x"
+        juce::MidiBuffer midi;
+        double level = 0.0;
+        // The rebuilt units start empty (the degradation stage's 20 ms delay refills), but no
+        // fade, silent block or flush is imposed: the third block already carries the signal.
+        for (int b = 0; b < 3; ++b)
+        {
+            if (doublePrecision)
+            {
+                juce::AudioBuffer<double> buffer (2, 512);
+                sine.fill (buffer);
+                processor.processBlock (buffer, midi);
+                level = rmsOf (buffer, 0);
+            }
+            else
+            {
+                juce::AudioBuffer<float> buffer (2, 512);
+                sine.fill (buffer);
+                processor.processBlock (buffer, midi);
+                level = rmsOf (buffer, 0);
+            }
+            EXPECT_EQ (processor.getOversamplingFadeState(), State::Idle);
+            EXPECT_EQ (processor.getOversamplingEngine().getFactor(), 4);
+        }
+        EXPECT_GT (level, 0.01);
+        EXPECT_EQ (processor.getLatencySamples(), processor.getTotalLatencySamples());
+    }
+}
+
+TEST (FrameworkProcessor, MonoInputFeedsBothOutputsInProcessingAndBypass)
+{
+    FrameworkProcessor processor;
+    juce::AudioProcessor::BusesLayout monoToStereo;
+    monoToStereo.inputBuses.add (Set::mono());
+    monoToStereo.outputBuses.add (Set::stereo());
+    ASSERT_TRUE (processor.setBusesLayout (monoToStereo));
+    processor.prepareToPlay (44100.0, 512);
+
+    SineSource sine { 44100.0 };
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < 6; ++b)
+    {
+        sine.fill (buffer);
+        buffer.applyGain (1, 0, 512, -3.0f); // what the host leaves in the second channel
+        processor.processBlock (buffer, midi);
+    }
+    for (int i = 0; i < 512; ++i)
+        ASSERT_NEAR (buffer.getSample (0, i), buffer.getSample (1, i), 1e-6f) << i;
+    EXPECT_GT (rmsOf (buffer, 0), 0.01);
+
+    sine.fill (buffer);
+    juce::AudioBuffer<float> input (buffer);
+    buffer.clear (1, 0, 512);
+    processor.processBlockBypassed (buffer, midi);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (buffer.getSample (ch, i), input.getSample (0, i));
+}
+
+TEST (FrameworkProcessor, StereoBypassPassesTheBlockUntouched)
+{
+    FrameworkProcessor processor;
+    processor.prepareToPlay (44100.0, 256);
+    juce::AudioBuffer<double> buffer (2, 256);
+    SineSource sine { 44100.0 };
+    sine.fill (buffer);
+    buffer.applyGain (1, 0, 256, 0.5);
+    const juce::AudioBuffer<double> input (buffer);
+    juce::MidiBuffer midi;
+    processor.processBlockBypassed (buffer, midi);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i));
+}
+
+TEST (FrameworkProcessor, BlocksWithoutChannelsOrLongerThanPreparedStillRun)
+{
+    FrameworkProcessor processor;
+    processor.prepareToPlay (44100.0, 64);
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> empty (0, 64);
+    processor.processBlock (empty, midi);
+
+    juce::AudioBuffer<float> longBlock (2, 64 * 70);
+    SineSource sine { 44100.0 };
+    sine.fill (longBlock);
+    processor.processBlock (longBlock, midi);
+    for (int i = 0; i < longBlock.getNumSamples(); ++i)
+        ASSERT_TRUE (std::isfinite (longBlock.getSample (0, i)));
+}
+
+namespace
+{
+    struct FixedPlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> info;
+        juce::Optional<PositionInfo> getPosition() const override { return info; }
+    };
+}
+
+TEST (FrameworkProcessor, PlayHeadFeedsTheProcessWideTransport)
+{
+    FrameworkProcessor processor;
+    processor.prepareToPlay (44100.0, 128);
+    FixedPlayHead playHead;
+    processor.setPlayHead (&playHead);
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::MidiBuffer midi;
+
+    juce::AudioPlayHead::PositionInfo position;
+    position.setBpm (93.0);
+    position.setPpqPosition (17.5);
+    position.setIsPlaying (true);
+    playHead.info = position;
+    buffer.clear();
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (HostTransportState::tempo.load(), 93.0);
+    EXPECT_EQ (HostTransportState::ppqPosition.load(), 17.5);
+    EXPECT_TRUE (HostTransportState::isPlaying.load());
+
+    // A position without tempo or PPQ keeps them; the play state always follows.
+    playHead.info = juce::AudioPlayHead::PositionInfo {};
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (HostTransportState::tempo.load(), 93.0);
+    EXPECT_EQ (HostTransportState::ppqPosition.load(), 17.5);
+    EXPECT_FALSE (HostTransportState::isPlaying.load());
+
+    // No position at all changes nothing.
+    HostTransportState::isPlaying = true;
+    playHead.info = {};
+    processor.processBlock (buffer, midi);
+    EXPECT_TRUE (HostTransportState::isPlaying.load());
+    processor.setPlayHead (nullptr);
+    HostTransportState::isPlaying = false;
+}
+
+TEST (LUFSAutoGainParamSync, ForwardsPlainValuesIntoTheEngine)
+{
+    FrameworkProcessor processor;
+    LUFSAutoGainEngine engine;
+    auto* manual = processor.getManualGainParameter();
+    auto* automatic = processor.getAutoGainParameter();
+    auto* speed = processor.getAutoGainSpeedParameter();
+
+    manual->setValueNotifyingHost (manual->convertTo0to1 (-4.5f));
+    {
+        LUFSAutoGainParamSync sync;
+        sync.bind (&engine, manual, automatic, speed);
+        EXPECT_FLOAT_EQ (engine.manualGainDb.load(), -4.5f); // pushed once at binding
+        EXPECT_EQ (engine.measurementMode.load(), 1);        // "Short-term"
+
+        manual->setValueNotifyingHost (manual->convertTo0to1 (6.0f));
+        automatic->setValueNotifyingHost (automatic->convertTo0to1 (-12.25f));
+        setChoice (*speed, 2);
+        EXPECT_FLOAT_EQ (engine.manualGainDb.load(), 6.0f);
+        EXPECT_FLOAT_EQ (engine.autoGainDb.load(), -12.25f);
+        EXPECT_EQ (engine.measurementMode.load(), 2); // "Momentary"
+    }
+
+    // Unbound when the sync goes away: later changes reach nothing.
+    manual->setValueNotifyingHost (manual->convertTo0to1 (1.0f));
+    EXPECT_FLOAT_EQ (engine.manualGainDb.load(), 6.0f);
+}
