@@ -1,4 +1,5 @@
 #include "processor/DSPParameterBridge.h"
+#include "processor/HostTransportState.h"
 #include "support/BareProcessor.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,29 @@ TEST (LFO, SmoothingLowpassesButRestoresAmplitude)
     }
     EXPECT_LT (largestStep, 0.5);                               // no jumps left
     EXPECT_GT (hi - lo, 1.2 * (onePoleHi - onePoleLo));         // amplitude given back
+}
+
+TEST (LFO, BridgeTicksFollowTheProcessWideHostTransport)
+{
+    BareProcessor processor;
+    DSPParameterBridge bridge (processor);
+    LFORig rig; // parameters only; the bridge owns the LFO it ticks
+    auto lfo = std::make_unique<LFO>();
+    lfo->wave = rig.wave.get(), lfo->sync = rig.sync.get(), lfo->division = rig.division.get();
+    LFORig::set (*rig.wave, LFO::sawUp);
+    LFORig::set (*rig.sync, 1);
+    LFORig::set (*rig.division, 3); // 4 beats
+    bridge.lfos.push_back (std::move (lfo));
+    bridge.prepareModulationSources (rate);
+
+    // Another instance's block routine published a playing transport at beat 3.
+    HostTransportState::tempo = 90.0, HostTransportState::ppqPosition = 3.0, HostTransportState::isPlaying = true;
+    bridge.processLFOs (block);
+    EXPECT_NEAR (bridge.getLFOValue (0), 0.75, 1e-6);
+    HostTransportState::isPlaying = false;
+    bridge.processLFOs (block);
+    EXPECT_NEAR (bridge.getLFOValue (0), 0.75 + 90.0 / 60 / 4 * 0.01, 1e-6);
+    HostTransportState::tempo = 120.0, HostTransportState::ppqPosition = 0.0;
 }
 
 // -------------------------------------------------------------------------------------------------

@@ -129,8 +129,10 @@ public:
     void setModulationDepth (const juce::String& parameterID, float depth);
     void clearModulation (const juce::String& parameterID);
     ModulationAssignment getModulationAssignment (const juce::String& parameterID) const;
-    /** Installs the tempo source of the LFOs (120 BPM, stopped, until one is installed). */
+    /** Replaces the LFOs' tempo source, the process-wide host transport (tests, custom hosts). */
     void setTransportReader (TransportReader reader);
+    /** The process-wide host transport that every instance's block routine publishes. */
+    static TransportSnapshot processTransport() noexcept;
 
     // Look-ups for the editor.
     const DSPOutput* findOutput (const juce::String& id) const;

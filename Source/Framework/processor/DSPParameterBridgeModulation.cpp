@@ -1,6 +1,7 @@
 // The bridge's modulation layer: advancing the sources each block and linking parameters to them.
 
 #include "DSPParameterBridge.h"
+#include "HostTransportState.h"
 
 namespace
 {
@@ -27,6 +28,13 @@ namespace
         runtime.depth = a.depth;
         runtime.sourceIndex = a.sourceType == ModulationSourceType::none || a.sourceIndex < 0 ? -1 : a.sourceIndex;
     }
+}
+
+TransportSnapshot DSPParameterBridge::processTransport() noexcept
+{
+    return { HostTransportState::tempo.load (std::memory_order_relaxed),
+             HostTransportState::ppqPosition.load (std::memory_order_relaxed),
+             HostTransportState::isPlaying.load (std::memory_order_relaxed) };
 }
 
 void DSPParameterBridge::setTransportReader (TransportReader reader)
@@ -66,7 +74,7 @@ void DSPParameterBridge::processLFOs (int numSamples) noexcept
         return;
 
     const auto snapshot = takeSnapshot();
-    const auto transport = transportReader ? transportReader() : TransportSnapshot {};
+    const auto transport = transportReader ? transportReader() : processTransport();
     const double dt = (double) numSamples / lfoSampleRate;
     for (auto& lfo : lfos)
         lfo->tick (dt, transport, snapshot);
