@@ -4,7 +4,8 @@
 
 /** Carries the slot selector and position parameters into the graph: which candidate unit
     each cell holds and the order in which the cells run. Runs on the message thread (loading
-    a unit allocates); the owner calls it from a timer and after a state restore. */
+    a unit allocates); the owner calls it from a timer, and after a state restore while the
+    bridge's restore count is still raised, so units loaded then keep the restored values. */
 class SlotParameterSync
 {
 public:
