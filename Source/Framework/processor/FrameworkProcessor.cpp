@@ -62,7 +62,7 @@ FrameworkProcessor::FrameworkProcessor()
 
     dspProcessor->initialize();
 
-    parameterBridge.createParametersForUnits (dspProcessor->getDSPMap());
+    parameterBridge.createParameters (*dspProcessor);
     addAutoGainParameters();
 
     const auto dataFolder = PluginDataFolder::locate (ProductIdentity::makerName, ProductIdentity::pluginName);

@@ -119,7 +119,7 @@ void FrameworkProcessor::prepareToPlay (double sampleRate, int maximumExpectedSa
     dspProcessor->preparePre (sampleRate);
     dspProcessor->prepareToPlay (sampleRate, config.factor);
     dspProcessor->preparePost (sampleRate);
-
+    parameterBridge.prepareModulationSources (sampleRate);
 }
 
 template <typename Sample>
@@ -145,6 +145,8 @@ void FrameworkProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     copyMonoInputToRight (buffer);
     HostTransportState::updateFrom (getPlayHead());
 
+    parameterBridge.processEnvelopeFollowers (buffer);
+    parameterBridge.processLFOs (buffer.getNumSamples());
     parameterBridge.pushParametersToZones();
 
     checkLatency();
@@ -190,6 +192,8 @@ void FrameworkProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::
     copyMonoInputToRight (buffer);
     HostTransportState::updateFrom (getPlayHead());
 
+    parameterBridge.processEnvelopeFollowers (buffer);
+    parameterBridge.processLFOs (buffer.getNumSamples());
     parameterBridge.pushParametersToZones();
 
     checkLatency();
