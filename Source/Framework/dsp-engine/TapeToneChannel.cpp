@@ -1,7 +1,15 @@
 #include "TapeToneChannel.h"
+#include "StateVariableFilter.h"
+#include "VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
+
+#if defined(__GNUC__)
+ #define TAPETONE_INLINE inline __attribute__ ((always_inline))
+#else
+ #define TAPETONE_INLINE inline
+#endif
 
 namespace
 {
@@ -9,6 +17,7 @@ namespace
     constexpr double butterworthQ = 0.7071;
     constexpr double shelfFrequency = 2000.0;
     constexpr double shelfQ = 0.4;
+    constexpr double ln10 = 2.302585092994046;
 
     // Q of each section of a Butterworth cascade of n = 1..4 sections.
     constexpr double cascadeQ[4][4] = { { 0.7071 },
@@ -43,18 +52,18 @@ void TapeToneChannel::prepare (double sampleRate)
     compressor.reset();
     compressor.setSampleRate (r);
 
-    auto prepareSection = [r] (StateVariableFilter& s)
-    {
-        s.setSampleRate (r);
-        s.reset();
-        s.design (0.49 * r, butterworthQ, StateVariableFilter::Response::lowPass, 0.0);
-    };
-    for (auto& s : bells)
-        prepareSection (s);
-    prepareSection (highPass);
-    prepareSection (highShelf);
-    for (auto& s : lowPass)
-        prepareSection (s);
+    // Every section starts as a low-pass at 0.49 x rate; each sample redesigns it.
+    sectionRate = r;
+    StateVariableFilter initial;
+    initial.setSampleRate (r);
+    initial.design (0.49 * r, butterworthQ, StateVariableFilter::Response::lowPass, 0.0);
+    const auto c = initial.getCoefficients();
+    a1.fill (c.a1);
+    a2.fill (c.a2);
+    a3.fill (c.a3);
+    m1.fill (0.0);
+    integrator1.fill (0.0);
+    integrator2.fill (0.0);
 
     onePoleRate = r;
     onePoleState = 0.0;
@@ -68,12 +77,8 @@ void TapeToneChannel::reset()
     envelope = meanSquare = 0.0;
     dcState = 0.0;
     compressor.reset();
-    for (auto& s : bells)
-        s.reset();
-    highPass.reset();
-    highShelf.reset();
-    for (auto& s : lowPass)
-        s.reset();
+    integrator1.fill (0.0);
+    integrator2.fill (0.0);
     onePoleState = 0.0;
 }
 
@@ -85,6 +90,48 @@ void TapeToneChannel::setCharacter (int32_t formatIndex)
     updateDetectorCoefficients();
     updateSaturation();
     updateCompressor();
+    updateDesignConstants();
+}
+
+void TapeToneChannel::setIntensity (double newIntensity)
+{
+    intensity = newIntensity;
+    updateDesignConstants();
+}
+
+void TapeToneChannel::updateDesignConstants()
+{
+    const auto& f = format();
+    angleScale = M_PI / sectionRate;
+    auto prewarp = [this] (double frequency)
+    {
+        return std::tan (angleScale * std::clamp (frequency, StateVariableFilter::minFrequency, StateVariableFilter::maxFrequencyRatio * sectionRate));
+    };
+    auto dampingOf = [] (double q) { return 1.0 / std::clamp (q, StateVariableFilter::minQ, StateVariableFilter::maxQ); };
+
+    for (size_t i = 0; i < (size_t) numBells; ++i)
+    {
+        const auto& band = f.bands[i];
+        const double g = prewarp (band.frequency);
+        bellG[i] = g;
+        bellOnePlusG2[i] = 1.0 + g * g;
+        bellK[i] = dampingOf (band.q);
+        bellGK[i] = g * bellK[i];
+        bellLogGainPerLevel[i] = ln10 / 40.0 * 2.0 * intensity * band.gain;
+        // Gain 2 x intensity x band gain x level dB is at or above 0 dB for every level
+        // exactly when intensity x band gain is; at 0 dB both branches give A = 1.
+        bellBoosts[i] = intensity * band.gain >= 0.0 ? -1 : 0;
+    }
+    shelfG = prewarp (std::min (shelfFrequency, StateVariableFilter::maxFrequencyRatio * sectionRate));
+    shelfLogRootGainScale = ln10 / 80.0 * f.highShelfGain;
+    shelfLevelScale = 1.0 + 2.0 * intensity;
+
+    // Order 1 is the one-pole filter, any other a cascade of order / 2 sections.
+    onePole = lowPassOrder == 1;
+    activeLowPassSections = onePole ? 0 : std::clamp (lowPassOrder / 2, 1, maxLowPassSections);
+    const int sections = std::max (activeLowPassSections, 1);
+    for (int j = 0; j < maxLowPassSections; ++j)
+        lowPassK[(size_t) j] = j < sections ? dampingOf (cascadeQ[sections - 1][j]) : 1.0;
 }
 
 void TapeToneChannel::setCalibration (double calibrationDb)
@@ -120,7 +167,7 @@ void TapeToneChannel::updateCompressor()
     compressor.configure (s);
 }
 
-double TapeToneChannel::detect (double u)
+TAPETONE_INLINE double TapeToneChannel::detect (double u)
 {
     const double g = std::abs (u) * sensitivity;
     meanSquare = g * g * (1.0 - detectorAveragingCoef) + detectorAveragingCoef * meanSquare;
@@ -131,7 +178,7 @@ double TapeToneChannel::detect (double u)
     return std::clamp (envelope / (envelope + 1.0), 0.0, 1.0);
 }
 
-double TapeToneChannel::saturate (double u) const
+TAPETONE_INLINE double TapeToneChannel::saturate (double u) const
 {
     const double d = u * drive;
     const double d2 = d * d;
@@ -142,65 +189,134 @@ double TapeToneChannel::saturate (double u) const
     return outputCompensation * (wet * ((1.0 - a) * symmetric + a * asymmetric) + (1.0 - wet) * u);
 }
 
-double TapeToneChannel::blockDc (double y)
+TAPETONE_INLINE double TapeToneChannel::blockDc (double y)
 {
     const double o = y - dcState;
     dcState = y - o * dcCoef;
     return o;
 }
 
-void TapeToneChannel::designFilters()
+TAPETONE_INLINE double TapeToneChannel::designFilters (double highPassCutoff, double lowPassCutoff, double compressorLogGain)
 {
-    using Response = StateVariableFilter::Response;
-    const auto& f = format();
+    using namespace vecmath;
 
-    for (int i = 0; i < numBells; ++i)
+    // The level-dependent gains as exponentials, four lanes at a time: A of each bell,
+    // the square root of the shelf's A, the one-pole's decay and the compressor's gain.
+    alignas (32) double exponents[numExpLanes];
+    for (size_t i = 0; i < (size_t) numBells; ++i)
+        exponents[i] = bellLogGainPerLevel[i] * level;
+    exponents[9] = shelfLogRootGainScale * (shelfLevelScale * level - 1.0);
+    exponents[10] = onePole ? -2.0 * M_PI * lowPassCutoff / onePoleRate : 0.0;
+    exponents[11] = compressorLogGain;
+    alignas (32) double gains[numExpLanes];
+    for (int v = 0; v < numExpLanes; v += 4)
+        store (gains + v, vecmath::exp (load (exponents + v)));
+
+    // Each section's integrator coefficients are 1 / (1 + g (g + damping)) and its multiples
+    // by g. Written as P / Q, R / Q and S / Q, with g and damping scaled so that one
+    // division serves all three.
+    const f64x4 one = broadcast (1.0);
+    for (int v = 0; v < 12; v += 4)
     {
-        const auto& band = f.bands[(size_t) i];
-        bells[(size_t) i].design (band.frequency, band.q, Response::bell, 2.0 * intensity * band.gain * level);
+        // Bells: a boost damps with k / A, so multiply through by A; a cut damps with k A.
+        const f64x4 a = load (gains + v);
+        i64x4 boost;
+        std::memcpy (&boost, bellBoosts.data() + v, sizeof boost);
+        const f64x4 p = boost ? a : one;
+        const f64x4 g = load (bellG.data() + v);
+        const f64x4 q = p * load (bellOnePlusG2.data() + v) + load (bellGK.data() + v) * (boost ? one : a);
+        const f64x4 c1 = p / q;
+        const f64x4 c2 = g * c1;
+        store (a1.data() + v, c1);
+        store (a2.data() + v, c2);
+        store (a3.data() + v, g * c2);
+        store (m1.data() + v, load (bellK.data() + v) * (a * a - one));
     }
 
-    const double depth = 2.0 * intensity;
-    const double highPassTarget = f.highPassBase + (std::max (f.highPassBase, depth * f.highPassIntensityTarget) - f.highPassBase) * level;
-    const double lowPassTarget = depth >= 0.01
-                                     ? f.lowPassBase + (std::min (f.lowPassBase, f.lowPassIntensityTarget / depth) - f.lowPassBase) * level
-                                     : f.lowPassBase;
-    const double highPassCutoff = std::clamp (highPassTarget, 10.0, 0.4 * rate);
-    const double lowPassCutoff = std::min (std::max (lowPassTarget, highPassCutoff + 100.0), 0.49 * rate);
-    highPass.design (highPassCutoff, butterworthQ, Response::highPass, 0.0);
+    // Shelf: A = gains[9]^2, g scaled by sqrt(A), damping 1 / Q.
+    const double rootShelfGain = gains[9];
+    const double shelfGain = rootShelfGain * rootShelfGain;
+    const double gs = shelfG * rootShelfGain;
+    const double shelfK = 1.0 / shelfQ;
 
-    if (lowPassOrder == 1)
-    {
-        onePole = true;
-        activeLowPassSections = 0;
-        onePoleCoef = std::clamp (1.0 - std::exp (-2.0 * M_PI * lowPassCutoff / onePoleRate), 0.0, 1.0);
-    }
-    else
-    {
-        onePole = false;
-        activeLowPassSections = std::clamp (lowPassOrder / 2, 1, maxLowPassSections);
-        for (int j = 0; j < activeLowPassSections; ++j)
-            lowPass[(size_t) j].design (lowPassCutoff, cascadeQ[activeLowPassSections - 1][j], Response::lowPass, 0.0);
-    }
+    // High-pass and low-pass: g = sin / cos of the prewarped angle; P = cos^2, R = sin cos, S = sin^2.
+    f64x4 sine, cosine;
+    const double nyquistLimit = StateVariableFilter::maxFrequencyRatio * sectionRate;
+    sinCosFirstQuadrant (f64x4 { angleScale * std::clamp (highPassCutoff, StateVariableFilter::minFrequency, nyquistLimit),
+                                 angleScale * std::clamp (lowPassCutoff, StateVariableFilter::minFrequency, nyquistLimit), 0.0, 0.0 },
+                         sine, cosine);
+    const double hs = sine[0], hc = cosine[0], ls = sine[1], lc = cosine[1];
 
-    highShelf.design (std::min (shelfFrequency, StateVariableFilter::maxFrequencyRatio * highShelf.getSampleRate()), shelfQ,
-                      Response::highShelf, f.highShelfGain * ((1.0 + depth) * level - 1.0));
+    const f64x4 p = { 1.0, hc * hc, lc * lc, lc * lc };
+    const f64x4 r = { gs, hs * hc, ls * lc, ls * lc };
+    const f64x4 sq = { gs * gs, hs * hs, ls * ls, ls * ls };
+    const f64x4 q = { 1.0 + gs * (gs + shelfK), hc * hc + hs * (hs + hc / butterworthQ), lc * lc + ls * (ls + lowPassK[0] * lc),
+                      lc * lc + ls * (ls + lowPassK[1] * lc) };
+    const f64x4 inverse = one / q;
+    store (a1.data() + shelfLane, p * inverse);
+    store (a2.data() + shelfLane, r * inverse);
+    store (a3.data() + shelfLane, sq * inverse);
+    m1[shelfLane] = shelfK * (1.0 - shelfGain) * shelfGain;
+    shelfM0 = shelfGain * shelfGain;
+    shelfM2 = 1.0 - shelfGain * shelfGain;
+
+    if (onePole)
+        onePoleCoef = std::clamp (1.0 - gains[10], 0.0, 1.0);
+    else if (activeLowPassSections > 2)
+    {
+        const f64x4 lp = { lc * lc, lc * lc, 1.0, 1.0 };
+        const f64x4 lr = { ls * lc, ls * lc, 0.0, 0.0 };
+        const f64x4 ls2 = { ls * ls, ls * ls, 0.0, 0.0 };
+        const f64x4 lq = { lc * lc + ls * (ls + lowPassK[2] * lc), lc * lc + ls * (ls + lowPassK[3] * lc), 1.0, 1.0 };
+        const f64x4 lInverse = one / lq;
+        alignas (32) double c1[4], c2[4], c3[4];
+        store (c1, lp * lInverse);
+        store (c2, lr * lInverse);
+        store (c3, ls2 * lInverse);
+        for (size_t j = 0; j < 2; ++j)
+        {
+            a1[firstLowPassLane + 2 + j] = c1[j];
+            a2[firstLowPassLane + 2 + j] = c2[j];
+            a3[firstLowPassLane + 2 + j] = c3[j];
+        }
+    }
+    return gains[11];
 }
 
-double TapeToneChannel::filter (double o)
+TAPETONE_INLINE double TapeToneChannel::filter (double o)
 {
-    for (auto& s : bells)
-        o = s.processSample (o);
-    o = highShelf.processSample (o);
-    o = highPass.processSample (o);
+    // One step of lane i's integrators: StateVariableFilter::processSample before the weights.
+    auto step = [this] (size_t i, double x, double& low)
+    {
+        const double diff = x - integrator2[i];
+        const double band = a1[i] * integrator1[i] + a2[i] * diff;
+        low = integrator2[i] + a2[i] * integrator1[i] + a3[i] * diff;
+        integrator1[i] = 2.0 * band - integrator1[i];
+        integrator2[i] = 2.0 * low - integrator2[i];
+        return band;
+    };
+
+    double low = 0.0;
+    for (size_t i = firstBellLane; i < firstBellLane + (size_t) numBells; ++i)
+        o = o + m1[i] * step (i, o, low); // bell: m0 = 1, m2 = 0
+
+    const double shelfBand = step (shelfLane, o, low);
+    o = shelfM0 * o + m1[shelfLane] * shelfBand + shelfM2 * low;
+
+    const double highPassBand = step (highPassLane, o, low);
+    o = o - (1.0 / butterworthQ) * highPassBand - low;
+
     if (onePole)
         return onePoleState += (o - onePoleState) * onePoleCoef;
-    for (int j = 0; j < activeLowPassSections; ++j)
-        o = lowPass[(size_t) j].processSample (o);
+    for (size_t j = 0; j < (size_t) activeLowPassSections; ++j)
+    {
+        step (firstLowPassLane + j, o, low);
+        o = low;
+    }
     return o;
 }
 
-double TapeToneChannel::processSample (double x)
+TAPETONE_INLINE double TapeToneChannel::processOne (double x)
 {
     inputGain += (inputGainTarget - inputGain) * glideCoef;
     outputGain += (outputGainTarget - outputGain) * glideCoef;
@@ -208,7 +324,36 @@ double TapeToneChannel::processSample (double x)
 
     level = detect (u);
     double o = blockDc (saturate (u));
-    o = compressor.processSample (o);
-    designFilters();
+
+    double compressorLogGain = 0.0;
+    if (compressor.isActive())
+        compressorLogGain = compressor.logGain (compressor.followEnvelope (o));
+
+    const auto& f = format();
+    const double depth = 2.0 * intensity;
+    const double highPassTarget = f.highPassBase + (std::max (f.highPassBase, depth * f.highPassIntensityTarget) - f.highPassBase) * level;
+    const double lowPassTarget = depth >= 0.01
+                                     ? f.lowPassBase + (std::min (f.lowPassBase, f.lowPassIntensityTarget / depth) - f.lowPassBase) * level
+                                     : f.lowPassBase;
+    const double highPassCutoff = std::clamp (highPassTarget, 10.0, 0.4 * rate);
+    const double lowPassCutoff = std::min (std::max (lowPassTarget, highPassCutoff + 100.0), 0.49 * rate);
+
+    const double compressorGain = designFilters (highPassCutoff, lowPassCutoff, compressorLogGain);
+    if (compressor.isActive())
+        o = compressor.applyGain (o, compressorGain);
     return filter (o) * outputGain;
+}
+
+double TapeToneChannel::processSample (double x)
+{
+    return processOne (x);
+}
+
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+__attribute__ ((target_clones ("arch=x86-64-v3", "default")))
+#endif
+void TapeToneChannel::processBlock (const double* in, double* out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = processOne (in[i]);
 }

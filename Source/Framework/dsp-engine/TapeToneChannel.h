@@ -1,6 +1,5 @@
 #pragma once
 
-#include "StateVariableFilter.h"
 #include "TapeCharacterPreset.h"
 #include "TapeToneCompressor.h"
 
@@ -26,7 +25,8 @@ public:
     void setCharacter (int32_t formatIndex);
 
     void setSensitivity (double detectorGain) { sensitivity = detectorGain; }
-    void setIntensity (double newIntensity) { intensity = newIntensity; }
+    /** 0..1: depth of the level-dependent frequency response. */
+    void setIntensity (double newIntensity);
     /** 0..1; rederives the saturator. */
     void setSaturation (double newSaturation) { saturation = newSaturation; updateSaturation(); }
     /** 0..1; rederives the compressor. */
@@ -38,6 +38,9 @@ public:
     void updateCompressor();
 
     double processSample (double x);
+
+    /** processSample over a block; in and out may be the same buffer. */
+    void processBlock (const double* in, double* out, int count);
 
     const TapeToneCompressor& getCompressor() const { return compressor; }
     int32_t getSelectedFormat() const { return selectedFormat; }
@@ -57,10 +60,12 @@ private:
     static double smoothingCoefficient (double ms, double rate);
 
     void updateDetectorCoefficients();
+    void updateDesignConstants();
+    double processOne (double x);
     double detect (double u);
     double saturate (double u) const;
     double blockDc (double y);
-    void designFilters();
+    double designFilters (double highPassCutoff, double lowPassCutoff, double compressorLogGain);
     double filter (double o);
 
     const TapeCharacterPreset& format() const { return tapeCharacterPresets()[(size_t) selectedFormat]; }
@@ -84,10 +89,14 @@ private:
 
     TapeToneCompressor compressor;
 
-    std::array<StateVariableFilter, numBells> bells;
-    StateVariableFilter highPass;
-    StateVariableFilter highShelf;
-    std::array<StateVariableFilter, maxLowPassSections> lowPass;
+    // The fifteen state-variable sections (nine bells, the high shelf, the high-pass and
+    // up to four low-pass sections), stored lane by lane so that their per-sample designs
+    // run four sections at a time; each lane follows StateVariableFilter's equations.
+    enum Lane { firstBellLane = 0, shelfLane = 9, highPassLane = 10, firstLowPassLane = 11, numLanes = 16 };
+    alignas (32) std::array<double, numLanes> a1 {}, a2 {}, a3 {}, m1 {};
+    alignas (32) std::array<double, numLanes> integrator1 {}, integrator2 {};
+    double shelfM0 = 1.0, shelfM2 = 0.0;
+    double sectionRate = 48000.0;
     double onePoleRate = 48000.0;
     double onePoleCoef = 0.0;
     double onePoleState = 0.0;
@@ -107,4 +116,15 @@ private:
     int32_t selectedFormat = halfInch;
     int32_t lowPassOrder = 1;
     double level = 0.0;
+
+    // Everything in the per-sample designs that does not depend on the level, refreshed
+    // whenever the format, the intensity or the rate changes. The bells' gains are
+    // exponentials of the level: A = exp(bellLogGainPerLevel x level).
+    static constexpr int numExpLanes = 12; // nine bells, shelf, one-pole, compressor
+    alignas (32) std::array<double, numExpLanes> bellLogGainPerLevel {};
+    alignas (32) std::array<int64_t, numExpLanes> bellBoosts {}; // all bits set for a boost
+    alignas (32) std::array<double, numExpLanes> bellG {}, bellOnePlusG2 {}, bellGK {}, bellK {};
+    double shelfG = 0.0, shelfLogRootGainScale = 0.0, shelfLevelScale = 0.0;
+    double angleScale = 0.0; // pi / rate
+    std::array<double, maxLowPassSections> lowPassK {};
 };

@@ -35,30 +35,37 @@ public:
         release = s.release;
         amount = s.amount;
         makeupGain = 1.0 + 0.5 * amount;
+        // Envelopes at or below the knee's lower edge leave the gain at exactly 1.
+        kneeStart = std::pow (10.0, (threshold - kneeWidth / 2.0) / 20.0);
         updateCoefficients();
     }
 
     /** The static curve's linear gain (at most 1) for an envelope. */
-    double computeGain (double envelope) const
+    double computeGain (double envelope) const { return std::exp (logGain (envelope)); }
+
+    /** Natural logarithm of computeGain: exactly 0 below the knee and in silence, so the
+        caller can take the exponential wherever it is cheapest. */
+    double logGain (double envelope) const
     {
-        if (envelope < silenceEnvelope)
-            return 1.0;
-        const double x = 20.0 * std::log10 (envelope);
-        return std::pow (10.0, (curve (x) - x) / 20.0);
+        if (envelope < silenceEnvelope || envelope <= kneeStart)
+            return 0.0;
+        const double x = dbPerNeper * std::log (envelope);
+        return (curve (x) - x) / dbPerNeper;
     }
 
-    /** Follows the envelope of o and applies the share `amount` of the curve's reduction
-        plus the make-up gain; below the bypass amount o passes and the envelope holds. */
-    double processSample (double o)
+    bool isActive() const { return amount >= bypassBelowAmount; }
+
+    /** Follows |o| with the attack or release coefficient; returns the new envelope. */
+    double followEnvelope (double o)
     {
-        if (amount < bypassBelowAmount)
-            return o;
         const double magnitude = std::abs (o);
         const double coef = magnitude > envelope ? attackCoef : releaseCoef;
         envelope = (1.0 - coef) * magnitude + coef * envelope;
-        const double gain = computeGain (envelope);
-        return o * (1.0 - (1.0 - gain) * amount) * makeupGain;
+        return envelope;
     }
+
+    /** Applies the share `amount` of the curve's gain change, then the make-up gain. */
+    double applyGain (double o, double curveGain) const { return o * (1.0 - (1.0 - curveGain) * amount) * makeupGain; }
 
     void reset() { envelope = 0.0; }
 
@@ -95,7 +102,10 @@ private:
     double rate = 48000.0;
     double amount = 0.0;
     double attack = 1.0, release = 60.0;
+    static constexpr double dbPerNeper = 8.685889638065037; // 20 / ln 10
+
     double threshold = 0.0, kneeWidth = 36.0, ratio = 2.0;
+    double kneeStart = 0.0;
     double makeupGain = 1.0;
     double attackCoef = smoothingCoefficient (1.0, 48000.0), releaseCoef = smoothingCoefficient (60.0, 48000.0);
     double envelope = 0.0;

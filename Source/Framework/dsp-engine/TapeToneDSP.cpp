@@ -137,13 +137,17 @@ void TapeToneDSP::compute (int count, double** inputs, double** outputs)
 {
     updateParameters();
 
-    for (int i = 0; i < count; ++i)
+    // The channels are independent, so each runs over a chunk on its own. Both inputs
+    // of a chunk are copied before either output is written: the buffers may alias.
+    constexpr int chunk = 256;
+    double leftIn[chunk], rightIn[chunk];
+    for (int start = 0; start < count; start += chunk)
     {
-        // Both inputs are read before either output is written: the buffers may alias.
-        const double l = inputs[0][i];
-        const double r = inputs[1][i];
-        outputs[0][i] = left.processSample (l);
-        outputs[1][i] = right.processSample (r);
+        const int n = std::min (chunk, count - start);
+        std::copy_n (inputs[0] + start, n, leftIn);
+        std::copy_n (inputs[1] + start, n, rightIn);
+        left.processBlock (leftIn, outputs[0] + start, n);
+        right.processBlock (rightIn, outputs[1] + start, n);
     }
 
     gainReduction = gainReductionDb (left, right);
