@@ -61,7 +61,6 @@ void TapeToneChannel::prepare (double sampleRate)
     a1.fill (c.a1);
     a2.fill (c.a2);
     a3.fill (c.a3);
-    m1.fill (0.0);
     integrator1.fill (0.0);
     integrator2.fill (0.0);
 
@@ -126,10 +125,34 @@ void TapeToneChannel::updateDesignConstants()
     shelfLogRootGainScale = ln10 / 80.0 * f.highShelfGain;
     shelfLevelScale = 1.0 + 2.0 * intensity;
 
+    // The high-pass rises toward 2 x intensity x its target (never below its base), the
+    // low-pass falls toward LT / (2 x intensity) (never above the base)
+    // as the level rises; below a depth of 0.01 it stays at the base.
+    const double depth = 2.0 * intensity;
+    highPassTravel = std::max (f.highPassBase, depth * f.highPassIntensityTarget) - f.highPassBase;
+    lowPassTravel = depth >= 0.01 ? std::min (f.lowPassBase, f.lowPassIntensityTarget / depth) - f.lowPassBase : 0.0;
+    onePoleExponentPerHz = -2.0 * M_PI / onePoleRate;
+
+    // Weights that do not move with the level: bells (1, *, 0), high-pass (1, -k, -1),
+    // low-pass (0, 0, 1); the shelf's are all set per sample.
+    m0.fill (0.0);
+    m1.fill (0.0);
+    m2.fill (0.0);
+    for (size_t i = firstBellLane; i < firstBellLane + (size_t) numBells; ++i)
+        m0[i] = 1.0;
+    m0[highPassLane] = 1.0;
+    m1[highPassLane] = -1.0 / butterworthQ;
+    m2[highPassLane] = -1.0;
+    for (size_t j = 0; j < (size_t) maxLowPassSections; ++j)
+        m2[firstLowPassLane + j] = 1.0;
+
     // Order 1 is the one-pole filter, any other a cascade of order / 2 sections.
     onePole = lowPassOrder == 1;
     activeLowPassSections = onePole ? 0 : std::clamp (lowPassOrder / 2, 1, maxLowPassSections);
     const int sections = std::max (activeLowPassSections, 1);
+    chainLength = firstLowPassLane + activeLowPassSections; // the one-pole runs after the chain
+    for (int i = 0; i < numLanes; ++i)
+        laneInChain[(size_t) i] = i < chainLength ? -1 : 0;
     for (int j = 0; j < maxLowPassSections; ++j)
         lowPassK[(size_t) j] = j < sections ? dampingOf (cascadeQ[sections - 1][j]) : 1.0;
 }
@@ -182,8 +205,9 @@ TAPETONE_INLINE double TapeToneChannel::saturate (double u) const
 {
     const double d = u * drive;
     const double d2 = d * d;
-    const double symmetric = d > 3.0 ? 1.0 : (d < -3.0 ? -1.0 : d * (27.0 + d2) / (27.0 + 9.0 * d2));
-    const double asymmetric = d * (27.0 + (d >= 0.0 ? 0.8 : 1.2) * d2) / (27.0 + 9.0 * d2);
+    const double inverseDenominator = 1.0 / (27.0 + 9.0 * d2);
+    const double symmetric = d > 3.0 ? 1.0 : (d < -3.0 ? -1.0 : d * (27.0 + d2) * inverseDenominator);
+    const double asymmetric = d * (27.0 + (d >= 0.0 ? 0.8 : 1.2) * d2) * inverseDenominator;
     const double a = 0.1 + 0.4 * level;
     const double wet = 0.05 + 0.95 * saturationAmount;
     return outputCompensation * (wet * ((1.0 - a) * symmetric + a * asymmetric) + (1.0 - wet) * u);
@@ -206,7 +230,7 @@ TAPETONE_INLINE double TapeToneChannel::designFilters (double highPassCutoff, do
     for (size_t i = 0; i < (size_t) numBells; ++i)
         exponents[i] = bellLogGainPerLevel[i] * level;
     exponents[9] = shelfLogRootGainScale * (shelfLevelScale * level - 1.0);
-    exponents[10] = onePole ? -2.0 * M_PI * lowPassCutoff / onePoleRate : 0.0;
+    exponents[10] = onePole ? onePoleExponentPerHz * lowPassCutoff : 0.0;
     exponents[11] = compressorLogGain;
     alignas (32) double gains[numExpLanes];
     for (int v = 0; v < numExpLanes; v += 4)
@@ -232,6 +256,9 @@ TAPETONE_INLINE double TapeToneChannel::designFilters (double highPassCutoff, do
         store (a3.data() + v, g * c2);
         store (m1.data() + v, load (bellK.data() + v) * (a * a - one));
     }
+    // The last bell vector also covered lanes 9..11; restore the fixed weights there.
+    m1[highPassLane] = -1.0 / butterworthQ;
+    m1[firstLowPassLane] = 0.0;
 
     // Shelf: A = gains[9]^2, g scaled by sqrt(A), damping 1 / Q.
     const double rootShelfGain = gains[9];
@@ -250,15 +277,15 @@ TAPETONE_INLINE double TapeToneChannel::designFilters (double highPassCutoff, do
     const f64x4 p = { 1.0, hc * hc, lc * lc, lc * lc };
     const f64x4 r = { gs, hs * hc, ls * lc, ls * lc };
     const f64x4 sq = { gs * gs, hs * hs, ls * ls, ls * ls };
-    const f64x4 q = { 1.0 + gs * (gs + shelfK), hc * hc + hs * (hs + hc / butterworthQ), lc * lc + ls * (ls + lowPassK[0] * lc),
+    const f64x4 q = { 1.0 + gs * (gs + shelfK), hc * hc + hs * (hs + highPassK * hc), lc * lc + ls * (ls + lowPassK[0] * lc),
                       lc * lc + ls * (ls + lowPassK[1] * lc) };
     const f64x4 inverse = one / q;
     store (a1.data() + shelfLane, p * inverse);
     store (a2.data() + shelfLane, r * inverse);
     store (a3.data() + shelfLane, sq * inverse);
+    m0[shelfLane] = shelfGain * shelfGain;
     m1[shelfLane] = shelfK * (1.0 - shelfGain) * shelfGain;
-    shelfM0 = shelfGain * shelfGain;
-    shelfM2 = 1.0 - shelfGain * shelfGain;
+    m2[shelfLane] = 1.0 - shelfGain * shelfGain;
 
     if (onePole)
         onePoleCoef = std::clamp (1.0 - gains[10], 0.0, 1.0);
@@ -285,34 +312,51 @@ TAPETONE_INLINE double TapeToneChannel::designFilters (double highPassCutoff, do
 
 TAPETONE_INLINE double TapeToneChannel::filter (double o)
 {
-    // One step of lane i's integrators: StateVariableFilter::processSample before the weights.
-    auto step = [this] (size_t i, double x, double& low)
+    using namespace vecmath;
+
+    // StateVariableFilter::processSample for every section, split so that only one
+    // multiply-add per section waits for the previous section's output:
+    //   band = a2 x + bandRest, low = a3 x + lowRest (the rests depend on the state only),
+    //   output = (m0 + m1 a2 + m2 a3) x + (m1 bandRest + m2 lowRest).
+    // The parts that do not wait run four sections at a time, before and after the chain.
+    alignas (32) double bandRest[numLanes], lowRest[numLanes], through[numLanes], rest[numLanes], input[numLanes];
+    const int lanesInUse = (chainLength + 3) & ~3;
+    for (int v = 0; v < lanesInUse; v += 4)
     {
-        const double diff = x - integrator2[i];
-        const double band = a1[i] * integrator1[i] + a2[i] * diff;
-        low = integrator2[i] + a2[i] * integrator1[i] + a3[i] * diff;
-        integrator1[i] = 2.0 * band - integrator1[i];
-        integrator2[i] = 2.0 * low - integrator2[i];
-        return band;
-    };
+        const f64x4 ic1 = load (integrator1.data() + v), ic2 = load (integrator2.data() + v);
+        const f64x4 c1 = load (a1.data() + v), c2 = load (a2.data() + v), c3 = load (a3.data() + v);
+        const f64x4 w1 = load (m1.data() + v), w2 = load (m2.data() + v);
+        const f64x4 b = c1 * ic1 - c2 * ic2;
+        const f64x4 l = ic2 + c2 * ic1 - c3 * ic2;
+        store (bandRest + v, b);
+        store (lowRest + v, l);
+        store (through + v, load (m0.data() + v) + w1 * c2 + w2 * c3);
+        store (rest + v, w1 * b + w2 * l);
+    }
 
-    double low = 0.0;
-    for (size_t i = firstBellLane; i < firstBellLane + (size_t) numBells; ++i)
-        o = o + m1[i] * step (i, o, low); // bell: m0 = 1, m2 = 0
+    for (int i = 0; i < chainLength; ++i)
+    {
+        input[i] = o;
+        o = through[i] * o + rest[i];
+    }
+    for (int i = chainLength; i < lanesInUse; ++i)
+        input[i] = 0.0;
 
-    const double shelfBand = step (shelfLane, o, low);
-    o = shelfM0 * o + m1[shelfLane] * shelfBand + shelfM2 * low;
-
-    const double highPassBand = step (highPassLane, o, low);
-    o = o - (1.0 / butterworthQ) * highPassBand - low;
+    const f64x4 two = broadcast (2.0);
+    for (int v = 0; v < lanesInUse; v += 4)
+    {
+        const f64x4 x = load (input + v);
+        const f64x4 ic1 = load (integrator1.data() + v), ic2 = load (integrator2.data() + v);
+        i64x4 inChain;
+        std::memcpy (&inChain, laneInChain.data() + v, sizeof inChain);
+        const f64x4 next1 = two * (load (a2.data() + v) * x + load (bandRest + v)) - ic1;
+        const f64x4 next2 = two * (load (a3.data() + v) * x + load (lowRest + v)) - ic2;
+        store (integrator1.data() + v, inChain ? next1 : ic1); // sections out of use keep their state
+        store (integrator2.data() + v, inChain ? next2 : ic2);
+    }
 
     if (onePole)
         return onePoleState += (o - onePoleState) * onePoleCoef;
-    for (size_t j = 0; j < (size_t) activeLowPassSections; ++j)
-    {
-        step (firstLowPassLane + j, o, low);
-        o = low;
-    }
     return o;
 }
 
@@ -330,11 +374,8 @@ TAPETONE_INLINE double TapeToneChannel::processOne (double x)
         compressorLogGain = compressor.logGain (compressor.followEnvelope (o));
 
     const auto& f = format();
-    const double depth = 2.0 * intensity;
-    const double highPassTarget = f.highPassBase + (std::max (f.highPassBase, depth * f.highPassIntensityTarget) - f.highPassBase) * level;
-    const double lowPassTarget = depth >= 0.01
-                                     ? f.lowPassBase + (std::min (f.lowPassBase, f.lowPassIntensityTarget / depth) - f.lowPassBase) * level
-                                     : f.lowPassBase;
+    const double highPassTarget = f.highPassBase + highPassTravel * level;
+    const double lowPassTarget = f.lowPassBase + lowPassTravel * level;
     const double highPassCutoff = std::clamp (highPassTarget, 10.0, 0.4 * rate);
     const double lowPassCutoff = std::min (std::max (lowPassTarget, highPassCutoff + 100.0), 0.49 * rate);
 

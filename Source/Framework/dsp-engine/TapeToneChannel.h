@@ -93,9 +93,10 @@ private:
     // up to four low-pass sections), stored lane by lane so that their per-sample designs
     // run four sections at a time; each lane follows StateVariableFilter's equations.
     enum Lane { firstBellLane = 0, shelfLane = 9, highPassLane = 10, firstLowPassLane = 11, numLanes = 16 };
-    alignas (32) std::array<double, numLanes> a1 {}, a2 {}, a3 {}, m1 {};
+    alignas (32) std::array<double, numLanes> a1 {}, a2 {}, a3 {}, m0 {}, m1 {}, m2 {};
+    alignas (32) std::array<int64_t, numLanes> laneInChain {}; // all bits set for a section in use
+    int chainLength = 0;                                        // sections in use, in chain order
     alignas (32) std::array<double, numLanes> integrator1 {}, integrator2 {};
-    double shelfM0 = 1.0, shelfM2 = 0.0;
     double sectionRate = 48000.0;
     double onePoleRate = 48000.0;
     double onePoleCoef = 0.0;
@@ -126,5 +127,9 @@ private:
     alignas (32) std::array<double, numExpLanes> bellG {}, bellOnePlusG2 {}, bellGK {}, bellK {};
     double shelfG = 0.0, shelfLogRootGainScale = 0.0, shelfLevelScale = 0.0;
     double angleScale = 0.0; // pi / rate
+    double highPassTravel = 0.0;       // Hz from silence to full level
+    double lowPassTravel = 0.0;
+    double onePoleExponentPerHz = 0.0; // -2 pi / rate
+    static constexpr double highPassK = 1.0 / 0.7071;
     std::array<double, maxLowPassSections> lowPassK {};
 };

@@ -37,6 +37,9 @@ public:
         makeupGain = 1.0 + 0.5 * amount;
         // Envelopes at or below the knee's lower edge leave the gain at exactly 1.
         kneeStart = std::pow (10.0, (threshold - kneeWidth / 2.0) / 20.0);
+        // curve (x) - x in nepers: (T - x)(1 - 1/R) above the knee, (1/R - 1) over^2 / 2W inside.
+        aboveKneeFactor = (1.0 - 1.0 / ratio) / dbPerNeper;
+        kneeFactor = kneeWidth > 0.0 ? (1.0 / ratio - 1.0) / (2.0 * kneeWidth) / dbPerNeper : 0.0;
         updateCoefficients();
     }
 
@@ -50,7 +53,12 @@ public:
         if (envelope < silenceEnvelope || envelope <= kneeStart)
             return 0.0;
         const double x = dbPerNeper * std::log (envelope);
-        return (curve (x) - x) / dbPerNeper;
+        const double over = x - threshold + kneeWidth / 2.0;
+        if (over <= 0.0)
+            return 0.0;
+        if (over >= kneeWidth)
+            return (threshold - x) * aboveKneeFactor;
+        return over * over * kneeFactor;
     }
 
     bool isActive() const { return amount >= bypassBelowAmount; }
@@ -106,6 +114,7 @@ private:
 
     double threshold = 0.0, kneeWidth = 36.0, ratio = 2.0;
     double kneeStart = 0.0;
+    double aboveKneeFactor = 0.5 / dbPerNeper, kneeFactor = -0.5 / 72.0 / dbPerNeper;
     double makeupGain = 1.0;
     double attackCoef = smoothingCoefficient (1.0, 48000.0), releaseCoef = smoothingCoefficient (60.0, 48000.0);
     double envelope = 0.0;
