@@ -360,26 +360,29 @@ TAPETONE_INLINE double TapeToneChannel::filter (double o)
     return o;
 }
 
-TAPETONE_INLINE double TapeToneChannel::processOne (double x)
+TAPETONE_INLINE TapeToneChannel::Stage TapeToneChannel::beginSample (double x)
 {
     inputGain += (inputGainTarget - inputGain) * glideCoef;
     outputGain += (outputGainTarget - outputGain) * glideCoef;
     const double u = x * inputGain;
 
     level = detect (u);
-    double o = blockDc (saturate (u));
-
-    double compressorLogGain = 0.0;
+    Stage stage;
+    stage.signal = blockDc (saturate (u));
     if (compressor.isActive())
-        compressorLogGain = compressor.logGain (compressor.followEnvelope (o));
+        stage.compressorLogGain = compressor.logGain (compressor.followEnvelope (stage.signal));
 
     const auto& f = format();
     const double highPassTarget = f.highPassBase + highPassTravel * level;
     const double lowPassTarget = f.lowPassBase + lowPassTravel * level;
-    const double highPassCutoff = std::clamp (highPassTarget, 10.0, 0.4 * rate);
-    const double lowPassCutoff = std::min (std::max (lowPassTarget, highPassCutoff + 100.0), 0.49 * rate);
+    stage.highPassCutoff = std::clamp (highPassTarget, 10.0, 0.4 * rate);
+    stage.lowPassCutoff = std::min (std::max (lowPassTarget, stage.highPassCutoff + 100.0), 0.49 * rate);
+    return stage;
+}
 
-    const double compressorGain = designFilters (highPassCutoff, lowPassCutoff, compressorLogGain);
+TAPETONE_INLINE double TapeToneChannel::finishSample (const Stage& stage, double compressorGain)
+{
+    double o = stage.signal;
     if (compressor.isActive())
         o = compressor.applyGain (o, compressorGain);
     return filter (o) * outputGain;
@@ -387,14 +390,28 @@ TAPETONE_INLINE double TapeToneChannel::processOne (double x)
 
 double TapeToneChannel::processSample (double x)
 {
-    return processOne (x);
+    const Stage stage = beginSample (x);
+    return finishSample (stage, designFilters (stage.highPassCutoff, stage.lowPassCutoff, stage.compressorLogGain));
 }
 
 #if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
 __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
 #endif
-void TapeToneChannel::processBlock (const double* in, double* out, int count)
+void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const double* inA, const double* inB, double* outA, double* outB,
+                                   int count)
 {
+    // Each sample runs stage by stage on both channels in turn: the channels are
+    // independent, so the processor overlaps one channel's long dependency chains
+    // with the other's.
     for (int i = 0; i < count; ++i)
-        out[i] = processOne (in[i]);
+    {
+        const Stage stageA = a.beginSample (inA[i]);
+        const Stage stageB = b.beginSample (inB[i]);
+        const double gainA = a.designFilters (stageA.highPassCutoff, stageA.lowPassCutoff, stageA.compressorLogGain);
+        const double gainB = b.designFilters (stageB.highPassCutoff, stageB.lowPassCutoff, stageB.compressorLogGain);
+        const double yA = a.finishSample (stageA, gainA);
+        const double yB = b.finishSample (stageB, gainB);
+        outA[i] = yA;
+        outB[i] = yB;
+    }
 }

@@ -39,8 +39,10 @@ public:
 
     double processSample (double x);
 
-    /** processSample over a block; in and out may be the same buffer. */
-    void processBlock (const double* in, double* out, int count);
+    /** processSample of a and b over a block, sample by sample; both inputs of a sample
+        are read before either output is written, so any of the buffers may be the same. */
+    static void processPair (TapeToneChannel& a, TapeToneChannel& b, const double* inA, const double* inB, double* outA, double* outB,
+                             int count);
 
     const TapeToneCompressor& getCompressor() const { return compressor; }
     int32_t getSelectedFormat() const { return selectedFormat; }
@@ -61,7 +63,16 @@ private:
 
     void updateDetectorCoefficients();
     void updateDesignConstants();
-    double processOne (double x);
+    /** One sample up to the filter designs: gains, detector, saturator, DC blocker, the
+        compressor's envelope and the cutoffs. */
+    struct Stage
+    {
+        double signal = 0.0;
+        double compressorLogGain = 0.0;
+        double highPassCutoff = 0.0, lowPassCutoff = 0.0;
+    };
+    Stage beginSample (double x);
+    double finishSample (const Stage& stage, double compressorGain);
     double detect (double u);
     double saturate (double u) const;
     double blockDc (double y);

@@ -137,18 +137,7 @@ void TapeToneDSP::compute (int count, double** inputs, double** outputs)
 {
     updateParameters();
 
-    // The channels are independent, so each runs over a chunk on its own. Both inputs
-    // of a chunk are copied before either output is written: the buffers may alias.
-    constexpr int chunk = 256;
-    double leftIn[chunk], rightIn[chunk];
-    for (int start = 0; start < count; start += chunk)
-    {
-        const int n = std::min (chunk, count - start);
-        std::copy_n (inputs[0] + start, n, leftIn);
-        std::copy_n (inputs[1] + start, n, rightIn);
-        left.processBlock (leftIn, outputs[0] + start, n);
-        right.processBlock (rightIn, outputs[1] + start, n);
-    }
+    TapeToneChannel::processPair (left, right, inputs[0], inputs[1], outputs[0], outputs[1], count);
 
     gainReduction = gainReductionDb (left, right);
 }

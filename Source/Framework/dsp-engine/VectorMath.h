@@ -45,21 +45,19 @@ namespace vecmath
         const f64x4 k = t - shifter;
         const f64x4 r = (x - k * broadcast (6.93147180369123816490e-01)) - k * broadcast (1.90821492927058770002e-10);
 
-        // Taylor series to r^13: the remainder is below 1e-17 on |r| <= 0.347.
-        f64x4 p = broadcast (1.0 / 6227020800.0);
-        p = p * r + broadcast (1.0 / 479001600.0);
-        p = p * r + broadcast (1.0 / 39916800.0);
-        p = p * r + broadcast (1.0 / 3628800.0);
-        p = p * r + broadcast (1.0 / 362880.0);
-        p = p * r + broadcast (1.0 / 40320.0);
-        p = p * r + broadcast (1.0 / 5040.0);
-        p = p * r + broadcast (1.0 / 720.0);
-        p = p * r + broadcast (1.0 / 120.0);
-        p = p * r + broadcast (1.0 / 24.0);
-        p = p * r + broadcast (1.0 / 6.0);
-        p = p * r + broadcast (0.5);
-        p = p * r + broadcast (1.0);
-        p = p * r + broadcast (1.0);
+        // Taylor series to r^13 (the remainder is below 1e-17 on |r| <= 0.347), evaluated
+        // in Estrin's scheme: pairs, then pairs of pairs, which keeps the dependency chain
+        // four multiply-adds deep instead of thirteen.
+        const f64x4 r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+        auto c = [] (double v) { return broadcast (v); };
+        const f64x4 q0 = c (1.0) + c (1.0) * r;
+        const f64x4 q1 = c (1.0 / 2.0) + c (1.0 / 6.0) * r;
+        const f64x4 q2 = c (1.0 / 24.0) + c (1.0 / 120.0) * r;
+        const f64x4 q3 = c (1.0 / 720.0) + c (1.0 / 5040.0) * r;
+        const f64x4 q4 = c (1.0 / 40320.0) + c (1.0 / 362880.0) * r;
+        const f64x4 q5 = c (1.0 / 3628800.0) + c (1.0 / 39916800.0) * r;
+        const f64x4 q6 = c (1.0 / 479001600.0) + c (1.0 / 6227020800.0) * r;
+        const f64x4 p = (q0 + q1 * r2) + (q2 + q3 * r2) * r4 + ((q4 + q5 * r2) + q6 * r4) * r8;
 
         const i64x4 kBits = (i64x4) t - (i64x4) shifter;
         const f64x4 scale = (f64x4) ((kBits + 1023) << 52);
@@ -75,24 +73,18 @@ namespace vecmath
         const f64x4 x = upper ? complement : angle;
         const f64x4 x2 = x * x;
 
-        f64x4 sp = broadcast (-1.0 / 1307674368000.0);     // -x^15/15!
-        sp = sp * x2 + broadcast (1.0 / 6227020800.0);     // x^13/13!
-        sp = sp * x2 + broadcast (-1.0 / 39916800.0);      // -x^11/11!
-        sp = sp * x2 + broadcast (1.0 / 362880.0);         // x^9/9!
-        sp = sp * x2 + broadcast (-1.0 / 5040.0);          // -x^7/7!
-        sp = sp * x2 + broadcast (1.0 / 120.0);            // x^5/5!
-        sp = sp * x2 + broadcast (-1.0 / 6.0);             // -x^3/3!
-        const f64x4 sinX = x + x * x2 * sp;
-
-        f64x4 cp = broadcast (1.0 / 20922789888000.0);     // x^16/16!
-        cp = cp * x2 + broadcast (-1.0 / 87178291200.0);   // -x^14/14!
-        cp = cp * x2 + broadcast (1.0 / 479001600.0);      // x^12/12!
-        cp = cp * x2 + broadcast (-1.0 / 3628800.0);       // -x^10/10!
-        cp = cp * x2 + broadcast (1.0 / 40320.0);          // x^8/8!
-        cp = cp * x2 + broadcast (-1.0 / 720.0);           // -x^6/6!
-        cp = cp * x2 + broadcast (1.0 / 24.0);             // x^4/4!
-        cp = cp * x2 + broadcast (-0.5);                   // -x^2/2
-        const f64x4 cosX = broadcast (1.0) + x2 * cp;
+        // Both series on y = x^2 in Estrin's scheme, as in exp.
+        const f64x4 y = x2, y2 = y * y, y4 = y2 * y2;
+        auto c = [] (double v) { return broadcast (v); };
+        // sin x = x (1 - y/3! + y^2/5! - ... - y^7/15!)
+        const f64x4 sinSeries = (c (1.0) + c (-1.0 / 6.0) * y) + (c (1.0 / 120.0) + c (-1.0 / 5040.0) * y) * y2
+                                + ((c (1.0 / 362880.0) + c (-1.0 / 39916800.0) * y) + (c (1.0 / 6227020800.0) + c (-1.0 / 1307674368000.0) * y) * y2) * y4;
+        // cos x = 1 - y/2! + y^2/4! - ... + y^8/16!
+        const f64x4 cosSeries = (c (1.0) + c (-0.5) * y) + (c (1.0 / 24.0) + c (-1.0 / 720.0) * y) * y2
+                                + ((c (1.0 / 40320.0) + c (-1.0 / 3628800.0) * y) + (c (1.0 / 479001600.0) + c (-1.0 / 87178291200.0) * y) * y2) * y4
+                                + c (1.0 / 20922789888000.0) * (y4 * y4);
+        const f64x4 sinX = x * sinSeries;
+        const f64x4 cosX = cosSeries;
 
         sine = upper ? cosX : sinX;
         cosine = upper ? sinX : cosX;
