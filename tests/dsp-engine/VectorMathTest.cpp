@@ -39,3 +39,15 @@ TEST (VectorMath, SineAndCosineMatchTheCLibraryInTheFirstQuadrant)
     EXPECT_LT (worstCos, 1e-14); // relative error of the cosine grows only as it nears 0
     EXPECT_LT (worstTan, 1e-14);
 }
+
+TEST (VectorMath, LogMatchesTheCLibrary)
+{
+    EXPECT_EQ (vecmath::log (vecmath::broadcast (1.0))[0], 0.0);
+    double worst = 0;
+    for (double x = 1e-12; x < 1e12; x *= 1.00731)
+    {
+        const auto v = vecmath::log (vecmath::f64x4 { x, 1.0 / x, x * 1.5, 2.0 });
+        worst = std::max ({ worst, std::abs (v[0] - std::log (x)), std::abs (v[1] - std::log (1.0 / x)), std::abs (v[2] - std::log (x * 1.5)) });
+    }
+    EXPECT_LT (worst, 1e-14); // absolute: the result feeds a decibel value
+}

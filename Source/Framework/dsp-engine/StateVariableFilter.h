@@ -71,8 +71,6 @@ public:
 
     Response getResponse() const { return response; }
 
-    struct Coefficients { double a1, a2, a3, m0, m1, m2; };
-    Coefficients getCoefficients() const { return { a1, a2, a3, m0, m1, m2 }; }
 
 private:
     void setIntegrators (double g, double damping)

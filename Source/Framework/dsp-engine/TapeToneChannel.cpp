@@ -52,15 +52,8 @@ void TapeToneChannel::prepare (double sampleRate)
     compressor.reset();
     compressor.setSampleRate (r);
 
-    // Every section starts as a low-pass at 0.49 x rate; each sample redesigns it.
+    // Every section is designed afresh for each sample before it runs; only its state persists.
     sectionRate = r;
-    StateVariableFilter initial;
-    initial.setSampleRate (r);
-    initial.design (0.49 * r, butterworthQ, StateVariableFilter::Response::lowPass, 0.0);
-    const auto c = initial.getCoefficients();
-    a1.fill (c.a1);
-    a2.fill (c.a2);
-    a3.fill (c.a3);
     integrator1.fill (0.0);
     integrator2.fill (0.0);
 
@@ -125,36 +118,26 @@ void TapeToneChannel::updateDesignConstants()
     shelfLogRootGainScale = ln10 / 80.0 * f.highShelfGain;
     shelfLevelScale = 1.0 + 2.0 * intensity;
 
-    // The high-pass rises toward 2 x intensity x its target (never below its base), the
-    // low-pass falls toward LT / (2 x intensity) (never above the base)
-    // as the level rises; below a depth of 0.01 it stays at the base.
+    // As the level rises the high-pass moves toward 2 x intensity x its target (never below
+    // its base) and the low-pass toward its target / (2 x intensity) (never above its base;
+    // below a depth of 0.01 it stays at the base).
     const double depth = 2.0 * intensity;
     highPassTravel = std::max (f.highPassBase, depth * f.highPassIntensityTarget) - f.highPassBase;
     lowPassTravel = depth >= 0.01 ? std::min (f.lowPassBase, f.lowPassIntensityTarget / depth) - f.lowPassBase : 0.0;
     onePoleExponentPerHz = -2.0 * M_PI / onePoleRate;
 
-    // Weights that do not move with the level: bells (1, *, 0), high-pass (1, -k, -1),
-    // low-pass (0, 0, 1); the shelf's are all set per sample.
-    m0.fill (0.0);
-    m1.fill (0.0);
-    m2.fill (0.0);
-    for (size_t i = firstBellLane; i < firstBellLane + (size_t) numBells; ++i)
-        m0[i] = 1.0;
-    m0[highPassLane] = 1.0;
-    m1[highPassLane] = -1.0 / butterworthQ;
-    m2[highPassLane] = -1.0;
-    for (size_t j = 0; j < (size_t) maxLowPassSections; ++j)
-        m2[firstLowPassLane + j] = 1.0;
-
     // Order 1 is the one-pole filter, any other a cascade of order / 2 sections.
     onePole = lowPassOrder == 1;
     activeLowPassSections = onePole ? 0 : std::clamp (lowPassOrder / 2, 1, maxLowPassSections);
     const int sections = std::max (activeLowPassSections, 1);
-    chainLength = firstLowPassLane + activeLowPassSections; // the one-pole runs after the chain
+    const int chainLength = firstLowPassLane + activeLowPassSections; // the one-pole runs after the chain
     for (int i = 0; i < numLanes; ++i)
         laneInChain[(size_t) i] = i < chainLength ? -1 : 0;
     for (int j = 0; j < maxLowPassSections; ++j)
         lowPassK[(size_t) j] = j < sections ? dampingOf (cascadeQ[sections - 1][j]) : 1.0;
+    lastVectorInUse = chainLength > 12;
+    for (int j = 0; j < 4; ++j)
+        lastVectorDamping[(size_t) j] = j < 3 ? lowPassK[(size_t) j + 1] : 1.0;
 }
 
 void TapeToneChannel::setCalibration (double calibrationDb)
@@ -220,143 +203,127 @@ TAPETONE_INLINE double TapeToneChannel::blockDc (double y)
     return o;
 }
 
-TAPETONE_INLINE double TapeToneChannel::designFilters (double highPassCutoff, double lowPassCutoff, double compressorLogGain)
+TAPETONE_INLINE double TapeToneChannel::designAndFilter (const Stage& stage, double hs, double hc, double ls, double lc, double compressorLogGain)
 {
     using namespace vecmath;
 
-    // The level-dependent gains as exponentials, four lanes at a time: A of each bell,
-    // the square root of the shelf's A, the one-pole's decay and the compressor's gain.
-    alignas (32) double exponents[numExpLanes];
-    for (size_t i = 0; i < (size_t) numBells; ++i)
-        exponents[i] = bellLogGainPerLevel[i] * level;
-    exponents[9] = shelfLogRootGainScale * (shelfLevelScale * level - 1.0);
-    exponents[10] = onePole ? onePoleExponentPerHz * lowPassCutoff : 0.0;
-    exponents[11] = compressorLogGain;
-    alignas (32) double gains[numExpLanes];
-    for (int v = 0; v < numExpLanes; v += 4)
-        store (gains + v, vecmath::exp (load (exponents + v)));
+    // The sections live in four vectors of four lanes: bells 1-4, bells 5-8, then
+    // (bell 9, shelf, high-pass, low-pass 1) and (low-pass 2-4, unused). Everything below
+    // stays in registers from the designs to the state update.
+    const f64x4 one = broadcast (1.0), zero = broadcast (0.0), two = broadcast (2.0);
+    auto loadLanes = [] (const auto& array, int v) __attribute__ ((always_inline)) { return load (array.data() + v); };
+    auto loadMask = [] (const auto& array, int v) __attribute__ ((always_inline))
+    {
+        i64x4 m;
+        std::memcpy (&m, array.data() + v, sizeof m);
+        return m;
+    };
+
+    // The level-dependent gains as exponentials: A of each bell, the square root of the
+    // shelf's A, the one-pole's decay and the compressor's curve gain.
+    const f64x4 lv = broadcast (level);
+    const f64x4 gains0 = vecmath::exp (loadLanes (bellLogGainPerLevel, 0) * lv);
+    const f64x4 gains1 = vecmath::exp (loadLanes (bellLogGainPerLevel, 4) * lv);
+    const f64x4 gains2 = vecmath::exp (f64x4 { bellLogGainPerLevel[8] * level, shelfLogRootGainScale * (shelfLevelScale * level - 1.0),
+                                               stage.onePoleExponent, compressorLogGain });
 
     // Each section's integrator coefficients are 1 / (1 + g (g + damping)) and its multiples
-    // by g. Written as P / Q, R / Q and S / Q, with g and damping scaled so that one
-    // division serves all three.
-    const f64x4 one = broadcast (1.0);
-    for (int v = 0; v < 12; v += 4)
+    // by g, written as P / Q, R / Q and S / Q so that one division serves all three.
+    // Bells: a boost damps with k / A, so multiply through by A; a cut damps with k A.
+    struct Design { f64x4 p, r, s, q, m0, m1, m2; };
+    auto bells = [&] (int v, f64x4 a) __attribute__ ((always_inline))
     {
-        // Bells: a boost damps with k / A, so multiply through by A; a cut damps with k A.
-        const f64x4 a = load (gains + v);
-        i64x4 boost;
-        std::memcpy (&boost, bellBoosts.data() + v, sizeof boost);
-        const f64x4 p = boost ? a : one;
-        const f64x4 g = load (bellG.data() + v);
-        const f64x4 q = p * load (bellOnePlusG2.data() + v) + load (bellGK.data() + v) * (boost ? one : a);
-        const f64x4 c1 = p / q;
-        const f64x4 c2 = g * c1;
-        store (a1.data() + v, c1);
-        store (a2.data() + v, c2);
-        store (a3.data() + v, g * c2);
-        store (m1.data() + v, load (bellK.data() + v) * (a * a - one));
-    }
-    // The last bell vector also covered lanes 9..11; restore the fixed weights there.
-    m1[highPassLane] = -1.0 / butterworthQ;
-    m1[firstLowPassLane] = 0.0;
+        const i64x4 boost = loadMask (bellBoosts, v);
+        const f64x4 g = loadLanes (bellG, v);
+        Design d;
+        d.p = boost ? a : one;
+        d.r = g * d.p;
+        d.s = g * d.r;
+        d.q = d.p * loadLanes (bellOnePlusG2, v) + loadLanes (bellGK, v) * (boost ? one : a);
+        d.m0 = one;
+        d.m1 = loadLanes (bellK, v) * (a * a - one);
+        d.m2 = zero;
+        return d;
+    };
+    Design d[4] = { bells (0, gains0), bells (4, gains1), bells (8, gains2), {} };
 
-    // Shelf: A = gains[9]^2, g scaled by sqrt(A), damping 1 / Q.
-    const double rootShelfGain = gains[9];
+    // Lanes 9..11: shelf (A = gains2[1]^2, g scaled by sqrt A, damping 1 / Q), high-pass and
+    // low-pass 1 (g = sin / cos of the prewarped angle: P = cos^2, R = sin cos, S = sin^2).
+    const double rootShelfGain = gains2[1];
     const double shelfGain = rootShelfGain * rootShelfGain;
     const double gs = shelfG * rootShelfGain;
     const double shelfK = 1.0 / shelfQ;
+    const double lc2 = lc * lc, lsc = ls * lc, ls2 = ls * ls;
+    d[2].p = f64x4 { d[2].p[0], 1.0, hc * hc, lc2 };
+    d[2].r = f64x4 { d[2].r[0], gs, hs * hc, lsc };
+    d[2].s = f64x4 { d[2].s[0], gs * gs, hs * hs, ls2 };
+    d[2].q = f64x4 { d[2].q[0], 1.0 + gs * (gs + shelfK), hc * hc + hs * (hs + highPassK * hc), lc2 + ls * (ls + lowPassK[0] * lc) };
+    d[2].m0 = f64x4 { 1.0, shelfGain * shelfGain, 1.0, 0.0 };
+    d[2].m1 = f64x4 { d[2].m1[0], shelfK * (1.0 - shelfGain) * shelfGain, -highPassK, 0.0 };
+    d[2].m2 = f64x4 { 0.0, 1.0 - shelfGain * shelfGain, -1.0, 1.0 };
 
-    // High-pass and low-pass: g = sin / cos of the prewarped angle; P = cos^2, R = sin cos, S = sin^2.
-    f64x4 sine, cosine;
-    const double nyquistLimit = StateVariableFilter::maxFrequencyRatio * sectionRate;
-    sinCosFirstQuadrant (f64x4 { angleScale * std::clamp (highPassCutoff, StateVariableFilter::minFrequency, nyquistLimit),
-                                 angleScale * std::clamp (lowPassCutoff, StateVariableFilter::minFrequency, nyquistLimit), 0.0, 0.0 },
-                         sine, cosine);
-    const double hs = sine[0], hc = cosine[0], ls = sine[1], lc = cosine[1];
-
-    const f64x4 p = { 1.0, hc * hc, lc * lc, lc * lc };
-    const f64x4 r = { gs, hs * hc, ls * lc, ls * lc };
-    const f64x4 sq = { gs * gs, hs * hs, ls * ls, ls * ls };
-    const f64x4 q = { 1.0 + gs * (gs + shelfK), hc * hc + hs * (hs + highPassK * hc), lc * lc + ls * (ls + lowPassK[0] * lc),
-                      lc * lc + ls * (ls + lowPassK[1] * lc) };
-    const f64x4 inverse = one / q;
-    store (a1.data() + shelfLane, p * inverse);
-    store (a2.data() + shelfLane, r * inverse);
-    store (a3.data() + shelfLane, sq * inverse);
-    m0[shelfLane] = shelfGain * shelfGain;
-    m1[shelfLane] = shelfK * (1.0 - shelfGain) * shelfGain;
-    m2[shelfLane] = 1.0 - shelfGain * shelfGain;
-
-    if (onePole)
-        onePoleCoef = std::clamp (1.0 - gains[10], 0.0, 1.0);
-    else if (activeLowPassSections > 2)
+    const int vectors = lastVectorInUse ? 4 : 3;
+    if (lastVectorInUse)
     {
-        const f64x4 lp = { lc * lc, lc * lc, 1.0, 1.0 };
-        const f64x4 lr = { ls * lc, ls * lc, 0.0, 0.0 };
-        const f64x4 ls2 = { ls * ls, ls * ls, 0.0, 0.0 };
-        const f64x4 lq = { lc * lc + ls * (ls + lowPassK[2] * lc), lc * lc + ls * (ls + lowPassK[3] * lc), 1.0, 1.0 };
-        const f64x4 lInverse = one / lq;
-        alignas (32) double c1[4], c2[4], c3[4];
-        store (c1, lp * lInverse);
-        store (c2, lr * lInverse);
-        store (c3, ls2 * lInverse);
-        for (size_t j = 0; j < 2; ++j)
-        {
-            a1[firstLowPassLane + 2 + j] = c1[j];
-            a2[firstLowPassLane + 2 + j] = c2[j];
-            a3[firstLowPassLane + 2 + j] = c3[j];
-        }
+        d[3].p = broadcast (lc2);
+        d[3].r = broadcast (lsc);
+        d[3].s = broadcast (ls2);
+        d[3].q = d[3].p + broadcast (ls) * (broadcast (ls) + loadLanes (lastVectorDamping, 0) * broadcast (lc));
+        d[3].m0 = zero;
+        d[3].m1 = zero;
+        d[3].m2 = one;
     }
-    return gains[11];
-}
-
-TAPETONE_INLINE double TapeToneChannel::filter (double o)
-{
-    using namespace vecmath;
 
     // StateVariableFilter::processSample for every section, split so that only one
     // multiply-add per section waits for the previous section's output:
     //   band = a2 x + bandRest, low = a3 x + lowRest (the rests depend on the state only),
     //   output = (m0 + m1 a2 + m2 a3) x + (m1 bandRest + m2 lowRest).
-    // The parts that do not wait run four sections at a time, before and after the chain.
-    alignas (32) double bandRest[numLanes], lowRest[numLanes], through[numLanes], rest[numLanes], input[numLanes];
-    const int lanesInUse = (chainLength + 3) & ~3;
-    for (int v = 0; v < lanesInUse; v += 4)
+    // Sections out of use pass the signal (through 1, rest 0) and keep their state.
+    f64x4 a2[4], a3[4], bandRest[4], lowRest[4], through[4], rest[4], ic1[4], ic2[4];
+    for (int v = 0; v < vectors; ++v)
     {
-        const f64x4 ic1 = load (integrator1.data() + v), ic2 = load (integrator2.data() + v);
-        const f64x4 c1 = load (a1.data() + v), c2 = load (a2.data() + v), c3 = load (a3.data() + v);
-        const f64x4 w1 = load (m1.data() + v), w2 = load (m2.data() + v);
-        const f64x4 b = c1 * ic1 - c2 * ic2;
-        const f64x4 l = ic2 + c2 * ic1 - c3 * ic2;
-        store (bandRest + v, b);
-        store (lowRest + v, l);
-        store (through + v, load (m0.data() + v) + w1 * c2 + w2 * c3);
-        store (rest + v, w1 * b + w2 * l);
+        const f64x4 inverse = one / d[v].q;
+        const f64x4 c1 = d[v].p * inverse;
+        a2[v] = d[v].r * inverse;
+        a3[v] = d[v].s * inverse;
+        ic1[v] = load (integrator1.data() + 4 * v);
+        ic2[v] = load (integrator2.data() + 4 * v);
+        bandRest[v] = c1 * ic1[v] - a2[v] * ic2[v];
+        lowRest[v] = ic2[v] + a2[v] * ic1[v] - a3[v] * ic2[v];
+        const i64x4 inChain = loadMask (laneInChain, 4 * v);
+        through[v] = inChain ? d[v].m0 + d[v].m1 * a2[v] + d[v].m2 * a3[v] : one;
+        rest[v] = inChain ? d[v].m1 * bandRest[v] + d[v].m2 * lowRest[v] : zero;
     }
 
-    for (int i = 0; i < chainLength; ++i)
-    {
-        input[i] = o;
-        o = through[i] * o + rest[i];
-    }
-    for (int i = chainLength; i < lanesInUse; ++i)
-        input[i] = 0.0;
+    double o = stage.signal;
+    if (compressor.isActive())
+        o = compressor.applyGain (o, gains2[3]);
 
-    const f64x4 two = broadcast (2.0);
-    for (int v = 0; v < lanesInUse; v += 4)
+    f64x4 inputs[4];
+    for (int v = 0; v < vectors; ++v)
     {
-        const f64x4 x = load (input + v);
-        const f64x4 ic1 = load (integrator1.data() + v), ic2 = load (integrator2.data() + v);
-        i64x4 inChain;
-        std::memcpy (&inChain, laneInChain.data() + v, sizeof inChain);
-        const f64x4 next1 = two * (load (a2.data() + v) * x + load (bandRest + v)) - ic1;
-        const f64x4 next2 = two * (load (a3.data() + v) * x + load (lowRest + v)) - ic2;
-        store (integrator1.data() + v, inChain ? next1 : ic1); // sections out of use keep their state
-        store (integrator2.data() + v, inChain ? next2 : ic2);
+        const double x0 = o;
+        const double x1 = through[v][0] * x0 + rest[v][0];
+        const double x2 = through[v][1] * x1 + rest[v][1];
+        const double x3 = through[v][2] * x2 + rest[v][2];
+        o = through[v][3] * x3 + rest[v][3];
+        inputs[v] = f64x4 { x0, x1, x2, x3 };
+    }
+
+    for (int v = 0; v < vectors; ++v)
+    {
+        const i64x4 inChain = loadMask (laneInChain, 4 * v);
+        const f64x4 next1 = two * (a2[v] * inputs[v] + bandRest[v]) - ic1[v];
+        const f64x4 next2 = two * (a3[v] * inputs[v] + lowRest[v]) - ic2[v];
+        store (integrator1.data() + 4 * v, inChain ? next1 : ic1[v]);
+        store (integrator2.data() + 4 * v, inChain ? next2 : ic2[v]);
     }
 
     if (onePole)
+    {
+        onePoleCoef = std::clamp (1.0 - gains2[2], 0.0, 1.0);
         return onePoleState += (o - onePoleState) * onePoleCoef;
+    }
     return o;
 }
 
@@ -370,28 +337,33 @@ TAPETONE_INLINE TapeToneChannel::Stage TapeToneChannel::beginSample (double x)
     Stage stage;
     stage.signal = blockDc (saturate (u));
     if (compressor.isActive())
-        stage.compressorLogGain = compressor.logGain (compressor.followEnvelope (stage.signal));
+    {
+        const double e = compressor.followEnvelope (stage.signal);
+        stage.compressing = compressor.onCurve (e);
+        if (stage.compressing)
+            stage.compressorEnvelope = e;
+    }
 
     const auto& f = format();
     const double highPassTarget = f.highPassBase + highPassTravel * level;
     const double lowPassTarget = f.lowPassBase + lowPassTravel * level;
-    stage.highPassCutoff = std::clamp (highPassTarget, 10.0, 0.4 * rate);
-    stage.lowPassCutoff = std::min (std::max (lowPassTarget, stage.highPassCutoff + 100.0), 0.49 * rate);
+    const double highPassCutoff = std::clamp (highPassTarget, 10.0, 0.4 * rate);
+    const double lowPassCutoff = std::min (std::max (lowPassTarget, highPassCutoff + 100.0), 0.49 * rate);
+    const double nyquistLimit = StateVariableFilter::maxFrequencyRatio * sectionRate;
+    stage.highPassAngle = angleScale * std::clamp (highPassCutoff, StateVariableFilter::minFrequency, nyquistLimit);
+    stage.lowPassAngle = angleScale * std::clamp (lowPassCutoff, StateVariableFilter::minFrequency, nyquistLimit);
+    stage.onePoleExponent = onePole ? onePoleExponentPerHz * lowPassCutoff : 0.0;
     return stage;
-}
-
-TAPETONE_INLINE double TapeToneChannel::finishSample (const Stage& stage, double compressorGain)
-{
-    double o = stage.signal;
-    if (compressor.isActive())
-        o = compressor.applyGain (o, compressorGain);
-    return filter (o) * outputGain;
 }
 
 double TapeToneChannel::processSample (double x)
 {
+    using namespace vecmath;
     const Stage stage = beginSample (x);
-    return finishSample (stage, designFilters (stage.highPassCutoff, stage.lowPassCutoff, stage.compressorLogGain));
+    f64x4 sine, cosine;
+    sinCosFirstQuadrant (f64x4 { stage.highPassAngle, stage.lowPassAngle, 0.0, 0.0 }, sine, cosine);
+    const double logEnvelope = std::log (stage.compressorEnvelope);
+    return designAndFilter (stage, sine[0], cosine[0], sine[1], cosine[1], compressorLogGain (stage, logEnvelope)) * outputGain;
 }
 
 #if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
@@ -400,17 +372,22 @@ __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
 void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const double* inA, const double* inB, double* outA, double* outB,
                                    int count)
 {
+    using namespace vecmath;
+
     // Each sample runs stage by stage on both channels in turn: the channels are
     // independent, so the processor overlaps one channel's long dependency chains
-    // with the other's.
+    // with the other's, and the two share the vector lanes of the sine, cosine and log.
     for (int i = 0; i < count; ++i)
     {
         const Stage stageA = a.beginSample (inA[i]);
         const Stage stageB = b.beginSample (inB[i]);
-        const double gainA = a.designFilters (stageA.highPassCutoff, stageA.lowPassCutoff, stageA.compressorLogGain);
-        const double gainB = b.designFilters (stageB.highPassCutoff, stageB.lowPassCutoff, stageB.compressorLogGain);
-        const double yA = a.finishSample (stageA, gainA);
-        const double yB = b.finishSample (stageB, gainB);
+
+        f64x4 sine, cosine;
+        sinCosFirstQuadrant (f64x4 { stageA.highPassAngle, stageA.lowPassAngle, stageB.highPassAngle, stageB.lowPassAngle }, sine, cosine);
+        const f64x4 logs = vecmath::log (f64x4 { stageA.compressorEnvelope, stageB.compressorEnvelope, 1.0, 1.0 });
+
+        const double yA = a.designAndFilter (stageA, sine[0], cosine[0], sine[1], cosine[1], a.compressorLogGain (stageA, logs[0])) * a.outputGain;
+        const double yB = b.designAndFilter (stageB, sine[2], cosine[2], sine[3], cosine[3], b.compressorLogGain (stageB, logs[1])) * b.outputGain;
         outA[i] = yA;
         outB[i] = yB;
     }

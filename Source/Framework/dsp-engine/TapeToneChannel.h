@@ -63,21 +63,30 @@ private:
 
     void updateDetectorCoefficients();
     void updateDesignConstants();
+
     /** One sample up to the filter designs: gains, detector, saturator, DC blocker, the
         compressor's envelope and the cutoffs. */
     struct Stage
     {
         double signal = 0.0;
-        double compressorLogGain = 0.0;
-        double highPassCutoff = 0.0, lowPassCutoff = 0.0;
+        double compressorEnvelope = 1.0; // 1.0 (log 0, gain 1) unless the compressor is on its curve
+        bool compressing = false;
+        double highPassAngle = 0.0, lowPassAngle = 0.0; // prewarped: pi x cutoff / rate
+        double onePoleExponent = 0.0;                    // -2 pi x cutoff / rate, or 0
     };
     Stage beginSample (double x);
-    double finishSample (const Stage& stage, double compressorGain);
+    /** The gain of the compressor's curve in nepers, from the log of the stage's envelope. */
+    double compressorLogGain (const Stage& stage, double logEnvelope) const
+    {
+        return stage.compressing ? compressor.logGainFromLog (logEnvelope) : 0.0;
+    }
     double detect (double u);
     double saturate (double u) const;
     double blockDc (double y);
-    double designFilters (double highPassCutoff, double lowPassCutoff, double compressorLogGain);
-    double filter (double o);
+    /** Designs every section for this sample's level, applies the compressor's gain and runs
+        the sections (and the one-pole); returns the result before the output gain. */
+    double designAndFilter (const Stage& stage, double highPassSin, double highPassCos, double lowPassSin, double lowPassCos,
+                            double compressorLogGain);
 
     const TapeCharacterPreset& format() const { return tapeCharacterPresets()[(size_t) selectedFormat]; }
 
@@ -104,9 +113,9 @@ private:
     // up to four low-pass sections), stored lane by lane so that their per-sample designs
     // run four sections at a time; each lane follows StateVariableFilter's equations.
     enum Lane { firstBellLane = 0, shelfLane = 9, highPassLane = 10, firstLowPassLane = 11, numLanes = 16 };
-    alignas (32) std::array<double, numLanes> a1 {}, a2 {}, a3 {}, m0 {}, m1 {}, m2 {};
     alignas (32) std::array<int64_t, numLanes> laneInChain {}; // all bits set for a section in use
-    int chainLength = 0;                                        // sections in use, in chain order
+    alignas (32) std::array<double, 4> lastVectorDamping {};    // low-pass sections 2..4
+    bool lastVectorInUse = false;
     alignas (32) std::array<double, numLanes> integrator1 {}, integrator2 {};
     double sectionRate = 48000.0;
     double onePoleRate = 48000.0;
@@ -132,10 +141,10 @@ private:
     // Everything in the per-sample designs that does not depend on the level, refreshed
     // whenever the format, the intensity or the rate changes. The bells' gains are
     // exponentials of the level: A = exp(bellLogGainPerLevel x level).
-    static constexpr int numExpLanes = 12; // nine bells, shelf, one-pole, compressor
-    alignas (32) std::array<double, numExpLanes> bellLogGainPerLevel {};
-    alignas (32) std::array<int64_t, numExpLanes> bellBoosts {}; // all bits set for a boost
-    alignas (32) std::array<double, numExpLanes> bellG {}, bellOnePlusG2 {}, bellGK {}, bellK {};
+    static constexpr int numBellLanes = 12; // three vectors; lanes 9..11 are overwritten
+    alignas (32) std::array<double, numBellLanes> bellLogGainPerLevel {};
+    alignas (32) std::array<int64_t, numBellLanes> bellBoosts {}; // all bits set for a boost
+    alignas (32) std::array<double, numBellLanes> bellG {}, bellOnePlusG2 {}, bellGK {}, bellK {};
     double shelfG = 0.0, shelfLogRootGainScale = 0.0, shelfLevelScale = 0.0;
     double angleScale = 0.0; // pi / rate
     double highPassTravel = 0.0;       // Hz from silence to full level

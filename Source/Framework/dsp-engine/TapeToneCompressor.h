@@ -50,9 +50,16 @@ public:
         caller can take the exponential wherever it is cheapest. */
     double logGain (double envelope) const
     {
-        if (envelope < silenceEnvelope || envelope <= kneeStart)
-            return 0.0;
-        const double x = dbPerNeper * std::log (envelope);
+        return onCurve (envelope) ? logGainFromLog (std::log (envelope)) : 0.0;
+    }
+
+    /** False where the gain is exactly 1: silence and envelopes at or below the knee. */
+    bool onCurve (double envelope) const { return envelope >= silenceEnvelope && envelope > kneeStart; }
+
+    /** logGain for an envelope given as its natural logarithm, for an envelope onCurve. */
+    double logGainFromLog (double logEnvelope) const
+    {
+        const double x = dbPerNeper * logEnvelope;
         const double over = x - threshold + kneeWidth / 2.0;
         if (over <= 0.0)
             return 0.0;

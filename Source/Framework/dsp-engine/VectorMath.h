@@ -64,6 +64,32 @@ namespace vecmath
         return p * scale;
     }
 
+    /** Natural logarithm of positive, finite, normal arguments. */
+    VECMATH_INLINE f64x4 log (f64x4 x)
+    {
+        // x = 2^e m with m in [sqrt(1/2), sqrt(2)); log m = 2 atanh (s), s = (m - 1) / (m + 1).
+        const i64x4 bits = (i64x4) x;
+        const i64x4 mantissaMask = { 0x000FFFFFFFFFFFFF, 0x000FFFFFFFFFFFFF, 0x000FFFFFFFFFFFFF, 0x000FFFFFFFFFFFFF };
+        const i64x4 one = (i64x4) broadcast (1.0);
+        f64x4 m = (f64x4) ((bits & mantissaMask) | one);
+        i64x4 e = ((bits >> 52) & 0x7FF) - 1023;
+        const auto high = m > broadcast (1.4142135623730951);
+        m = high ? m * broadcast (0.5) : m;
+        e = e - high; // a true comparison is -1
+        // Exponent to double through a bias instead of a lane-by-lane conversion.
+        const f64x4 bias = broadcast (6755399441055744.0); // 1.5 x 2^52: small integers keep its binade
+        const f64x4 ed = (f64x4) ((i64x4) bias + e) - bias;
+
+        const f64x4 s = (m - broadcast (1.0)) / (m + broadcast (1.0));
+        const f64x4 z = s * s, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+        auto c = [] (double v) { return broadcast (v); };
+        // atanh (s) / s = sum z^n / (2n + 1); |s| <= 0.172 leaves a remainder below 1e-17 after z^9.
+        const f64x4 series = (c (1.0) + c (1.0 / 3.0) * z) + (c (1.0 / 5.0) + c (1.0 / 7.0) * z) * z2
+                             + ((c (1.0 / 9.0) + c (1.0 / 11.0) * z) + (c (1.0 / 13.0) + c (1.0 / 15.0) * z) * z2) * z4
+                             + (c (1.0 / 17.0) + c (1.0 / 19.0) * z) * z8;
+        return ed * broadcast (6.93147180369123816490e-01) + (broadcast (2.0) * s * series + ed * broadcast (1.90821492927058770002e-10));
+    }
+
     /** Sine and cosine of angles in 0 .. pi/2, each with small relative error. */
     VECMATH_INLINE void sinCosFirstQuadrant (f64x4 angle, f64x4& sine, f64x4& cosine)
     {
