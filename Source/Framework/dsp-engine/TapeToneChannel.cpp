@@ -231,7 +231,7 @@ TAPETONE_INLINE double TapeToneChannel::designAndFilter (const Stage& stage, dou
     // by g, written as P / Q, R / Q and S / Q so that one division serves all three.
     // Bells: a boost damps with k / A, so multiply through by A; a cut damps with k A.
     struct Design { f64x4 p, r, s, q, m0, m1, m2; };
-    auto bells = [&] (int v, f64x4 a) __attribute__ ((always_inline))
+    auto bells = [&] (int v, const f64x4& a) __attribute__ ((always_inline))
     {
         const i64x4 boost = loadMask (bellBoosts, v);
         const f64x4 g = loadLanes (bellG, v);

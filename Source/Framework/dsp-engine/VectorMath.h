@@ -29,11 +29,12 @@ namespace vecmath
         return v;
     }
 
-    VECMATH_INLINE void store (double* p, f64x4 v) { std::memcpy (p, &v, sizeof v); }
+    VECMATH_INLINE void store (double* p, const f64x4& v) { std::memcpy (p, &v, sizeof v); }
 
     /** e^x; exact 1 for x = 0. Arguments are limited to +-700. */
-    VECMATH_INLINE f64x4 exp (f64x4 x)
+    VECMATH_INLINE f64x4 exp (const f64x4& argument)
     {
+        f64x4 x = argument;
         const f64x4 lo = broadcast (-700.0), hi = broadcast (700.0);
         x = x < lo ? lo : x;
         x = x > hi ? hi : x;
@@ -65,7 +66,7 @@ namespace vecmath
     }
 
     /** Natural logarithm of positive, finite, normal arguments. */
-    VECMATH_INLINE f64x4 log (f64x4 x)
+    VECMATH_INLINE f64x4 log (const f64x4& x)
     {
         // x = 2^e m with m in [sqrt(1/2), sqrt(2)); log m = 2 atanh (s), s = (m - 1) / (m + 1).
         const i64x4 bits = (i64x4) x;
@@ -91,7 +92,7 @@ namespace vecmath
     }
 
     /** Sine and cosine of angles in 0 .. pi/2, each with small relative error. */
-    VECMATH_INLINE void sinCosFirstQuadrant (f64x4 angle, f64x4& sine, f64x4& cosine)
+    VECMATH_INLINE void sinCosFirstQuadrant (const f64x4& angle, f64x4& sine, f64x4& cosine)
     {
         // Above pi/4 work on the complement, computed with a two-part pi/2.
         const auto upper = angle > broadcast (0.7853981633974483);
