@@ -290,9 +290,14 @@ TAPETONE_INLINE double TapeToneChannel::designAndFilter (const Stage& stage, dou
         ic2[v] = load (integrator2.data() + 4 * v);
         bandRest[v] = c1 * ic1[v] - a2[v] * ic2[v];
         lowRest[v] = ic2[v] + a2[v] * ic1[v] - a3[v] * ic2[v];
-        const i64x4 inChain = loadMask (laneInChain, 4 * v);
-        through[v] = inChain ? d[v].m0 + d[v].m1 * a2[v] + d[v].m2 * a3[v] : one;
-        rest[v] = inChain ? d[v].m1 * bandRest[v] + d[v].m2 * lowRest[v] : zero;
+        through[v] = d[v].m0 + d[v].m1 * a2[v] + d[v].m2 * a3[v];
+        rest[v] = d[v].m1 * bandRest[v] + d[v].m2 * lowRest[v];
+        if (v >= 2) // the bells are always in use; the low-pass sections may not be
+        {
+            const i64x4 inChain = loadMask (laneInChain, 4 * v);
+            through[v] = inChain ? through[v] : one;
+            rest[v] = inChain ? rest[v] : zero;
+        }
     }
 
     double o = stage.signal;
@@ -312,11 +317,16 @@ TAPETONE_INLINE double TapeToneChannel::designAndFilter (const Stage& stage, dou
 
     for (int v = 0; v < vectors; ++v)
     {
-        const i64x4 inChain = loadMask (laneInChain, 4 * v);
-        const f64x4 next1 = two * (a2[v] * inputs[v] + bandRest[v]) - ic1[v];
-        const f64x4 next2 = two * (a3[v] * inputs[v] + lowRest[v]) - ic2[v];
-        store (integrator1.data() + 4 * v, inChain ? next1 : ic1[v]);
-        store (integrator2.data() + 4 * v, inChain ? next2 : ic2[v]);
+        f64x4 next1 = two * (a2[v] * inputs[v] + bandRest[v]) - ic1[v];
+        f64x4 next2 = two * (a3[v] * inputs[v] + lowRest[v]) - ic2[v];
+        if (v >= 2)
+        {
+            const i64x4 inChain = loadMask (laneInChain, 4 * v);
+            next1 = inChain ? next1 : ic1[v];
+            next2 = inChain ? next2 : ic2[v];
+        }
+        store (integrator1.data() + 4 * v, next1);
+        store (integrator2.data() + 4 * v, next2);
     }
 
     if (onePole)
