@@ -376,8 +376,10 @@ double TapeToneChannel::processSample (double x)
     return designAndFilter (stage, sine[0], cosine[0], sine[1], cosine[1], compressorLogGain (stage, logEnvelope)) * outputGain;
 }
 
+// Compiled three times and picked at load time by the processor's features: the vector
+// kernels gain from AVX2 and FMA, and AVX-512's 32 registers spare them most spills.
 #if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
-__attribute__ ((target_clones ("arch=x86-64-v3", "default")))
+__attribute__ ((target_clones ("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #endif
 void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const double* inA, const double* inB, double* outA, double* outB,
                                    int count)
