@@ -109,10 +109,8 @@ void TapeToneChannel::updateDesignConstants()
         bellOnePlusG2[i] = 1.0 + g * g;
         bellK[i] = dampingOf (band.q);
         bellGK[i] = g * bellK[i];
+        // A = 10^(gain / 40) with gain = 2 x intensity x band gain x level dB.
         bellLogGainPerLevel[i] = ln10 / 40.0 * 2.0 * intensity * band.gain;
-        // Gain 2 x intensity x band gain x level dB is at or above 0 dB for every level
-        // exactly when intensity x band gain is; at 0 dB both branches give A = 1.
-        bellBoosts[i] = intensity * band.gain >= 0.0 ? -1 : 0;
     }
     shelfG = prewarp (std::min (shelfFrequency, StateVariableFilter::maxFrequencyRatio * sectionRate));
     shelfLogRootGainScale = ln10 / 80.0 * f.highShelfGain;
@@ -229,17 +227,17 @@ TAPETONE_INLINE double TapeToneChannel::designAndFilter (const Stage& stage, dou
 
     // Each section's integrator coefficients are 1 / (1 + g (g + damping)) and its multiples
     // by g, written as P / Q, R / Q and S / Q so that one division serves all three.
-    // Bells: a boost damps with k / A, so multiply through by A; a cut damps with k A.
+    // Bells: a boost (A >= 1) damps with k / A, so multiply through by A; a cut (A <= 1)
+    // damps with k A. max (A, 1) and min (A, 1) pick the factors without a branch.
     struct Design { f64x4 p, r, s, q, m0, m1, m2; };
     auto bells = [&] (int v, const f64x4& a) __attribute__ ((always_inline))
     {
-        const i64x4 boost = loadMask (bellBoosts, v);
         const f64x4 g = loadLanes (bellG, v);
         Design d;
-        d.p = boost ? a : one;
+        d.p = a > one ? a : one;
         d.r = g * d.p;
         d.s = g * d.r;
-        d.q = d.p * loadLanes (bellOnePlusG2, v) + loadLanes (bellGK, v) * (boost ? one : a);
+        d.q = d.p * loadLanes (bellOnePlusG2, v) + loadLanes (bellGK, v) * (a < one ? a : one);
         d.m0 = one;
         d.m1 = loadLanes (bellK, v) * (a * a - one);
         d.m2 = zero;

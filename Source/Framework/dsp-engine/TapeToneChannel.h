@@ -143,7 +143,6 @@ private:
     // exponentials of the level: A = exp(bellLogGainPerLevel x level).
     static constexpr int numBellLanes = 12; // three vectors; lanes 9..11 are overwritten
     alignas (32) std::array<double, numBellLanes> bellLogGainPerLevel {};
-    alignas (32) std::array<int64_t, numBellLanes> bellBoosts {}; // all bits set for a boost
     alignas (32) std::array<double, numBellLanes> bellG {}, bellOnePlusG2 {}, bellGK {}, bellK {};
     double shelfG = 0.0, shelfLogRootGainScale = 0.0, shelfLevelScale = 0.0;
     double angleScale = 0.0; // pi / rate
