@@ -37,7 +37,8 @@ public:
         makeupGain = 1.0 + 0.5 * amount;
         // Envelopes at or below the knee's lower edge leave the gain at exactly 1.
         kneeStart = std::pow (10.0, (threshold - kneeWidth / 2.0) / 20.0);
-        // curve (x) - x in nepers: (T - x)(1 - 1/R) above the knee, (1/R - 1) over^2 / 2W inside.
+        // The curve's output minus its input, in nepers: (T - x)(1 - 1/R) above the knee and
+        // (1/R - 1) over^2 / 2W inside it, with over = x - T + W/2.
         aboveKneeFactor = (1.0 - 1.0 / ratio) / dbPerNeper;
         kneeFactor = kneeWidth > 0.0 ? (1.0 / ratio - 1.0) / (2.0 * kneeWidth) / dbPerNeper : 0.0;
         updateCoefficients();
@@ -88,22 +89,7 @@ public:
     double getThreshold() const { return threshold; }
     double getKneeWidth() const { return kneeWidth; }
     double getRatio() const { return ratio; }
-    double getAmount() const { return amount; }
     double getMakeupGain() const { return makeupGain; }
-    double getAttackCoefficient() const { return attackCoef; }
-    double getReleaseCoefficient() const { return releaseCoef; }
-
-    /** Output level in dB of the static curve for an input level x in dB. */
-    double curve (double x) const
-    {
-        const double halfKnee = kneeWidth / 2.0;
-        if (x <= threshold - halfKnee)
-            return x;
-        if (x >= threshold + halfKnee)
-            return threshold + (x - threshold) / ratio;
-        const double over = x - threshold + halfKnee;
-        return x + (1.0 / ratio - 1.0) * over * over / (2.0 * kneeWidth);
-    }
 
 private:
     static double smoothingCoefficient (double ms, double sampleRate) { return std::exp (-1.0 / (ms * 0.001 * sampleRate)); }
