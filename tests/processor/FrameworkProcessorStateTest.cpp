@@ -287,6 +287,24 @@ TEST (FrameworkProcessorState, RestoreCountStaysRaisedUntilTheRestoresMessagesHa
     processor.removeListener (&poster);
 }
 
+TEST (FrameworkProcessorState, PresetFilesCarryTheCustomStateAndBracketTheirLoads)
+{
+    TempHome home;
+    FrameworkProcessor processor;
+    auto& presets = *processor.getPresetManager();
+    const auto file = home.root.getChildFile ("Layout.preset");
+
+    processor.getNodeLayout().setProperty ("order", "b,a", nullptr);
+    ASSERT_TRUE (presets.savePresetToFile (file, "Layout"));
+    processor.getNodeLayout().setProperty ("order", "a,b", nullptr);
+
+    ASSERT_TRUE (presets.loadPreset (file).success);
+    EXPECT_EQ (processor.getNodeLayout()["order"].toString(), "b,a");
+    EXPECT_EQ (processor.getParameterBridge().stateRestoreCount.load(), 1);
+    pumpMessages();
+    EXPECT_EQ (processor.getParameterBridge().stateRestoreCount.load(), 0);
+}
+
 TEST (StateRestoreBracket, APendingEndNeverTouchesACountItWasDetachedFrom)
 {
     std::atomic<int> count { 0 };
