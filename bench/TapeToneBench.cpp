@@ -20,15 +20,21 @@ static void TapeToneStereoFrame (benchmark::State& state)
     unit.buildUserInterface (&ui);
     *ui.controls().at (5).zone = (double) state.range (0); // Character
 
-    // One second of source material, fed block by block; copying a block costs little
-    // next to processing it.
-    std::vector<double> sourceL ((size_t) rate), sourceR ((size_t) rate);
-    for (int n = 0; n < rate; ++n)
+    // One second of source material, made once and fed block by block; copying a block
+    // costs little next to processing it.
+    static const auto source = []
     {
-        const double swell = 0.5 + 0.5 * std::sin (2 * M_PI * 2 * n / rate);
-        sourceL[(size_t) n] = swell * std::sin (2 * M_PI * 220 * n / rate);
-        sourceR[(size_t) n] = (1 - swell) * std::sin (2 * M_PI * 330 * n / rate);
-    }
+        std::vector<std::vector<double>> lr (2, std::vector<double> ((size_t) rate));
+        for (int n = 0; n < rate; ++n)
+        {
+            const double swell = 0.5 + 0.5 * std::sin (2 * M_PI * 2 * n / rate);
+            lr[0][(size_t) n] = swell * std::sin (2 * M_PI * 220 * n / rate);
+            lr[1][(size_t) n] = (1 - swell) * std::sin (2 * M_PI * 330 * n / rate);
+        }
+        return lr;
+    }();
+    const auto& sourceL = source[0];
+    const auto& sourceR = source[1];
 
     std::vector<double> left ((size_t) block), right ((size_t) block);
     size_t position = 0;

@@ -23,8 +23,11 @@ raw="$(mktemp "${TMPDIR:-/tmp}/vyr_dsp.raw.XXXXXX")"
 trap 'rm -f "$raw"' EXIT
 
 # Paths stay relative so that the generated text (and its "compile_options") does not
-# depend on where the tree lives.
-faust -lang cpp -double -inpl -ct 1 -cn vyr_dsp -a faust-architecture.in vyr.dsp -o "$raw"
+# depend on where the tree lives. -inpl: both inputs are read before any output is written,
+# so one buffer may serve as both channels. -mcd 0: every delay, the one-sample filter and
+# smoother memories included, is a ring buffer indexed by the sample counter instead of
+# being shifted by copies after each sample (about a fifth faster).
+faust -lang cpp -double -inpl -ct 1 -mcd 0 -cn vyr_dsp -a faust-architecture.in vyr.dsp -o "$raw"
 
 perl "$here/postprocess-vyr-dsp.pl" < "$raw" > "$out_dir/vyr_dsp.h.tmp"
 mv "$out_dir/vyr_dsp.h.tmp" "$out_dir/vyr_dsp.h"

@@ -1,7 +1,7 @@
 /* ------------------------------------------------------------
 name: "vyr"
 Code generated with Faust 2.54.9 (https://faust.grame.fr)
-Compilation options: -a faust-architecture.in -lang cpp -inpl -cn vyr_dsp -es 1 -mcd 16 -double -ftz 0
+Compilation options: -a faust-architecture.in -lang cpp -inpl -cn vyr_dsp -es 1 -mcd 0 -double -ftz 0
 ------------------------------------------------------------ */
 
 #ifndef  __vyr_dsp_H__
@@ -41,7 +41,8 @@ class vyr_dspSIG0 {
 	
   private:
 	
-	int iRec0[2];
+	int IOTA1;
+	int iRec30[2];
 	
   public:
 	
@@ -53,16 +54,17 @@ class vyr_dspSIG0 {
 	}
 	
 	void instanceInitvyr_dspSIG0(int sample_rate) {
-		for (int l0 = 0; l0 < 2; l0 = l0 + 1) {
-			iRec0[l0] = 0;
+		IOTA1 = 0;
+		for (int l29 = 0; l29 < 2; l29 = l29 + 1) {
+			iRec30[l29] = 0;
 		}
 	}
 	
 	void fillvyr_dspSIG0(int count, double* table) {
 		for (int i1 = 0; i1 < count; i1 = i1 + 1) {
-			iRec0[0] = iRec0[1] + 1;
-			table[i1] = std::sin(9.587379924285257e-05 * double(iRec0[0] + -1));
-			iRec0[1] = iRec0[0];
+			iRec30[IOTA1 & 1] = iRec30[(IOTA1 - 1) & 1] + 1;
+			table[i1] = std::sin(9.587379924285257e-05 * double(iRec30[IOTA1 & 1] + -1));
+			IOTA1 = IOTA1 + 1;
 		}
 	}
 
@@ -71,106 +73,118 @@ class vyr_dspSIG0 {
 static vyr_dspSIG0* newvyr_dspSIG0() { return (vyr_dspSIG0*)new vyr_dspSIG0(); }
 static void deletevyr_dspSIG0(vyr_dspSIG0* dsp) { delete dsp; }
 
-static double ftbl0vyr_dspSIG0[65536];
 static double vyr_dsp_faustpower2_f(double value) {
 	return value * value;
 }
+static double ftbl0vyr_dspSIG0[65536];
 
 class vyr_dsp : public dsp {
 	
  private:
 	
+	int IOTA0;
 	int fSampleRate;
 	double fConst1;
-	double fRec1[2];
 	double fConst2;
+	FAUSTFLOAT fHslider0;
 	double fRec2[2];
 	double fConst3;
-	double fRec3[2];
+	double fVec0[2];
 	double fConst4;
-	double fConst5;
-	FAUSTFLOAT fHslider0;
-	double fConst6;
+	double fRec3[2];
+	double fRec1[2];
 	double fRec4[2];
+	FAUSTFLOAT fHslider1;
+	double fRec7[2];
+	double fVec1[2];
+	double fRec8[2];
+	double fRec6[2];
+	double fRec9[2];
+	int iRec10[2];
+	FAUSTFLOAT fHslider2;
+	double fConst5;
+	double fRec13[2];
+	double fRec5[4];
+	double fRec14[2];
+	double fRec15[2];
+	double fRec0[4];
+	double fRec16[2];
+	double fRec17[2];
+	FAUSTFLOAT fHslider3;
+	double fConst6;
+	double fRec18[2];
+	double fRec20[4];
+	double fRec19[4];
 	double fConst8;
 	double fConst10;
 	double fConst12;
 	double fConst13;
-	double fRec7[2];
-	double fVec0[2];
-	int iRec8[2];
-	double fRec6[2];
-	double fRec5[3];
-	FAUSTFLOAT fHslider1;
-	double fConst14;
-	double fRec11[2];
-	double fRec13[2];
-	double fRec12[3];
-	FAUSTFLOAT fHslider2;
-	double fRec14[2];
-	double fConst15;
-	double fRec15[2];
-	double fConst16;
-	double fRec16[2];
-	double fConst17;
-	double fRec17[2];
-	FAUSTFLOAT fHslider3;
-	double fConst18;
-	double fRec18[2];
+	double fRec23[2];
+	double fVec2[2];
+	int iRec24[2];
+	double fRec22[2];
+	double fRec21[4];
+	double fRec28[2];
+	double fRec27[4];
 	FAUSTFLOAT fHslider4;
-	double fRec19[2];
-	double fConst19;
-	double fConst20;
+	double fRec29[2];
+	double fConst14;
+	double fRec31[2];
+	double fConst15;
+	double fRec32[2];
+	double fConst16;
+	double fRec33[2];
 	FAUSTFLOAT fHslider5;
-	double fRec21[2];
-	int iRec23[2];
+	double fConst17;
+	double fRec34[2];
+	double fConst18;
+	double fRec35[2];
+	double fConst19;
+	double fRec36[2];
+	double fConst20;
+	double fRec37[2];
 	FAUSTFLOAT fHslider6;
 	double fConst21;
-	double fRec26[2];
-	double fRec22[3];
-	double fRec20[3];
-	double fRec28[3];
-	double fRec27[3];
+	double fRec38[2];
 	double fConst22;
-	int iRec32[2];
+	int iRec42[2];
 	double fConst23;
-	double fRec31[2];
+	double fRec41[2];
 	FAUSTFLOAT fHslider7;
-	double fRec33[2];
-	double fRec30[3];
-	double fRec29[3];
+	double fRec43[2];
+	double fRec40[4];
+	double fRec39[4];
 	FAUSTFLOAT fHbargraph0;
-	double fRec35[3];
-	double fRec34[3];
-	int IOTA0;
-	double fVec1[262144];
-	double fConst24;
+	double fRec45[4];
+	double fRec44[4];
+	double fVec3[262144];
+	int iConst24;
 	double fConst25;
 	double fConst26;
 	FAUSTFLOAT fHslider8;
-	double fRec36[2];
-	double fRec38[3];
-	double fRec37[3];
-	double fRec40[3];
-	double fRec39[3];
-	double fRec42[2];
-	double fRec41[3];
-	double fConst27;
-	double fRec43[2];
-	double fConst28;
-	double fRec44[2];
-	double fConst29;
-	double fRec45[2];
-	double fConst30;
 	double fRec46[2];
+	double fRec48[4];
+	double fRec47[4];
+	double fRec50[2];
+	double fRec49[4];
+	double fRec52[4];
+	double fRec51[4];
+	double fConst27;
+	double fRec53[2];
+	double fConst28;
+	double fRec54[2];
+	double fConst29;
+	double fRec55[2];
+	double fConst30;
+	double fRec56[2];
 	double fConst31;
-	double fRec47[2];
+	double fRec57[2];
 	double fConst32;
-	double fRec48[2];
+	double fRec58[2];
 	FAUSTFLOAT fHbargraph1;
-	double fRec50[3];
-	double fRec49[3];
-	double fVec2[262144];
+	double fRec60[4];
+	double fRec59[4];
+	double fVec4[262144];
 	
  public:
 	
@@ -178,7 +192,7 @@ class vyr_dsp : public dsp {
 		m->declare("basics.lib/name", "Faust Basic Element Library");
 		m->declare("basics.lib/sAndH:author", "Romain Michon");
 		m->declare("basics.lib/version", "0.9");
-		m->declare("compile_options", "-a faust-architecture.in -lang cpp -inpl -cn vyr_dsp -es 1 -mcd 16 -double -ftz 0");
+		m->declare("compile_options", "-a faust-architecture.in -lang cpp -inpl -cn vyr_dsp -es 1 -mcd 0 -double -ftz 0");
 		m->declare("delays.lib/fdelay5:author", "Julius O. Smith III");
 		m->declare("delays.lib/fdelayltv:author", "Julius O. Smith III");
 		m->declare("delays.lib/name", "Faust Delay Library");
@@ -187,8 +201,6 @@ class vyr_dsp : public dsp {
 		m->declare("filters.lib/fir:author", "Julius O. Smith III");
 		m->declare("filters.lib/fir:copyright", "Copyright (C) 2003-2019 by Julius O. Smith III <jos@ccrma.stanford.edu>");
 		m->declare("filters.lib/fir:license", "MIT-style STK-4.3 license");
-		m->declare("filters.lib/highpass:author", "Julius O. Smith III");
-		m->declare("filters.lib/highpass:copyright", "Copyright (C) 2003-2019 by Julius O. Smith III <jos@ccrma.stanford.edu>");
 		m->declare("filters.lib/iir:author", "Julius O. Smith III");
 		m->declare("filters.lib/iir:copyright", "Copyright (C) 2003-2019 by Julius O. Smith III <jos@ccrma.stanford.edu>");
 		m->declare("filters.lib/iir:license", "MIT-style STK-4.3 license");
@@ -234,12 +246,12 @@ class vyr_dsp : public dsp {
 	virtual void instanceConstants(int sample_rate) {
 		fSampleRate = sample_rate;
 		double fConst0 = std::max<double>(1.0, double(fSampleRate));
-		fConst1 = 41.2 / fConst0;
-		fConst2 = 28.7 / fConst0;
-		fConst3 = 12.3 / fConst0;
-		fConst4 = 44.1 / fConst0;
-		fConst5 = 1.0 - fConst4;
-		fConst6 = 0.882 / fConst0;
+		fConst1 = 44.1 / fConst0;
+		fConst2 = 1.0 - fConst1;
+		fConst3 = 0.499 * fConst0;
+		fConst4 = 3.141592653589793 / fConst0;
+		fConst5 = 0.0882 / fConst0;
+		fConst6 = 0.441 / fConst0;
 		double fConst7 = std::tan(7.5398223686155035 / fConst0);
 		fConst8 = 2.0 * (1.0 - 1.0 / vyr_dsp_faustpower2_f(fConst7));
 		double fConst9 = 1.0 / fConst7;
@@ -247,17 +259,17 @@ class vyr_dsp : public dsp {
 		double fConst11 = (fConst9 + 1.414213562373095) / fConst7 + 1.0;
 		fConst12 = 1.0 / fConst11;
 		fConst13 = 0.8 / fConst0;
-		fConst14 = 0.441 / fConst0;
-		fConst15 = 0.4 / fConst0;
-		fConst16 = 1.3 / fConst0;
-		fConst17 = 0.7 / fConst0;
-		fConst18 = 22.05 / fConst0;
-		fConst19 = 0.499 * fConst0;
-		fConst20 = 3.141592653589793 / fConst0;
-		fConst21 = 0.0882 / fConst0;
+		fConst14 = 41.2 / fConst0;
+		fConst15 = 28.7 / fConst0;
+		fConst16 = 12.3 / fConst0;
+		fConst17 = 0.882 / fConst0;
+		fConst18 = 0.4 / fConst0;
+		fConst19 = 1.3 / fConst0;
+		fConst20 = 0.7 / fConst0;
+		fConst21 = 22.05 / fConst0;
 		fConst22 = std::exp(0.0 - 3.4602076124567476 / fConst0);
 		fConst23 = 4.656612875245797e-10 * (1.0 - fConst22);
-		fConst24 = std::min<double>(0.05 * fConst0, 1.536e+05);
+		iConst24 = int(std::min<double>(0.05 * fConst0, 1.536e+05));
 		fConst25 = 0.5 / fConst11;
 		fConst26 = 0.025 * fConst0;
 		fConst27 = 0.43 / fConst0;
@@ -269,26 +281,30 @@ class vyr_dsp : public dsp {
 	}
 	
 	virtual void instanceResetUserInterface() {
-		fHslider0 = FAUSTFLOAT(0.0);
-		fHslider1 = FAUSTFLOAT(1e+02);
+		fHslider0 = FAUSTFLOAT(2.2e+04);
+		fHslider1 = FAUSTFLOAT(2e+01);
 		fHslider2 = FAUSTFLOAT(0.0);
-		fHslider3 = FAUSTFLOAT(0.0);
-		fHslider4 = FAUSTFLOAT(2.2e+04);
-		fHslider5 = FAUSTFLOAT(2e+01);
+		fHslider3 = FAUSTFLOAT(1e+02);
+		fHslider4 = FAUSTFLOAT(0.0);
+		fHslider5 = FAUSTFLOAT(0.0);
 		fHslider6 = FAUSTFLOAT(0.0);
 		fHslider7 = FAUSTFLOAT(0.0);
 		fHslider8 = FAUSTFLOAT(0.0);
 	}
 	
 	virtual void instanceClear() {
+		IOTA0 = 0;
+		for (int l0 = 0; l0 < 2; l0 = l0 + 1) {
+			fRec2[l0] = 0.0;
+		}
 		for (int l1 = 0; l1 < 2; l1 = l1 + 1) {
-			fRec1[l1] = 0.0;
+			fVec0[l1] = 0.0;
 		}
 		for (int l2 = 0; l2 < 2; l2 = l2 + 1) {
-			fRec2[l2] = 0.0;
+			fRec3[l2] = 0.0;
 		}
 		for (int l3 = 0; l3 < 2; l3 = l3 + 1) {
-			fRec3[l3] = 0.0;
+			fRec1[l3] = 0.0;
 		}
 		for (int l4 = 0; l4 < 2; l4 = l4 + 1) {
 			fRec4[l4] = 0.0;
@@ -297,25 +313,25 @@ class vyr_dsp : public dsp {
 			fRec7[l5] = 0.0;
 		}
 		for (int l6 = 0; l6 < 2; l6 = l6 + 1) {
-			fVec0[l6] = 0.0;
+			fVec1[l6] = 0.0;
 		}
 		for (int l7 = 0; l7 < 2; l7 = l7 + 1) {
-			iRec8[l7] = 0;
+			fRec8[l7] = 0.0;
 		}
 		for (int l8 = 0; l8 < 2; l8 = l8 + 1) {
 			fRec6[l8] = 0.0;
 		}
-		for (int l9 = 0; l9 < 3; l9 = l9 + 1) {
-			fRec5[l9] = 0.0;
+		for (int l9 = 0; l9 < 2; l9 = l9 + 1) {
+			fRec9[l9] = 0.0;
 		}
 		for (int l10 = 0; l10 < 2; l10 = l10 + 1) {
-			fRec11[l10] = 0.0;
+			iRec10[l10] = 0;
 		}
 		for (int l11 = 0; l11 < 2; l11 = l11 + 1) {
 			fRec13[l11] = 0.0;
 		}
-		for (int l12 = 0; l12 < 3; l12 = l12 + 1) {
-			fRec12[l12] = 0.0;
+		for (int l12 = 0; l12 < 4; l12 = l12 + 1) {
+			fRec5[l12] = 0.0;
 		}
 		for (int l13 = 0; l13 < 2; l13 = l13 + 1) {
 			fRec14[l13] = 0.0;
@@ -323,111 +339,143 @@ class vyr_dsp : public dsp {
 		for (int l14 = 0; l14 < 2; l14 = l14 + 1) {
 			fRec15[l14] = 0.0;
 		}
-		for (int l15 = 0; l15 < 2; l15 = l15 + 1) {
-			fRec16[l15] = 0.0;
+		for (int l15 = 0; l15 < 4; l15 = l15 + 1) {
+			fRec0[l15] = 0.0;
 		}
 		for (int l16 = 0; l16 < 2; l16 = l16 + 1) {
-			fRec17[l16] = 0.0;
+			fRec16[l16] = 0.0;
 		}
 		for (int l17 = 0; l17 < 2; l17 = l17 + 1) {
-			fRec18[l17] = 0.0;
+			fRec17[l17] = 0.0;
 		}
 		for (int l18 = 0; l18 < 2; l18 = l18 + 1) {
-			fRec19[l18] = 0.0;
+			fRec18[l18] = 0.0;
 		}
-		for (int l19 = 0; l19 < 2; l19 = l19 + 1) {
-			fRec21[l19] = 0.0;
+		for (int l19 = 0; l19 < 4; l19 = l19 + 1) {
+			fRec20[l19] = 0.0;
 		}
-		for (int l20 = 0; l20 < 2; l20 = l20 + 1) {
-			iRec23[l20] = 0;
+		for (int l20 = 0; l20 < 4; l20 = l20 + 1) {
+			fRec19[l20] = 0.0;
 		}
 		for (int l21 = 0; l21 < 2; l21 = l21 + 1) {
-			fRec26[l21] = 0.0;
+			fRec23[l21] = 0.0;
 		}
-		for (int l22 = 0; l22 < 3; l22 = l22 + 1) {
-			fRec22[l22] = 0.0;
+		for (int l22 = 0; l22 < 2; l22 = l22 + 1) {
+			fVec2[l22] = 0.0;
 		}
-		for (int l23 = 0; l23 < 3; l23 = l23 + 1) {
-			fRec20[l23] = 0.0;
+		for (int l23 = 0; l23 < 2; l23 = l23 + 1) {
+			iRec24[l23] = 0;
 		}
-		for (int l24 = 0; l24 < 3; l24 = l24 + 1) {
-			fRec28[l24] = 0.0;
+		for (int l24 = 0; l24 < 2; l24 = l24 + 1) {
+			fRec22[l24] = 0.0;
 		}
-		for (int l25 = 0; l25 < 3; l25 = l25 + 1) {
-			fRec27[l25] = 0.0;
+		for (int l25 = 0; l25 < 4; l25 = l25 + 1) {
+			fRec21[l25] = 0.0;
 		}
 		for (int l26 = 0; l26 < 2; l26 = l26 + 1) {
-			iRec32[l26] = 0;
+			fRec28[l26] = 0.0;
 		}
-		for (int l27 = 0; l27 < 2; l27 = l27 + 1) {
-			fRec31[l27] = 0.0;
+		for (int l27 = 0; l27 < 4; l27 = l27 + 1) {
+			fRec27[l27] = 0.0;
 		}
 		for (int l28 = 0; l28 < 2; l28 = l28 + 1) {
-			fRec33[l28] = 0.0;
+			fRec29[l28] = 0.0;
 		}
-		for (int l29 = 0; l29 < 3; l29 = l29 + 1) {
-			fRec30[l29] = 0.0;
+		for (int l30 = 0; l30 < 2; l30 = l30 + 1) {
+			fRec31[l30] = 0.0;
 		}
-		for (int l30 = 0; l30 < 3; l30 = l30 + 1) {
-			fRec29[l30] = 0.0;
+		for (int l31 = 0; l31 < 2; l31 = l31 + 1) {
+			fRec32[l31] = 0.0;
 		}
-		for (int l31 = 0; l31 < 3; l31 = l31 + 1) {
-			fRec35[l31] = 0.0;
+		for (int l32 = 0; l32 < 2; l32 = l32 + 1) {
+			fRec33[l32] = 0.0;
 		}
-		for (int l32 = 0; l32 < 3; l32 = l32 + 1) {
-			fRec34[l32] = 0.0;
-		}
-		IOTA0 = 0;
-		for (int l33 = 0; l33 < 262144; l33 = l33 + 1) {
-			fVec1[l33] = 0.0;
+		for (int l33 = 0; l33 < 2; l33 = l33 + 1) {
+			fRec34[l33] = 0.0;
 		}
 		for (int l34 = 0; l34 < 2; l34 = l34 + 1) {
-			fRec36[l34] = 0.0;
+			fRec35[l34] = 0.0;
 		}
-		for (int l35 = 0; l35 < 3; l35 = l35 + 1) {
-			fRec38[l35] = 0.0;
+		for (int l35 = 0; l35 < 2; l35 = l35 + 1) {
+			fRec36[l35] = 0.0;
 		}
-		for (int l36 = 0; l36 < 3; l36 = l36 + 1) {
+		for (int l36 = 0; l36 < 2; l36 = l36 + 1) {
 			fRec37[l36] = 0.0;
 		}
-		for (int l37 = 0; l37 < 3; l37 = l37 + 1) {
-			fRec40[l37] = 0.0;
+		for (int l37 = 0; l37 < 2; l37 = l37 + 1) {
+			fRec38[l37] = 0.0;
 		}
-		for (int l38 = 0; l38 < 3; l38 = l38 + 1) {
-			fRec39[l38] = 0.0;
+		for (int l38 = 0; l38 < 2; l38 = l38 + 1) {
+			iRec42[l38] = 0;
 		}
 		for (int l39 = 0; l39 < 2; l39 = l39 + 1) {
-			fRec42[l39] = 0.0;
+			fRec41[l39] = 0.0;
 		}
-		for (int l40 = 0; l40 < 3; l40 = l40 + 1) {
-			fRec41[l40] = 0.0;
+		for (int l40 = 0; l40 < 2; l40 = l40 + 1) {
+			fRec43[l40] = 0.0;
 		}
-		for (int l41 = 0; l41 < 2; l41 = l41 + 1) {
-			fRec43[l41] = 0.0;
+		for (int l41 = 0; l41 < 4; l41 = l41 + 1) {
+			fRec40[l41] = 0.0;
 		}
-		for (int l42 = 0; l42 < 2; l42 = l42 + 1) {
-			fRec44[l42] = 0.0;
+		for (int l42 = 0; l42 < 4; l42 = l42 + 1) {
+			fRec39[l42] = 0.0;
 		}
-		for (int l43 = 0; l43 < 2; l43 = l43 + 1) {
+		for (int l43 = 0; l43 < 4; l43 = l43 + 1) {
 			fRec45[l43] = 0.0;
 		}
-		for (int l44 = 0; l44 < 2; l44 = l44 + 1) {
-			fRec46[l44] = 0.0;
+		for (int l44 = 0; l44 < 4; l44 = l44 + 1) {
+			fRec44[l44] = 0.0;
 		}
-		for (int l45 = 0; l45 < 2; l45 = l45 + 1) {
-			fRec47[l45] = 0.0;
+		for (int l45 = 0; l45 < 262144; l45 = l45 + 1) {
+			fVec3[l45] = 0.0;
 		}
 		for (int l46 = 0; l46 < 2; l46 = l46 + 1) {
-			fRec48[l46] = 0.0;
+			fRec46[l46] = 0.0;
 		}
-		for (int l47 = 0; l47 < 3; l47 = l47 + 1) {
-			fRec50[l47] = 0.0;
+		for (int l47 = 0; l47 < 4; l47 = l47 + 1) {
+			fRec48[l47] = 0.0;
 		}
-		for (int l48 = 0; l48 < 3; l48 = l48 + 1) {
-			fRec49[l48] = 0.0;
+		for (int l48 = 0; l48 < 4; l48 = l48 + 1) {
+			fRec47[l48] = 0.0;
 		}
-		for (int l49 = 0; l49 < 262144; l49 = l49 + 1) {
-			fVec2[l49] = 0.0;
+		for (int l49 = 0; l49 < 2; l49 = l49 + 1) {
+			fRec50[l49] = 0.0;
+		}
+		for (int l50 = 0; l50 < 4; l50 = l50 + 1) {
+			fRec49[l50] = 0.0;
+		}
+		for (int l51 = 0; l51 < 4; l51 = l51 + 1) {
+			fRec52[l51] = 0.0;
+		}
+		for (int l52 = 0; l52 < 4; l52 = l52 + 1) {
+			fRec51[l52] = 0.0;
+		}
+		for (int l53 = 0; l53 < 2; l53 = l53 + 1) {
+			fRec53[l53] = 0.0;
+		}
+		for (int l54 = 0; l54 < 2; l54 = l54 + 1) {
+			fRec54[l54] = 0.0;
+		}
+		for (int l55 = 0; l55 < 2; l55 = l55 + 1) {
+			fRec55[l55] = 0.0;
+		}
+		for (int l56 = 0; l56 < 2; l56 = l56 + 1) {
+			fRec56[l56] = 0.0;
+		}
+		for (int l57 = 0; l57 < 2; l57 = l57 + 1) {
+			fRec57[l57] = 0.0;
+		}
+		for (int l58 = 0; l58 < 2; l58 = l58 + 1) {
+			fRec58[l58] = 0.0;
+		}
+		for (int l59 = 0; l59 < 4; l59 = l59 + 1) {
+			fRec60[l59] = 0.0;
+		}
+		for (int l60 = 0; l60 < 4; l60 = l60 + 1) {
+			fRec59[l60] = 0.0;
+		}
+		for (int l61 = 0; l61 < 262144; l61 = l61 + 1) {
+			fVec4[l61] = 0.0;
 		}
 	}
 	
@@ -457,55 +505,55 @@ class vyr_dsp : public dsp {
 		ui_interface->declare(&fHbargraph1, "05", "");
 		ui_interface->declare(&fHbargraph1, "themeID", "vyr_mod_r");
 		ui_interface->addHorizontalBargraph("Mod_R", &fHbargraph1, FAUSTFLOAT(-1.0), FAUSTFLOAT(1.0));
-		ui_interface->declare(&fHslider2, "02", "");
-		ui_interface->declare(&fHslider2, "style", "knob");
-		ui_interface->declare(&fHslider2, "themeID", "age");
-		ui_interface->declare(&fHslider2, "unit", "%");
-		ui_interface->addHorizontalSlider("h:Entropy/Age", &fHslider2, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
+		ui_interface->declare(&fHslider4, "02", "");
+		ui_interface->declare(&fHslider4, "style", "knob");
+		ui_interface->declare(&fHslider4, "themeID", "age");
+		ui_interface->declare(&fHslider4, "unit", "%");
+		ui_interface->addHorizontalSlider("h:Entropy/Age", &fHslider4, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
 		ui_interface->declare(&fHslider7, "03", "");
 		ui_interface->declare(&fHslider7, "style", "knob");
 		ui_interface->declare(&fHslider7, "themeID", "chew");
 		ui_interface->declare(&fHslider7, "unit", "%");
 		ui_interface->addHorizontalSlider("h:Extra/Chew", &fHslider7, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
-		ui_interface->declare(&fHslider0, "02", "");
-		ui_interface->declare(&fHslider0, "style", "knob");
-		ui_interface->declare(&fHslider0, "themeID", "flutter");
-		ui_interface->declare(&fHslider0, "unit", "%");
-		ui_interface->addHorizontalSlider("h:Entropy/Flutter", &fHslider0, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
+		ui_interface->declare(&fHslider5, "02", "");
+		ui_interface->declare(&fHslider5, "style", "knob");
+		ui_interface->declare(&fHslider5, "themeID", "flutter");
+		ui_interface->declare(&fHslider5, "unit", "%");
+		ui_interface->addHorizontalSlider("h:Entropy/Flutter", &fHslider5, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
 		ui_interface->declare(&fHslider8, "style", "knob");
 		ui_interface->declare(&fHslider8, "themeID", "makeup");
 		ui_interface->declare(&fHslider8, "unit", "dB");
 		ui_interface->addHorizontalSlider("h:Makeup Gain", &fHslider8, FAUSTFLOAT(0.0), FAUSTFLOAT(-12.0), FAUSTFLOAT(12.0), FAUSTFLOAT(0.01));
-		ui_interface->declare(&fHslider6, "03", "");
-		ui_interface->declare(&fHslider6, "style", "knob");
-		ui_interface->declare(&fHslider6, "themeID", "noise");
-		ui_interface->declare(&fHslider6, "unit", "%");
-		ui_interface->addHorizontalSlider("h:Extra/Noise", &fHslider6, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(1.0));
-		ui_interface->declare(&fHslider4, "04", "");
-		ui_interface->declare(&fHslider4, "2", "");
-		ui_interface->declare(&fHslider4, "scale", "log");
-		ui_interface->declare(&fHslider4, "style", "knob");
-		ui_interface->declare(&fHslider4, "themeID", "range_high");
-		ui_interface->declare(&fHslider4, "unit", "Hz");
-		ui_interface->addHorizontalSlider("h:Range/High", &fHslider4, FAUSTFLOAT(2.2e+04), FAUSTFLOAT(1e+03), FAUSTFLOAT(2.2e+04), FAUSTFLOAT(1.0));
-		ui_interface->declare(&fHslider5, "04", "");
-		ui_interface->declare(&fHslider5, "1", "");
-		ui_interface->declare(&fHslider5, "scale", "log");
-		ui_interface->declare(&fHslider5, "style", "knob");
-		ui_interface->declare(&fHslider5, "themeID", "range_low");
-		ui_interface->declare(&fHslider5, "unit", "Hz");
-		ui_interface->addHorizontalSlider("h:Range/Low", &fHslider5, FAUSTFLOAT(2e+01), FAUSTFLOAT(2e+01), FAUSTFLOAT(1e+03), FAUSTFLOAT(1.0));
-		ui_interface->declare(&fHslider1, "0", "");
+		ui_interface->declare(&fHslider2, "03", "");
+		ui_interface->declare(&fHslider2, "style", "knob");
+		ui_interface->declare(&fHslider2, "themeID", "noise");
+		ui_interface->declare(&fHslider2, "unit", "%");
+		ui_interface->addHorizontalSlider("h:Extra/Noise", &fHslider2, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(1.0));
+		ui_interface->declare(&fHslider0, "04", "");
+		ui_interface->declare(&fHslider0, "2", "");
+		ui_interface->declare(&fHslider0, "scale", "log");
+		ui_interface->declare(&fHslider0, "style", "knob");
+		ui_interface->declare(&fHslider0, "themeID", "range_high");
+		ui_interface->declare(&fHslider0, "unit", "Hz");
+		ui_interface->addHorizontalSlider("h:Range/High", &fHslider0, FAUSTFLOAT(2.2e+04), FAUSTFLOAT(1e+03), FAUSTFLOAT(2.2e+04), FAUSTFLOAT(1.0));
 		ui_interface->declare(&fHslider1, "04", "");
+		ui_interface->declare(&fHslider1, "1", "");
+		ui_interface->declare(&fHslider1, "scale", "log");
 		ui_interface->declare(&fHslider1, "style", "knob");
-		ui_interface->declare(&fHslider1, "themeID", "width");
-		ui_interface->declare(&fHslider1, "unit", "%");
-		ui_interface->addHorizontalSlider("h:Range/Width", &fHslider1, FAUSTFLOAT(1e+02), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
-		ui_interface->declare(&fHslider3, "02", "");
+		ui_interface->declare(&fHslider1, "themeID", "range_low");
+		ui_interface->declare(&fHslider1, "unit", "Hz");
+		ui_interface->addHorizontalSlider("h:Range/Low", &fHslider1, FAUSTFLOAT(2e+01), FAUSTFLOAT(2e+01), FAUSTFLOAT(1e+03), FAUSTFLOAT(1.0));
+		ui_interface->declare(&fHslider3, "0", "");
+		ui_interface->declare(&fHslider3, "04", "");
 		ui_interface->declare(&fHslider3, "style", "knob");
-		ui_interface->declare(&fHslider3, "themeID", "wow");
+		ui_interface->declare(&fHslider3, "themeID", "width");
 		ui_interface->declare(&fHslider3, "unit", "%");
-		ui_interface->addHorizontalSlider("h:Entropy/Wow", &fHslider3, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
+		ui_interface->addHorizontalSlider("h:Range/Width", &fHslider3, FAUSTFLOAT(1e+02), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
+		ui_interface->declare(&fHslider6, "02", "");
+		ui_interface->declare(&fHslider6, "style", "knob");
+		ui_interface->declare(&fHslider6, "themeID", "wow");
+		ui_interface->declare(&fHslider6, "unit", "%");
+		ui_interface->addHorizontalSlider("h:Entropy/Wow", &fHslider6, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
 		ui_interface->closeBox();
 	}
 	
@@ -514,202 +562,212 @@ class vyr_dsp : public dsp {
 		FAUSTFLOAT* input1 = inputs[1];
 		FAUSTFLOAT* output0 = outputs[0];
 		FAUSTFLOAT* output1 = outputs[1];
-		double fSlow0 = fConst6 * double(fHslider0);
-		double fSlow1 = fConst14 * double(fHslider1);
-		double fSlow2 = fConst4 * double(fHslider2);
-		double fSlow3 = fConst18 * double(fHslider3);
-		double fSlow4 = fConst4 * double(fHslider4);
-		double fSlow5 = fConst4 * double(fHslider5);
+		double fSlow0 = fConst1 * double(fHslider0);
+		double fSlow1 = fConst1 * double(fHslider1);
+		double fSlow2 = fConst5 * double(fHslider2);
+		double fSlow3 = fConst6 * double(fHslider3);
+		double fSlow4 = fConst1 * double(fHslider4);
+		double fSlow5 = fConst17 * double(fHslider5);
 		double fSlow6 = fConst21 * double(fHslider6);
-		double fSlow7 = fConst6 * double(fHslider7);
-		double fSlow8 = fConst4 * std::pow(1e+01, 0.05 * double(fHslider8));
+		double fSlow7 = fConst17 * double(fHslider7);
+		double fSlow8 = fConst1 * std::pow(1e+01, 0.05 * double(fHslider8));
 		for (int i0 = 0; i0 < count; i0 = i0 + 1) {
 			double fTemp0 = double(input0[i0]);
 			double fTemp1 = double(input1[i0]);
-			fRec1[0] = fConst1 + (fRec1[1] - std::floor(fConst1 + fRec1[1]));
-			fRec2[0] = fConst2 + (fRec2[1] - std::floor(fConst2 + fRec2[1]));
-			fRec3[0] = fConst3 + (fRec3[1] - std::floor(fConst3 + fRec3[1]));
-			fRec4[0] = fSlow0 + fConst5 * fRec4[1];
-			double fTemp2 = fRec4[0] * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec3[1]), 65535))] + 0.35 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec2[1]), 65535))] + 0.25 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec1[1]), 65535))]);
-			double fTemp3 = 0.05 * fTemp2;
-			fRec7[0] = fConst13 + (fRec7[1] - std::floor(fConst13 + fRec7[1]));
-			double fTemp4 = 2.0 * fRec7[1] + -1.0;
-			fVec0[0] = fTemp4;
-			int iTemp5 = fVec0[1] > fTemp4;
-			int iTemp6 = 1103515245 * (iRec8[1] + 12345);
-			int iTemp7 = 1103515245 * (iTemp6 + 12345);
-			int iTemp8 = 1103515245 * (iTemp7 + 12345);
-			iRec8[0] = 1103515245 * (iTemp8 + 12345);
-			int iRec9 = iTemp8;
-			int iRec10 = iTemp7;
-			fRec6[0] = ((iTemp5) ? 4.656612875245797e-10 * double(iRec9) : fRec6[1]);
-			fRec5[0] = fRec6[0] - fConst12 * (fConst10 * fRec5[2] + fConst8 * fRec5[1]);
-			fRec11[0] = fSlow1 + fConst5 * fRec11[1];
-			fRec13[0] = ((iTemp5) ? 4.656612875245797e-10 * double(iRec8[0]) : fRec13[1]);
-			fRec12[0] = fRec13[0] - fConst12 * (fConst10 * fRec12[2] + fConst8 * fRec12[1]);
-			double fTemp9 = (0.01 - 0.005 * fRec11[0]) * (fRec12[2] + fRec12[0] + 2.0 * fRec12[1]);
-			fRec14[0] = fSlow2 + fConst5 * fRec14[1];
-			double fTemp10 = fRec14[0] * (fTemp9 + 0.005 * fRec11[0] * (fRec5[2] + fRec5[0] + 2.0 * fRec5[1]));
-			fRec15[0] = fConst15 + (fRec15[1] - std::floor(fConst15 + fRec15[1]));
-			fRec16[0] = fConst16 + (fRec16[1] - std::floor(fConst16 + fRec16[1]));
-			fRec17[0] = fConst17 + (fRec17[1] - std::floor(fConst17 + fRec17[1]));
-			fRec18[0] = fSlow3 + fConst5 * fRec18[1];
-			double fTemp11 = fRec18[0] * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec17[1]), 65535))] + 0.3 * (ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec16[1]), 65535))] + ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec15[1]), 65535))]));
-			double fTemp12 = 0.015 * fTemp11;
-			fRec19[0] = fSlow4 + fConst5 * fRec19[1];
-			double fTemp13 = std::tan(fConst20 * std::min<double>(fRec19[0], fConst19));
-			double fTemp14 = 1.0 / fTemp13;
-			double fTemp15 = (fTemp14 + 1.414213562373095) / fTemp13 + 1.0;
-			double fTemp16 = 1.0 - 1.0 / vyr_dsp_faustpower2_f(fTemp13);
-			double fTemp17 = (fTemp14 + -1.414213562373095) / fTemp13 + 1.0;
-			fRec21[0] = fSlow5 + fConst5 * fRec21[1];
-			double fTemp18 = std::tan(fConst20 * std::min<double>(fRec21[0], fConst19));
-			double fTemp19 = 1.0 / fTemp18;
-			double fTemp20 = (fTemp19 + 1.414213562373095) / fTemp18 + 1.0;
-			double fTemp21 = vyr_dsp_faustpower2_f(fTemp18);
-			double fTemp22 = 1.0 - 1.0 / fTemp21;
-			double fTemp23 = (fTemp19 + -1.414213562373095) / fTemp18 + 1.0;
-			int iTemp24 = 1103515245 * (iRec23[1] + 12345);
-			int iTemp25 = 1103515245 * (iTemp24 + 12345);
-			iRec23[0] = 1103515245 * (iTemp25 + 12345);
-			int iRec24 = iTemp25;
-			int iRec25 = iTemp24;
-			fRec26[0] = fSlow6 + fConst5 * fRec26[1];
-			fRec22[0] = 4.656612875245797e-10 * fRec26[0] * double(iRec24) - (fTemp23 * fRec22[2] + 2.0 * fTemp22 * fRec22[1]) / fTemp20;
-			double fTemp26 = 0.0 - 2.0 / fTemp21;
-			fRec20[0] = (fTemp26 * fRec22[1] + fRec22[0] / fTemp21 + fRec22[2] / fTemp21) / fTemp20 - (fTemp17 * fRec20[2] + 2.0 * fTemp16 * fRec20[1]) / fTemp15;
-			fRec28[0] = 4.656612875245797e-10 * fRec26[0] * double(iRec23[0]) - (fRec28[2] * fTemp23 + 2.0 * fRec28[1] * fTemp22) / fTemp20;
-			fRec27[0] = (fRec28[1] * fTemp26 + fRec28[0] / fTemp21 + fRec28[2] / fTemp21) / fTemp20 - (fRec27[2] * fTemp17 + 2.0 * fRec27[1] * fTemp16) / fTemp15;
-			double fTemp27 = 1.0 - fRec11[0];
-			double fTemp28 = fTemp27 * (fRec27[2] + fRec27[0] + 2.0 * fRec27[1]);
-			double fTemp29 = fTemp28 + fRec11[0] * (fRec20[2] + fRec20[0] + 2.0 * fRec20[1]);
-			iRec32[0] = 1103515245 * iRec32[1] + 12345;
-			fRec31[0] = fConst23 * double(iRec32[0]) + fConst22 * fRec31[1];
-			fRec33[0] = fSlow7 + fConst5 * fRec33[1];
-			double fTemp30 = fRec33[0] * fRec31[0];
-			fRec30[0] = 1e+02 * fTemp30 - (fTemp23 * fRec30[2] + 2.0 * fTemp22 * fRec30[1]) / fTemp20;
-			fRec29[0] = (fTemp26 * fRec30[1] + fRec30[0] / fTemp21 + fRec30[2] / fTemp21) / fTemp20 - (fTemp17 * fRec29[2] + 2.0 * fTemp16 * fRec29[1]) / fTemp15;
-			fHbargraph0 = FAUSTFLOAT((fRec29[2] + fRec29[0] + 2.0 * fRec29[1] + 0.75 * fTemp29) / fTemp15 + fTemp12 + fConst12 * fTemp10 + fTemp3);
-			double fTemp31 = fTemp29 / fTemp15 + 1.0;
-			fRec35[0] = 177.82794100389228 * fTemp0 * fRec31[0] * fTemp31 - (fTemp23 * fRec35[2] + 2.0 * fTemp22 * fRec35[1]) / fTemp20;
-			fRec34[0] = (fTemp26 * fRec35[1] + fRec35[0] / fTemp21 + fRec35[2] / fTemp21) / fTemp20 - (fTemp17 * fRec34[2] + 2.0 * fTemp16 * fRec34[1]) / fTemp15;
-			double fTemp32 = 1.0 - 0.4 * fRec33[0];
-			double fTemp33 = fTemp0 * fTemp32 * fTemp31 + 0.4 * (fRec33[0] * (fRec34[2] + fRec34[0] + 2.0 * fRec34[1]) / fTemp15);
-			fVec1[IOTA0 & 262143] = fTemp33;
-			double fTemp34 = fTemp2 + fTemp11;
-			double fTemp35 = fConst26 * (fConst25 * fTemp10 + 0.005 * fTemp34 + 0.8);
-			double fTemp36 = fTemp35 + -1.999995;
-			int iTemp37 = int(fTemp36);
-			double fTemp38 = std::floor(fTemp36);
-			double fTemp39 = fTemp35 + (-4.0 - fTemp38);
-			double fTemp40 = fTemp35 + (-3.0 - fTemp38);
-			double fTemp41 = fTemp35 + (-2.0 - fTemp38);
-			double fTemp42 = fTemp35 + (-1.0 - fTemp38);
-			double fTemp43 = fTemp42 * fTemp41;
-			double fTemp44 = fTemp43 * fTemp40;
-			double fTemp45 = fTemp35 + (-5.0 - fTemp38);
-			fRec36[0] = fSlow8 + fConst5 * fRec36[1];
-			output0[i0] = FAUSTFLOAT(fRec36[0] * (fVec1[(IOTA0 - int(std::min<double>(fConst24, double(std::max<int>(0, iTemp37))))) & 262143] * (0.0 - fTemp42) * (0.0 - 0.5 * fTemp41) * (0.0 - 0.3333333333333333 * fTemp40) * (0.0 - 0.25 * fTemp39) * (0.0 - 0.2 * fTemp45) + (fTemp35 - fTemp38) * (fVec1[(IOTA0 - int(std::min<double>(fConst24, double(std::max<int>(0, iTemp37 + 1))))) & 262143] * (0.0 - fTemp41) * (0.0 - 0.5 * fTemp40) * (0.0 - 0.3333333333333333 * fTemp39) * (0.0 - 0.25 * fTemp45) + 0.5 * fTemp42 * fVec1[(IOTA0 - int(std::min<double>(fConst24, double(std::max<int>(0, iTemp37 + 2))))) & 262143] * (0.0 - fTemp40) * (0.0 - 0.5 * fTemp39) * (0.0 - 0.3333333333333333 * fTemp45) + 0.16666666666666666 * fTemp43 * fVec1[(IOTA0 - int(std::min<double>(fConst24, double(std::max<int>(0, iTemp37 + 3))))) & 262143] * (0.0 - fTemp39) * (0.0 - 0.5 * fTemp45) + 0.041666666666666664 * fTemp44 * fVec1[(IOTA0 - int(std::min<double>(fConst24, double(std::max<int>(0, iTemp37 + 4))))) & 262143] * (0.0 - fTemp45) + 0.008333333333333333 * fTemp44 * fTemp39 * fVec1[(IOTA0 - int(std::min<double>(fConst24, double(std::max<int>(0, iTemp37 + 5))))) & 262143])));
-			fRec38[0] = 4.656612875245797e-10 * fRec26[0] * double(iRec25) - (fTemp23 * fRec38[2] + 2.0 * fTemp22 * fRec38[1]) / fTemp20;
-			fRec37[0] = (fTemp26 * fRec38[1] + fRec38[0] / fTemp21 + fRec38[2] / fTemp21) / fTemp20 - (fTemp17 * fRec37[2] + 2.0 * fTemp16 * fRec37[1]) / fTemp15;
-			double fTemp46 = fTemp28 + fRec11[0] * (fRec37[2] + fRec37[0] + 2.0 * fRec37[1]);
-			double fTemp47 = 1.0 - 2.0 * fRec11[0];
-			fRec40[0] = 1e+02 * fTemp30 * fTemp47 - (fTemp23 * fRec40[2] + 2.0 * fTemp22 * fRec40[1]) / fTemp20;
-			fRec39[0] = (fTemp26 * fRec40[1] + fRec40[0] / fTemp21 + fRec40[2] / fTemp21) / fTemp20 - (fTemp17 * fRec39[2] + 2.0 * fTemp16 * fRec39[1]) / fTemp15;
-			fRec42[0] = ((iTemp5) ? 4.656612875245797e-10 * double(iRec10) : fRec42[1]);
-			fRec41[0] = fRec42[0] - fConst12 * (fConst10 * fRec41[2] + fConst8 * fRec41[1]);
-			double fTemp48 = fRec14[0] * (fTemp9 + 0.005 * fRec11[0] * (fRec41[2] + fRec41[0] + 2.0 * fRec41[1]));
-			fRec43[0] = fConst27 + (fRec43[1] - std::floor(fConst27 + fRec43[1]));
-			fRec44[0] = fConst28 + (fRec44[1] - std::floor(fConst28 + fRec44[1]));
-			fRec45[0] = fConst29 + (fRec45[1] - std::floor(fConst29 + fRec45[1]));
-			double fTemp49 = fRec18[0] * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec45[1]), 65535))] + 0.3 * (ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec44[1]), 65535))] + ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec43[1]), 65535))]));
-			fRec46[0] = fConst30 + (fRec46[1] - std::floor(fConst30 + fRec46[1]));
-			fRec47[0] = fConst31 + (fRec47[1] - std::floor(fConst31 + fRec47[1]));
-			fRec48[0] = fConst32 + (fRec48[1] - std::floor(fConst32 + fRec48[1]));
-			double fTemp50 = fRec4[0] * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec48[1]), 65535))] + 0.35 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec47[1]), 65535))] + 0.25 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fRec46[1]), 65535))]);
-			fHbargraph1 = FAUSTFLOAT(fRec11[0] * (0.05 * fTemp50 + 0.015 * fTemp49) + fTemp27 * (fTemp3 + fTemp12) + fConst12 * fTemp48 + (fRec39[2] + fRec39[0] + 2.0 * fRec39[1] + 0.75 * fTemp46) / fTemp15);
-			double fTemp51 = fTemp46 / fTemp15 + 1.0;
-			fRec50[0] = 177.82794100389228 * fTemp1 * fRec31[0] * fTemp47 * fTemp51 - (fTemp23 * fRec50[2] + 2.0 * fTemp22 * fRec50[1]) / fTemp20;
-			fRec49[0] = (fTemp26 * fRec50[1] + fRec50[0] / fTemp21 + fRec50[2] / fTemp21) / fTemp20 - (fTemp17 * fRec49[2] + 2.0 * fTemp16 * fRec49[1]) / fTemp15;
-			double fTemp52 = fTemp1 * fTemp32 * fTemp51 + 0.4 * (fRec33[0] * (fRec49[2] + fRec49[0] + 2.0 * fRec49[1]) / fTemp15);
-			fVec2[IOTA0 & 262143] = fTemp52;
-			double fTemp53 = fConst26 * (fConst25 * fTemp48 + 0.005 * (fTemp27 * fTemp34 + fRec11[0] * (fTemp50 + fTemp49)) + 0.8);
-			double fTemp54 = fTemp53 + -1.999995;
-			int iTemp55 = int(fTemp54);
-			double fTemp56 = std::floor(fTemp54);
-			double fTemp57 = fTemp53 + (-4.0 - fTemp56);
-			double fTemp58 = fTemp53 + (-3.0 - fTemp56);
-			double fTemp59 = fTemp53 + (-2.0 - fTemp56);
-			double fTemp60 = fTemp53 + (-1.0 - fTemp56);
-			double fTemp61 = fTemp60 * fTemp59;
-			double fTemp62 = fTemp61 * fTemp58;
-			double fTemp63 = fTemp53 + (-5.0 - fTemp56);
-			output1[i0] = FAUSTFLOAT(fRec36[0] * (fVec2[(IOTA0 - int(std::min<double>(fConst24, double(std::max<int>(0, iTemp55))))) & 262143] * (0.0 - fTemp60) * (0.0 - 0.5 * fTemp59) * (0.0 - 0.3333333333333333 * fTemp58) * (0.0 - 0.25 * fTemp57) * (0.0 - 0.2 * fTemp63) + (fTemp53 - fTemp56) * (fVec2[(IOTA0 - int(std::min<double>(fConst24, double(std::max<int>(0, iTemp55 + 1))))) & 262143] * (0.0 - fTemp59) * (0.0 - 0.5 * fTemp58) * (0.0 - 0.3333333333333333 * fTemp57) * (0.0 - 0.25 * fTemp63) + 0.5 * fTemp60 * fVec2[(IOTA0 - int(std::min<double>(fConst24, double(std::max<int>(0, iTemp55 + 2))))) & 262143] * (0.0 - fTemp58) * (0.0 - 0.5 * fTemp57) * (0.0 - 0.3333333333333333 * fTemp63) + 0.16666666666666666 * fTemp61 * fVec2[(IOTA0 - int(std::min<double>(fConst24, double(std::max<int>(0, iTemp55 + 3))))) & 262143] * (0.0 - fTemp57) * (0.0 - 0.5 * fTemp63) + 0.041666666666666664 * fTemp62 * fVec2[(IOTA0 - int(std::min<double>(fConst24, double(std::max<int>(0, iTemp55 + 4))))) & 262143] * (0.0 - fTemp63) + 0.008333333333333333 * fTemp62 * fTemp57 * fVec2[(IOTA0 - int(std::min<double>(fConst24, double(std::max<int>(0, iTemp55 + 5))))) & 262143])));
-			fRec1[1] = fRec1[0];
-			fRec2[1] = fRec2[0];
-			fRec3[1] = fRec3[0];
-			fRec4[1] = fRec4[0];
-			fRec7[1] = fRec7[0];
-			fVec0[1] = fVec0[0];
-			iRec8[1] = iRec8[0];
-			fRec6[1] = fRec6[0];
-			fRec5[2] = fRec5[1];
-			fRec5[1] = fRec5[0];
-			fRec11[1] = fRec11[0];
-			fRec13[1] = fRec13[0];
-			fRec12[2] = fRec12[1];
-			fRec12[1] = fRec12[0];
-			fRec14[1] = fRec14[0];
-			fRec15[1] = fRec15[0];
-			fRec16[1] = fRec16[0];
-			fRec17[1] = fRec17[0];
-			fRec18[1] = fRec18[0];
-			fRec19[1] = fRec19[0];
-			fRec21[1] = fRec21[0];
-			iRec23[1] = iRec23[0];
-			fRec26[1] = fRec26[0];
-			fRec22[2] = fRec22[1];
-			fRec22[1] = fRec22[0];
-			fRec20[2] = fRec20[1];
-			fRec20[1] = fRec20[0];
-			fRec28[2] = fRec28[1];
-			fRec28[1] = fRec28[0];
-			fRec27[2] = fRec27[1];
-			fRec27[1] = fRec27[0];
-			iRec32[1] = iRec32[0];
-			fRec31[1] = fRec31[0];
-			fRec33[1] = fRec33[0];
-			fRec30[2] = fRec30[1];
-			fRec30[1] = fRec30[0];
-			fRec29[2] = fRec29[1];
-			fRec29[1] = fRec29[0];
-			fRec35[2] = fRec35[1];
-			fRec35[1] = fRec35[0];
-			fRec34[2] = fRec34[1];
-			fRec34[1] = fRec34[0];
+			double fTemp2 = fRec0[(IOTA0 - 2) & 3];
+			fRec2[IOTA0 & 1] = fSlow0 + fConst2 * fRec2[(IOTA0 - 1) & 1];
+			double fTemp3 = std::min<double>(fRec2[IOTA0 & 1], fConst3);
+			fVec0[IOTA0 & 1] = fTemp3;
+			int iTemp4 = fTemp3 != fVec0[(IOTA0 - 1) & 1];
+			fRec3[IOTA0 & 1] = ((iTemp4) ? std::tan(fConst4 * fTemp3) : fRec3[(IOTA0 - 1) & 1]);
+			double fTemp5 = fRec3[IOTA0 & 1];
+			double fTemp6 = 1.0 / fTemp5;
+			double fTemp7 = (fTemp6 + 1.4142135623730951) / fTemp5 + 1.0;
+			fRec1[IOTA0 & 1] = ((iTemp4) ? ((fTemp6 + -1.4142135623730951) / fTemp5 + 1.0) / fTemp7 : fRec1[(IOTA0 - 1) & 1]);
+			double fTemp8 = fRec1[IOTA0 & 1];
+			double fTemp9 = fRec0[(IOTA0 - 1) & 3];
+			fRec4[IOTA0 & 1] = ((iTemp4) ? 2.0 * ((1.0 - 1.0 / vyr_dsp_faustpower2_f(fTemp5)) / fTemp7) : fRec4[(IOTA0 - 1) & 1]);
+			double fTemp10 = fRec4[IOTA0 & 1];
+			double fTemp11 = fRec5[(IOTA0 - 2) & 3];
+			fRec7[IOTA0 & 1] = fSlow1 + fConst2 * fRec7[(IOTA0 - 1) & 1];
+			double fTemp12 = std::min<double>(fRec7[IOTA0 & 1], fConst3);
+			fVec1[IOTA0 & 1] = fTemp12;
+			int iTemp13 = fTemp12 != fVec1[(IOTA0 - 1) & 1];
+			fRec8[IOTA0 & 1] = ((iTemp13) ? std::tan(fConst4 * fTemp12) : fRec8[(IOTA0 - 1) & 1]);
+			double fTemp14 = fRec8[IOTA0 & 1];
+			double fTemp15 = 1.0 / fTemp14;
+			double fTemp16 = (fTemp15 + 1.4142135623730951) / fTemp14 + 1.0;
+			fRec6[IOTA0 & 1] = ((iTemp13) ? ((fTemp15 + -1.4142135623730951) / fTemp14 + 1.0) / fTemp16 : fRec6[(IOTA0 - 1) & 1]);
+			double fTemp17 = fRec6[IOTA0 & 1];
+			double fTemp18 = fRec5[(IOTA0 - 1) & 3];
+			double fTemp19 = vyr_dsp_faustpower2_f(fTemp14);
+			fRec9[IOTA0 & 1] = ((iTemp13) ? 2.0 * ((1.0 - 1.0 / fTemp19) / fTemp16) : fRec9[(IOTA0 - 1) & 1]);
+			double fTemp20 = fRec9[IOTA0 & 1];
+			int iTemp21 = 1103515245 * (iRec10[(IOTA0 - 1) & 1] + 12345);
+			int iTemp22 = 1103515245 * (iTemp21 + 12345);
+			iRec10[IOTA0 & 1] = 1103515245 * (iTemp22 + 12345);
+			int iRec11 = iTemp22;
+			int iRec12 = iTemp21;
+			fRec13[IOTA0 & 1] = fSlow2 + fConst2 * fRec13[(IOTA0 - 1) & 1];
+			double fTemp23 = fRec13[IOTA0 & 1];
+			fRec5[IOTA0 & 3] = 4.656612875245797e-10 * fTemp23 * double(iRec11) - (fTemp20 * fTemp18 + fTemp17 * fTemp11);
+			fRec14[IOTA0 & 1] = ((iTemp13) ? 1.0 / (fTemp19 * fTemp16) : fRec14[(IOTA0 - 1) & 1]);
+			double fTemp24 = fRec14[IOTA0 & 1];
+			fRec15[IOTA0 & 1] = ((iTemp13) ? (0.0 - 2.0 / fTemp19) / fTemp16 : fRec15[(IOTA0 - 1) & 1]);
+			double fTemp25 = fRec15[IOTA0 & 1];
+			fRec0[IOTA0 & 3] = fTemp25 * fTemp18 + fTemp24 * (fRec5[IOTA0 & 3] + fTemp11) - (fTemp10 * fTemp9 + fTemp8 * fTemp2);
+			fRec16[IOTA0 & 1] = ((iTemp4) ? 1.0 / fTemp7 : fRec16[(IOTA0 - 1) & 1]);
+			double fTemp26 = fRec16[IOTA0 & 1];
+			fRec17[IOTA0 & 1] = ((iTemp4) ? 2.0 / fTemp7 : fRec17[(IOTA0 - 1) & 1]);
+			double fTemp27 = fRec17[IOTA0 & 1];
+			fRec18[IOTA0 & 1] = fSlow3 + fConst2 * fRec18[(IOTA0 - 1) & 1];
+			double fTemp28 = fRec18[IOTA0 & 1];
+			double fTemp29 = fRec19[(IOTA0 - 2) & 3];
+			double fTemp30 = fRec19[(IOTA0 - 1) & 3];
+			double fTemp31 = fRec20[(IOTA0 - 2) & 3];
+			double fTemp32 = fRec20[(IOTA0 - 1) & 3];
+			fRec20[IOTA0 & 3] = 4.656612875245797e-10 * fTemp23 * double(iRec10[IOTA0 & 1]) - (fTemp20 * fTemp32 + fTemp17 * fTemp31);
+			fRec19[IOTA0 & 3] = fTemp25 * fTemp32 + fTemp24 * (fRec20[IOTA0 & 3] + fTemp31) - (fTemp10 * fTemp30 + fTemp8 * fTemp29);
+			double fTemp33 = 1.0 - fTemp28;
+			double fTemp34 = fTemp33 * (fTemp27 * fTemp30 + fTemp26 * (fRec19[IOTA0 & 3] + fTemp29));
+			double fTemp35 = fTemp34 + fTemp28 * (fTemp27 * fTemp9 + fTemp26 * (fRec0[IOTA0 & 3] + fTemp2));
+			double fTemp36 = fRec21[(IOTA0 - 1) & 3];
+			double fTemp37 = fRec21[(IOTA0 - 2) & 3];
+			double fTemp38 = fRec23[(IOTA0 - 1) & 1];
+			fRec23[IOTA0 & 1] = fConst13 + (fTemp38 - double(int(fConst13 + fTemp38)));
+			double fTemp39 = 2.0 * fTemp38 + -1.0;
+			fVec2[IOTA0 & 1] = fTemp39;
+			int iTemp40 = fVec2[(IOTA0 - 1) & 1] > fTemp39;
+			int iTemp41 = 1103515245 * (iRec24[(IOTA0 - 1) & 1] + 12345);
+			int iTemp42 = 1103515245 * (iTemp41 + 12345);
+			int iTemp43 = 1103515245 * (iTemp42 + 12345);
+			iRec24[IOTA0 & 1] = 1103515245 * (iTemp43 + 12345);
+			int iRec25 = iTemp43;
+			int iRec26 = iTemp42;
+			fRec22[IOTA0 & 1] = ((iTemp40) ? 4.656612875245797e-10 * double(iRec25) : fRec22[(IOTA0 - 1) & 1]);
+			fRec21[IOTA0 & 3] = fRec22[IOTA0 & 1] - fConst12 * (fConst10 * fTemp37 + fConst8 * fTemp36);
+			double fTemp44 = fRec27[(IOTA0 - 1) & 3];
+			double fTemp45 = fRec27[(IOTA0 - 2) & 3];
+			fRec28[IOTA0 & 1] = ((iTemp40) ? 4.656612875245797e-10 * double(iRec24[IOTA0 & 1]) : fRec28[(IOTA0 - 1) & 1]);
+			fRec27[IOTA0 & 3] = fRec28[IOTA0 & 1] - fConst12 * (fConst10 * fTemp45 + fConst8 * fTemp44);
+			double fTemp46 = (0.01 - 0.005 * fTemp28) * (fTemp45 + fRec27[IOTA0 & 3] + 2.0 * fTemp44);
+			fRec29[IOTA0 & 1] = fSlow4 + fConst2 * fRec29[(IOTA0 - 1) & 1];
+			double fTemp47 = fRec29[IOTA0 & 1];
+			double fTemp48 = fTemp47 * (fTemp46 + 0.005 * fTemp28 * (fTemp37 + fRec21[IOTA0 & 3] + 2.0 * fTemp36));
+			double fTemp49 = fRec31[(IOTA0 - 1) & 1];
+			fRec31[IOTA0 & 1] = fConst14 + (fTemp49 - double(int(fConst14 + fTemp49)));
+			double fTemp50 = fRec32[(IOTA0 - 1) & 1];
+			fRec32[IOTA0 & 1] = fConst15 + (fTemp50 - double(int(fConst15 + fTemp50)));
+			double fTemp51 = fRec33[(IOTA0 - 1) & 1];
+			fRec33[IOTA0 & 1] = fConst16 + (fTemp51 - double(int(fConst16 + fTemp51)));
+			fRec34[IOTA0 & 1] = fSlow5 + fConst2 * fRec34[(IOTA0 - 1) & 1];
+			double fTemp52 = fRec34[IOTA0 & 1];
+			double fTemp53 = fTemp52 * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp51), 65535))] + 0.35 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp50), 65535))] + 0.25 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp49), 65535))]);
+			double fTemp54 = 0.05 * fTemp53;
+			double fTemp55 = fRec35[(IOTA0 - 1) & 1];
+			fRec35[IOTA0 & 1] = fConst18 + (fTemp55 - double(int(fConst18 + fTemp55)));
+			double fTemp56 = fRec36[(IOTA0 - 1) & 1];
+			fRec36[IOTA0 & 1] = fConst19 + (fTemp56 - double(int(fConst19 + fTemp56)));
+			double fTemp57 = fRec37[(IOTA0 - 1) & 1];
+			fRec37[IOTA0 & 1] = fConst20 + (fTemp57 - double(int(fConst20 + fTemp57)));
+			fRec38[IOTA0 & 1] = fSlow6 + fConst2 * fRec38[(IOTA0 - 1) & 1];
+			double fTemp58 = fRec38[IOTA0 & 1];
+			double fTemp59 = fTemp58 * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp57), 65535))] + 0.3 * (ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp56), 65535))] + ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp55), 65535))]));
+			double fTemp60 = 0.015 * fTemp59;
+			double fTemp61 = fRec39[(IOTA0 - 2) & 3];
+			double fTemp62 = fRec39[(IOTA0 - 1) & 3];
+			double fTemp63 = fRec40[(IOTA0 - 2) & 3];
+			double fTemp64 = fRec40[(IOTA0 - 1) & 3];
+			iRec42[IOTA0 & 1] = 1103515245 * iRec42[(IOTA0 - 1) & 1] + 12345;
+			fRec41[IOTA0 & 1] = fConst23 * double(iRec42[IOTA0 & 1]) + fConst22 * fRec41[(IOTA0 - 1) & 1];
+			double fTemp65 = fRec41[IOTA0 & 1];
+			fRec43[IOTA0 & 1] = fSlow7 + fConst2 * fRec43[(IOTA0 - 1) & 1];
+			double fTemp66 = fRec43[IOTA0 & 1];
+			double fTemp67 = fTemp66 * fTemp65;
+			fRec40[IOTA0 & 3] = 1e+02 * fTemp67 - (fTemp20 * fTemp64 + fTemp17 * fTemp63);
+			fRec39[IOTA0 & 3] = fTemp25 * fTemp64 + fTemp24 * (fRec40[IOTA0 & 3] + fTemp63) - (fTemp10 * fTemp62 + fTemp8 * fTemp61);
+			fHbargraph0 = FAUSTFLOAT(fTemp26 * (fRec39[IOTA0 & 3] + fTemp61) + fTemp27 * fTemp62 + fTemp60 + fTemp54 + fConst12 * fTemp48 + 0.75 * fTemp35);
+			double fTemp68 = fRec44[(IOTA0 - 2) & 3];
+			double fTemp69 = fRec44[(IOTA0 - 1) & 3];
+			double fTemp70 = fRec45[(IOTA0 - 2) & 3];
+			double fTemp71 = fRec45[(IOTA0 - 1) & 3];
+			double fTemp72 = fTemp35 + 1.0;
+			fRec45[IOTA0 & 3] = 177.82794100389228 * fTemp0 * fTemp65 * fTemp72 - (fTemp20 * fTemp71 + fTemp17 * fTemp70);
+			fRec44[IOTA0 & 3] = fTemp25 * fTemp71 + fTemp24 * (fRec45[IOTA0 & 3] + fTemp70) - (fTemp10 * fTemp69 + fTemp8 * fTemp68);
+			double fTemp73 = 1.0 - 0.4 * fTemp66;
+			double fTemp74 = fTemp0 * fTemp73 * fTemp72 + 0.4 * fTemp66 * (fTemp27 * fTemp69 + fTemp26 * (fRec44[IOTA0 & 3] + fTemp68));
+			fVec3[IOTA0 & 262143] = fTemp74;
+			double fTemp75 = fTemp53 + fTemp59;
+			double fTemp76 = fConst26 * (fConst25 * fTemp48 + 0.005 * fTemp75 + 0.8);
+			double fTemp77 = fTemp76 + -1.999995;
+			int iTemp78 = int(fTemp77);
+			double fTemp79 = std::floor(fTemp77);
+			double fTemp80 = fTemp76 + (-4.0 - fTemp79);
+			double fTemp81 = fTemp76 + (-3.0 - fTemp79);
+			double fTemp82 = fTemp76 + (-2.0 - fTemp79);
+			double fTemp83 = fTemp76 + (-1.0 - fTemp79);
+			double fTemp84 = fTemp83 * fTemp82;
+			double fTemp85 = fTemp84 * fTemp81;
+			double fTemp86 = fTemp76 + (-5.0 - fTemp79);
+			fRec46[IOTA0 & 1] = fSlow8 + fConst2 * fRec46[(IOTA0 - 1) & 1];
+			double fTemp87 = fRec46[IOTA0 & 1];
+			output0[i0] = FAUSTFLOAT(fTemp87 * (fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp78))) & 262143] * (0.0 - fTemp83) * (0.0 - 0.5 * fTemp82) * (0.0 - 0.3333333333333333 * fTemp81) * (0.0 - 0.25 * fTemp80) * (0.0 - 0.2 * fTemp86) + (fTemp76 - fTemp79) * (fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp78 + 1))) & 262143] * (0.0 - fTemp82) * (0.0 - 0.5 * fTemp81) * (0.0 - 0.3333333333333333 * fTemp80) * (0.0 - 0.25 * fTemp86) + 0.5 * fTemp83 * fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp78 + 2))) & 262143] * (0.0 - fTemp81) * (0.0 - 0.5 * fTemp80) * (0.0 - 0.3333333333333333 * fTemp86) + 0.16666666666666666 * fTemp84 * fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp78 + 3))) & 262143] * (0.0 - fTemp80) * (0.0 - 0.5 * fTemp86) + 0.041666666666666664 * fTemp85 * fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp78 + 4))) & 262143] * (0.0 - fTemp86) + 0.008333333333333333 * fTemp85 * fTemp80 * fVec3[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp78 + 5))) & 262143])));
+			double fTemp88 = fRec47[(IOTA0 - 2) & 3];
+			double fTemp89 = fRec47[(IOTA0 - 1) & 3];
+			double fTemp90 = fRec48[(IOTA0 - 2) & 3];
+			double fTemp91 = fRec48[(IOTA0 - 1) & 3];
+			fRec48[IOTA0 & 3] = 4.656612875245797e-10 * fTemp23 * double(iRec12) - (fTemp20 * fTemp91 + fTemp17 * fTemp90);
+			fRec47[IOTA0 & 3] = fTemp25 * fTemp91 + fTemp24 * (fRec48[IOTA0 & 3] + fTemp90) - (fTemp10 * fTemp89 + fTemp8 * fTemp88);
+			double fTemp92 = fTemp34 + fTemp28 * (fTemp27 * fTemp89 + fTemp26 * (fRec47[IOTA0 & 3] + fTemp88));
+			double fTemp93 = fRec49[(IOTA0 - 1) & 3];
+			double fTemp94 = fRec49[(IOTA0 - 2) & 3];
+			fRec50[IOTA0 & 1] = ((iTemp40) ? 4.656612875245797e-10 * double(iRec26) : fRec50[(IOTA0 - 1) & 1]);
+			fRec49[IOTA0 & 3] = fRec50[IOTA0 & 1] - fConst12 * (fConst10 * fTemp94 + fConst8 * fTemp93);
+			double fTemp95 = fTemp47 * (fTemp46 + 0.005 * fTemp28 * (fTemp94 + fRec49[IOTA0 & 3] + 2.0 * fTemp93));
+			double fTemp96 = fRec51[(IOTA0 - 2) & 3];
+			double fTemp97 = fRec51[(IOTA0 - 1) & 3];
+			double fTemp98 = fRec52[(IOTA0 - 2) & 3];
+			double fTemp99 = fRec52[(IOTA0 - 1) & 3];
+			double fTemp100 = 1.0 - 2.0 * fTemp28;
+			fRec52[IOTA0 & 3] = 1e+02 * fTemp67 * fTemp100 - (fTemp20 * fTemp99 + fTemp17 * fTemp98);
+			fRec51[IOTA0 & 3] = fTemp25 * fTemp99 + fTemp24 * (fRec52[IOTA0 & 3] + fTemp98) - (fTemp10 * fTemp97 + fTemp8 * fTemp96);
+			double fTemp101 = fRec53[(IOTA0 - 1) & 1];
+			fRec53[IOTA0 & 1] = fConst27 + (fTemp101 - double(int(fConst27 + fTemp101)));
+			double fTemp102 = fRec54[(IOTA0 - 1) & 1];
+			fRec54[IOTA0 & 1] = fConst28 + (fTemp102 - double(int(fConst28 + fTemp102)));
+			double fTemp103 = fRec55[(IOTA0 - 1) & 1];
+			fRec55[IOTA0 & 1] = fConst29 + (fTemp103 - double(int(fConst29 + fTemp103)));
+			double fTemp104 = fTemp58 * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp103), 65535))] + 0.3 * (ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp102), 65535))] + ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp101), 65535))]));
+			double fTemp105 = fRec56[(IOTA0 - 1) & 1];
+			fRec56[IOTA0 & 1] = fConst30 + (fTemp105 - double(int(fConst30 + fTemp105)));
+			double fTemp106 = fRec57[(IOTA0 - 1) & 1];
+			fRec57[IOTA0 & 1] = fConst31 + (fTemp106 - double(int(fConst31 + fTemp106)));
+			double fTemp107 = fRec58[(IOTA0 - 1) & 1];
+			fRec58[IOTA0 & 1] = fConst32 + (fTemp107 - double(int(fConst32 + fTemp107)));
+			double fTemp108 = fTemp52 * (0.4 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp107), 65535))] + 0.35 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp106), 65535))] + 0.25 * ftbl0vyr_dspSIG0[std::max<int>(0, std::min<int>(int(65536.0 * fTemp105), 65535))]);
+			fHbargraph1 = FAUSTFLOAT(fTemp28 * (0.05 * fTemp108 + 0.015 * fTemp104) + fTemp33 * (fTemp54 + fTemp60) + fTemp26 * (fRec51[IOTA0 & 3] + fTemp96) + fTemp27 * fTemp97 + fConst12 * fTemp95 + 0.75 * fTemp92);
+			double fTemp109 = fRec59[(IOTA0 - 2) & 3];
+			double fTemp110 = fRec59[(IOTA0 - 1) & 3];
+			double fTemp111 = fRec60[(IOTA0 - 2) & 3];
+			double fTemp112 = fRec60[(IOTA0 - 1) & 3];
+			double fTemp113 = fTemp92 + 1.0;
+			fRec60[IOTA0 & 3] = 177.82794100389228 * fTemp1 * fTemp65 * fTemp100 * fTemp113 - (fTemp20 * fTemp112 + fTemp17 * fTemp111);
+			fRec59[IOTA0 & 3] = fTemp25 * fTemp112 + fTemp24 * (fRec60[IOTA0 & 3] + fTemp111) - (fTemp10 * fTemp110 + fTemp8 * fTemp109);
+			double fTemp114 = fTemp1 * fTemp73 * fTemp113 + 0.4 * fTemp66 * (fTemp27 * fTemp110 + fTemp26 * (fRec59[IOTA0 & 3] + fTemp109));
+			fVec4[IOTA0 & 262143] = fTemp114;
+			double fTemp115 = fConst26 * (fConst25 * fTemp95 + 0.005 * (fTemp33 * fTemp75 + fTemp28 * (fTemp108 + fTemp104)) + 0.8);
+			double fTemp116 = fTemp115 + -1.999995;
+			int iTemp117 = int(fTemp116);
+			double fTemp118 = std::floor(fTemp116);
+			double fTemp119 = fTemp115 + (-4.0 - fTemp118);
+			double fTemp120 = fTemp115 + (-3.0 - fTemp118);
+			double fTemp121 = fTemp115 + (-2.0 - fTemp118);
+			double fTemp122 = fTemp115 + (-1.0 - fTemp118);
+			double fTemp123 = fTemp122 * fTemp121;
+			double fTemp124 = fTemp123 * fTemp120;
+			double fTemp125 = fTemp115 + (-5.0 - fTemp118);
+			output1[i0] = FAUSTFLOAT(fTemp87 * (fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp117))) & 262143] * (0.0 - fTemp122) * (0.0 - 0.5 * fTemp121) * (0.0 - 0.3333333333333333 * fTemp120) * (0.0 - 0.25 * fTemp119) * (0.0 - 0.2 * fTemp125) + (fTemp115 - fTemp118) * (fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp117 + 1))) & 262143] * (0.0 - fTemp121) * (0.0 - 0.5 * fTemp120) * (0.0 - 0.3333333333333333 * fTemp119) * (0.0 - 0.25 * fTemp125) + 0.5 * fTemp122 * fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp117 + 2))) & 262143] * (0.0 - fTemp120) * (0.0 - 0.5 * fTemp119) * (0.0 - 0.3333333333333333 * fTemp125) + 0.16666666666666666 * fTemp123 * fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp117 + 3))) & 262143] * (0.0 - fTemp119) * (0.0 - 0.5 * fTemp125) + 0.041666666666666664 * fTemp124 * fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp117 + 4))) & 262143] * (0.0 - fTemp125) + 0.008333333333333333 * fTemp124 * fTemp119 * fVec4[(IOTA0 - std::min<int>(iConst24, std::max<int>(0, iTemp117 + 5))) & 262143])));
 			IOTA0 = IOTA0 + 1;
-			fRec36[1] = fRec36[0];
-			fRec38[2] = fRec38[1];
-			fRec38[1] = fRec38[0];
-			fRec37[2] = fRec37[1];
-			fRec37[1] = fRec37[0];
-			fRec40[2] = fRec40[1];
-			fRec40[1] = fRec40[0];
-			fRec39[2] = fRec39[1];
-			fRec39[1] = fRec39[0];
-			fRec42[1] = fRec42[0];
-			fRec41[2] = fRec41[1];
-			fRec41[1] = fRec41[0];
-			fRec43[1] = fRec43[0];
-			fRec44[1] = fRec44[0];
-			fRec45[1] = fRec45[0];
-			fRec46[1] = fRec46[0];
-			fRec47[1] = fRec47[0];
-			fRec48[1] = fRec48[0];
-			fRec50[2] = fRec50[1];
-			fRec50[1] = fRec50[0];
-			fRec49[2] = fRec49[1];
-			fRec49[1] = fRec49[0];
 		}
 	}
 

@@ -248,19 +248,27 @@ TEST (VyrDsp, MatchesThePlainModel)
         vyr.set (c.controls);
         setModel (model, c.controls);
 
-        // Uneven blocks, with the chew and width moved between two of them.
+        // Uneven blocks, with the chew and width moved between two of them early on, and the
+        // cut-offs moved late, once the band-limit coefficients have settled.
+        Controls moved = c.controls;
+        bool cutoffsMoved = false;
         size_t offset = 0;
         for (int block = 0; offset < length; ++block)
         {
             const int count = int (std::min (length - offset, size_t (block % 3 == 0 ? 1024 : 137 + block)));
             if (block == 40)
             {
-                Controls moved = c.controls;
                 moved.chew = 100 - moved.chew;
                 moved.width = 100 - moved.width;
-                vyr.set (moved);
-                setModel (model, moved);
             }
+            if (! cutoffsMoved && offset >= length * 3 / 4)
+            {
+                cutoffsMoved = true;
+                moved.low = std::min (1000.0, moved.low * 3);
+                moved.high = std::max (1000.0, moved.high / 2);
+            }
+            vyr.set (moved);
+            setModel (model, moved);
             model.process (count, left.data() + offset, right.data() + offset, modelL.data() + offset, modelR.data() + offset);
             vyr.process (left, right, int (offset), count);
             offset += size_t (count);

@@ -1,19 +1,19 @@
-// Counts heap allocations made on this thread while a measured region runs. The global
-// operator new is replaced for the whole test binary, but it only counts inside a region,
-// so the other tests are unaffected.
+// The global operator new is replaced here for the whole framework test binary; it counts
+// only inside a region measured with allocationsDuring (support/AllocationCounter.h).
 
 #include "DSPGraphHostFixtures.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <new>
 
+thread_local bool countingAllocations = false;
+thread_local long allocationCount = 0;
+
 namespace
 {
-    thread_local bool countingAllocations = false;
-    thread_local long allocationCount = 0;
-
     void* allocate (std::size_t size)
     {
         if (countingAllocations)
@@ -21,17 +21,6 @@ namespace
         if (void* p = std::malloc (size == 0 ? 1 : size))
             return p;
         throw std::bad_alloc();
-    }
-
-    /** Runs body and returns the number of allocations it made on this thread. */
-    template <typename Body>
-    long allocationsDuring (Body&& body)
-    {
-        allocationCount = 0;
-        countingAllocations = true;
-        body();
-        countingAllocations = false;
-        return allocationCount;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "dsp-engine/StateVariableFilter.h"
 #include "dsp-engine/TapeToneChannel.h"
 #include "SineProbe.h"
 

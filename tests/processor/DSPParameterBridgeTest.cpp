@@ -209,7 +209,7 @@ TEST (DSPParameterBridge, ModulationFormulaOnRuntimeAssignments)
     auto* macro = new juce::AudioParameterFloat (juce::ParameterID { "macro1", 1 }, "Macro 1", 0.0f, 1.0f, 0.5f);
     processor.addParameter (macro);
     bridge.macros.push_back (macro);
-    bridge.lfos.push_back (std::make_unique<ModulationSourceOutput>());
+    bridge.lfos.push_back (std::make_unique<LFO>());
 
     UnitMap units;
     units["U"] = std::make_unique<ConfigurableUnit> (std::vector<DeclaredControl> { { "Amount", 0.5, 0, 1, 0, {} } });

@@ -3,6 +3,7 @@
 
 #include "processor/FrameworkProcessor.h"
 #include "processor/HostTransportState.h"
+#include "dsp-engine/LUFSAutoGainAdvancedDSP.h"
 #include "dsp-engine/LUFSAutoGainEngine.h"
 
 #include <gtest/gtest.h>
@@ -178,45 +179,53 @@ TEST (FrameworkProcessor, LatencyIsAnnouncedAtPreparationAndAtTheFirstBlockOnly)
 
 TEST (FrameworkProcessor, RealtimeOversamplingChangeFadesThroughSilenceAndBack)
 {
-    FrameworkProcessor processor;
-    processor.prepareToPlay (48000.0, 512);
-    SineSource sine { 48000.0 };
-    warmUp<float> (processor, sine);
-    LatencyListener listener;
-    processor.addListener (&listener);
-
-    setChoice (*processor.getOversamplingParameter(), 2); // "4x"
-
-    std::vector<State> states; // after each block
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
-    for (int b = 0; b < 64 && (states.empty() || states.back() != State::Idle); ++b)
+    // "None" to "4x" at 48 kHz in 512-sample blocks, with a filter without latency and with
+    // the high-latency linear-phase filter, whose latency must be flushed in silence.
+    for (const int filterType : { 1, 17 })
     {
-        const auto before = processor.getOversamplingFadeState();
-        sine.fill (buffer);
-        processor.processBlock (buffer, midi);
-        states.push_back (processor.getOversamplingFadeState());
+        SCOPED_TRACE ("filter " + std::to_string (filterType));
+        FrameworkProcessor processor;
+        setChoice (*processor.getOversamplingFilterParameter(), filterType);
+        processor.prepareToPlay (48000.0, 512);
+        SineSource sine { 48000.0 };
+        warmUp<float> (processor, sine);
+        const int latencyBefore = processor.getLatencySamples();
+        LatencyListener listener;
+        processor.addListener (&listener);
 
-        if (before == State::Reconfigure || before == State::FlushingLatency)
-            EXPECT_EQ (rmsOf (buffer, 0) + rmsOf (buffer, 1), 0.0) << "block " << b;
-        if (b == 0) // faded out over the first 96 samples, silent after them
-            for (int i = 96; i < 512; ++i)
-                ASSERT_EQ (buffer.getSample (0, i), 0.0f) << i;
+        setChoice (*processor.getOversamplingParameter(), 2); // "4x"
+
+        std::vector<State> states; // after each block
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 64 && (states.empty() || states.back() != State::Idle); ++b)
+        {
+            const auto before = processor.getOversamplingFadeState();
+            sine.fill (buffer);
+            processor.processBlock (buffer, midi);
+            states.push_back (processor.getOversamplingFadeState());
+
+            if (before == State::Reconfigure || before == State::FlushingLatency)
+                EXPECT_EQ (rmsOf (buffer, 0) + rmsOf (buffer, 1), 0.0) << "block " << b;
+            if (b == 0) // faded out over the first 96 samples, silent after them
+                for (int i = 96; i < 512; ++i)
+                    ASSERT_EQ (buffer.getSample (0, i), 0.0f) << i;
+        }
+
+        const int engineLatency = processor.getOversamplingEngine().getLatencySamples();
+        const size_t flushBlocks = (size_t) (engineLatency + 511) / 512;
+        ASSERT_EQ (states.size(), 3 + flushBlocks);
+        EXPECT_EQ (states[0], State::Reconfigure); // the fade-out fits in the first block
+        for (size_t f = 0; f < flushBlocks; ++f)
+            EXPECT_EQ (states[1 + f], State::FlushingLatency);
+        EXPECT_EQ (states[1 + flushBlocks], State::FadingIn);
+        EXPECT_EQ (states.back(), State::Idle);
+
+        EXPECT_EQ (processor.getLatencySamples(), 960 + engineLatency);
+        if (processor.getLatencySamples() != latencyBefore)
+            EXPECT_GE (listener.latencyNotifications, 1); // the host was told
+        processor.removeListener (&listener);
     }
-
-    ASSERT_GE (states.size(), 3u);
-    EXPECT_EQ (states[0], State::Reconfigure);   // first block faded out completely (96 < 512)
-    EXPECT_NE (states[1], State::Reconfigure);   // reconfiguration lasts one block
-    EXPECT_EQ (states.back(), State::Idle);
-    EXPECT_EQ (processor.getLatencySamples(), processor.getTotalLatencySamples());
-
-    // The next block tells the host about the new latency (or at least re-announces it).
-    sine.fill (buffer);
-    processor.processBlock (buffer, midi);
-    if (processor.getOversamplingEngine().getLatencySamples() != 0)
-        EXPECT_GE (listener.latencyNotifications, 1);
-    EXPECT_GT (rmsOf (buffer, 0), 0.01);
-    processor.removeListener (&listener);
 }
 
 TEST (FrameworkProcessor, OfflineAndDoublePrecisionChangesApplyAtOnce)
@@ -393,4 +402,188 @@ TEST (LUFSAutoGainParamSync, ForwardsPlainValuesIntoTheEngine)
     // Unbound when the sync goes away: later changes reach nothing.
     manual->setValueNotifyingHost (manual->convertTo0to1 (1.0f));
     EXPECT_FLOAT_EQ (engine.manualGainDb.load(), 6.0f);
+}
+
+namespace
+{
+    /** Points HOME and the XDG folders at a fresh folder for one test (each test runs in its
+        own process under CTest), so the processor finds the settings written there. */
+    struct ScopedUserHome
+    {
+        juce::File home = juce::File::createTempFile ("home");
+        juce::String oldHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+        juce::String oldConfig = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+
+        ScopedUserHome()
+        {
+            home.createDirectory();
+            setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+            setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+        }
+        ~ScopedUserHome()
+        {
+            setenv ("HOME", oldHome.toRawUTF8(), 1);
+            setenv ("XDG_CONFIG_HOME", oldConfig.toRawUTF8(), 1);
+            home.deleteRecursively();
+        }
+        juce::File settingsFile() const
+        {
+            return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                .getChildFile ("Orvane/Vyr/Settings/settings.xml");
+        }
+    };
+}
+
+TEST (FrameworkProcessor, StartsWithTheStoredOversamplingFactorAndFilter)
+{
+    const struct
+    {
+        const char* oversamplingElement; // nullptr: no settings file
+        int factorIndex, filterType;
+    } cases[] = {
+        { nullptr, 0, 1 },
+        { R"x(<Oversampling defaultFactor="8" filterType="Linear Phase Steep"/>)x", 3, 13 },
+        { R"x(<Oversampling defaultFactor="16" filterType="FFT Linear (High Latency)"/>)x", 4, 17 },
+        { R"x(<Oversampling defaultFactor="3" filterType="Linear Phase Smooth"/>)x", 0, 8 }, // 3 is no choice
+        { R"x(<Oversampling defaultFactor="2" filterType="linear phase steep"/>)x", 1, 1 },  // unknown name
+        { R"x(<Oversampling defaultFactor="4" filterType=""/>)x", 2, 1 },                    // empty: the default
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.oversamplingElement != nullptr ? c.oversamplingElement : "no settings file");
+        ScopedUserHome home;
+        if (c.oversamplingElement != nullptr)
+        {
+            ASSERT_TRUE (home.settingsFile().getParentDirectory().createDirectory());
+            ASSERT_TRUE (home.settingsFile().replaceWithText (
+                juce::String (R"(<?xml version="1.0" encoding="UTF-8"?><GlobalSettings version="1" pluginName="Vyr">)")
+                + c.oversamplingElement + "</GlobalSettings>"));
+        }
+
+        FrameworkProcessor processor;
+        EXPECT_EQ (processor.getOversamplingParameter()->getIndex(), c.factorIndex);
+        EXPECT_EQ (processor.getOversamplingFilterParameter()->getIndex(), c.filterType);
+    }
+}
+
+TEST (LUFSAutoGainParamSync, TheProcessorDrivesItsAutoGainUnit)
+{
+    FrameworkProcessor processor;
+    auto* graph = dynamic_cast<DSPGraphProcessor*> (processor.getDSPProcessor());
+    ASSERT_NE (graph, nullptr);
+    ASSERT_NE (graph->lufsAutoGainDSP, nullptr);
+    auto& engine = graph->lufsAutoGainDSP->engine;
+
+    setChoice (*processor.getAutoGainSpeedParameter(), 2); // "Momentary"
+    EXPECT_EQ (engine.measurementMode.load(), 2);
+    auto* manual = processor.getManualGainParameter();
+    manual->setValueNotifyingHost (manual->convertTo0to1 (-7.0f));
+    EXPECT_FLOAT_EQ (engine.manualGainDb.load(), -7.0f);
+}
+
+TEST (FrameworkProcessor, OfflineRenderingUsesTheStoredOfflineFactorAsARunnableOne)
+{
+    const std::pair<const char*, int> cases[] = { { "0", 2 }, { "8", 8 }, { "3", 2 }, { "64", 16 } };
+    for (const auto& [stored, expectedFactor] : cases)
+    {
+        SCOPED_TRACE (stored);
+        ScopedUserHome home;
+        ASSERT_TRUE (home.settingsFile().getParentDirectory().createDirectory());
+        ASSERT_TRUE (home.settingsFile().replaceWithText (
+            juce::String (R"(<?xml version="1.0" encoding="UTF-8"?><GlobalSettings pluginName="Vyr">)")
+            + "<Oversampling defaultFactor=\"2\" offlineRenderFactor=\"" + stored + "\"/></GlobalSettings>"));
+
+        FrameworkProcessor processor;
+        processor.setNonRealtime (true);
+        processor.prepareToPlay (48000.0, 256);
+        EXPECT_EQ (processor.getOversamplingEngine().getFactor(), expectedFactor);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        SineSource sine { 48000.0 };
+        sine.fill (buffer);
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        EXPECT_EQ (processor.getOversamplingEngine().getFactor(), expectedFactor);
+        EXPECT_EQ (processor.getOversamplingFadeState(), State::Idle);
+    }
+}
+
+TEST (FrameworkProcessor, ChangesDuringACycleWaitForItsEnd)
+{
+    // 64-sample blocks: the 96-sample fade-out spans two blocks.
+    FrameworkProcessor processor;
+    processor.prepareToPlay (48000.0, 64);
+    SineSource sine { 48000.0 };
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    auto block = [&]
+    {
+        sine.fill (buffer);
+        processor.processBlock (buffer, midi);
+        return processor.getOversamplingFadeState();
+    };
+    for (int b = 0; b < 4; ++b)
+        block();
+
+    setChoice (*processor.getOversamplingParameter(), 2); // "4x"
+    EXPECT_EQ (block(), State::FadingOut);
+    setChoice (*processor.getOversamplingFilterParameter(), 8); // moved during the fade-out ...
+    EXPECT_EQ (block(), State::Reconfigure);                     // ... which goes on unrestarted
+    int guard = 0;
+    while (block() != State::Idle && ++guard < 200) {}
+    EXPECT_EQ (processor.getOversamplingEngine().getFilterType(), 1); // the cycle applied what it staged
+
+    // The filter still differs from the active one: the next Idle block starts a new cycle.
+    EXPECT_EQ (block(), State::FadingOut);
+    while (block() != State::Idle && ++guard < 400) {}
+    EXPECT_EQ (processor.getOversamplingEngine().getFilterType(), 8);
+    EXPECT_EQ (processor.getOversamplingEngine().getFactor(), 4);
+}
+
+TEST (FrameworkProcessor, MonoToMonoRunsOnOneChannel)
+{
+    FrameworkProcessor processor;
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (Set::mono());
+    mono.outputBuses.add (Set::mono());
+    ASSERT_TRUE (processor.setBusesLayout (mono));
+    setChoice (*processor.getOversamplingParameter(), 1);
+    processor.prepareToPlay (44100.0, 512);
+    SineSource sine { 44100.0 };
+    juce::AudioBuffer<float> buffer (1, 512);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < 6; ++b)
+    {
+        sine.fill (buffer);
+        processor.processBlock (buffer, midi);
+    }
+    EXPECT_GT (rmsOf (buffer, 0), 0.01);
+    EXPECT_LT (rmsOf (buffer, 0), 1.0);
+}
+
+TEST (FrameworkProcessor, LoadingAPresetResetsTheLoudnessGainsAndIsUndoableButTheDefaultIsNot)
+{
+    ScopedUserHome home;
+    const auto presets = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Orvane/Vyr/Presets");
+    juce::String presetText;
+    {
+        FrameworkProcessor source;
+        presetText = source.getPresetManager()->getPresetAsXmlText();
+    }
+    ASSERT_TRUE (presets.createDirectory());
+    ASSERT_TRUE (presets.getChildFile ("Default.preset").replaceWithText (presetText));
+
+    FrameworkProcessor processor; // loads Default.preset
+    EXPECT_FALSE (processor.getUndoManager().canUndo());
+
+    auto* manual = processor.getManualGainParameter();
+    auto* automatic = processor.getAutoGainParameter();
+    manual->setValueNotifyingHost (manual->convertTo0to1 (5.0f));
+    automatic->setValueNotifyingHost (automatic->convertTo0to1 (-3.0f));
+
+    ASSERT_TRUE (processor.getPresetManager()->loadPresetFromXmlText (presetText).success);
+    EXPECT_EQ (manual->get(), 0.0f);
+    EXPECT_EQ (automatic->get(), 0.0f);
+    EXPECT_TRUE (processor.getUndoManager().canUndo());
 }

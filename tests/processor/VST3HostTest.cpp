@@ -160,13 +160,18 @@ TEST_F (VST3Bundle, ReportsTheLatencyOfTheDegradationDelayAtEachRate)
     }
 }
 
-TEST_F (VST3Bundle, ProcessesASignalInSingleAndDoublePrecision)
+TEST_F (VST3Bundle, ProcessesASignalAtEveryFactorInSingleAndDoublePrecision)
 {
-    for (bool doublePrecision : { false, true })
+    for (int run = 0; run < 10; ++run)
     {
-        SCOPED_TRACE (doublePrecision ? "double" : "float");
+        const bool doublePrecision = run >= 5;
+        const int factorIndex = run % 5;
+        SCOPED_TRACE (juce::String (doublePrecision ? "double" : "float") + ", oversampling index " + juce::String (factorIndex));
         auto plugin = VST3TestHost::load();
         ASSERT_NE (plugin, nullptr);
+        auto* oversampling = VST3TestHost::findParameter (*plugin, "Oversampling");
+        ASSERT_NE (oversampling, nullptr);
+        oversampling->setValueNotifyingHost ((float) factorIndex / 4.0f);
         plugin->setProcessingPrecision (doublePrecision ? juce::AudioProcessor::doublePrecision
                                                         : juce::AudioProcessor::singlePrecision);
         plugin->prepareToPlay (44100.0, 512);

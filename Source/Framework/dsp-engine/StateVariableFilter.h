@@ -71,7 +71,8 @@ public:
 
     Response getResponse() const { return response; }
 
-    /** Sets the coefficients directly, for callers that derive them faster than design() does. */
+
+private:
     void setIntegrators (double g, double damping)
     {
         a1 = 1.0 / (1.0 + g * (g + damping));
@@ -80,7 +81,6 @@ public:
     }
     void setWeights (double w0, double w1, double w2) { m0 = w0; m1 = w1; m2 = w2; }
 
-private:
     double rate = 48000.0;
     Response response = Response::lowPass;
     double a1 = 0, a2 = 0, a3 = 0;

@@ -1,7 +1,15 @@
 #include "TapeToneChannel.h"
+#include "StateVariableFilter.h"
+#include "VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
+
+#if defined(__GNUC__)
+ #define TAPETONE_INLINE inline __attribute__ ((always_inline))
+#else
+ #define TAPETONE_INLINE inline
+#endif
 
 namespace
 {
@@ -9,6 +17,7 @@ namespace
     constexpr double butterworthQ = 0.7071;
     constexpr double shelfFrequency = 2000.0;
     constexpr double shelfQ = 0.4;
+    constexpr double ln10 = 2.302585092994046;
 
     // Q of each section of a Butterworth cascade of n = 1..4 sections.
     constexpr double cascadeQ[4][4] = { { 0.7071 },
@@ -43,18 +52,10 @@ void TapeToneChannel::prepare (double sampleRate)
     compressor.reset();
     compressor.setSampleRate (r);
 
-    auto prepareSection = [r] (StateVariableFilter& s)
-    {
-        s.setSampleRate (r);
-        s.reset();
-        s.design (0.49 * r, butterworthQ, StateVariableFilter::Response::lowPass, 0.0);
-    };
-    for (auto& s : bells)
-        prepareSection (s);
-    prepareSection (highPass);
-    prepareSection (highShelf);
-    for (auto& s : lowPass)
-        prepareSection (s);
+    // Every section is designed afresh for each sample before it runs; only its state persists.
+    sectionRate = r;
+    integrator1.fill (0.0);
+    integrator2.fill (0.0);
 
     onePoleRate = r;
     onePoleState = 0.0;
@@ -68,12 +69,8 @@ void TapeToneChannel::reset()
     envelope = meanSquare = 0.0;
     dcState = 0.0;
     compressor.reset();
-    for (auto& s : bells)
-        s.reset();
-    highPass.reset();
-    highShelf.reset();
-    for (auto& s : lowPass)
-        s.reset();
+    integrator1.fill (0.0);
+    integrator2.fill (0.0);
     onePoleState = 0.0;
 }
 
@@ -85,6 +82,60 @@ void TapeToneChannel::setCharacter (int32_t formatIndex)
     updateDetectorCoefficients();
     updateSaturation();
     updateCompressor();
+    updateDesignConstants();
+}
+
+void TapeToneChannel::setIntensity (double newIntensity)
+{
+    intensity = newIntensity;
+    updateDesignConstants();
+}
+
+void TapeToneChannel::updateDesignConstants()
+{
+    const auto& f = format();
+    angleScale = M_PI / sectionRate;
+    auto prewarp = [this] (double frequency)
+    {
+        return std::tan (angleScale * std::clamp (frequency, StateVariableFilter::minFrequency, StateVariableFilter::maxFrequencyRatio * sectionRate));
+    };
+    auto dampingOf = [] (double q) { return 1.0 / std::clamp (q, StateVariableFilter::minQ, StateVariableFilter::maxQ); };
+
+    for (size_t i = 0; i < (size_t) numBells; ++i)
+    {
+        const auto& band = f.bands[i];
+        const double g = prewarp (band.frequency);
+        bellG[i] = g;
+        bellOnePlusG2[i] = 1.0 + g * g;
+        bellK[i] = dampingOf (band.q);
+        bellGK[i] = g * bellK[i];
+        // A = 10^(gain / 40) with gain = 2 x intensity x band gain x level dB.
+        bellLogGainPerLevel[i] = ln10 / 40.0 * 2.0 * intensity * band.gain;
+    }
+    shelfG = prewarp (std::min (shelfFrequency, StateVariableFilter::maxFrequencyRatio * sectionRate));
+    shelfLogRootGainScale = ln10 / 80.0 * f.highShelfGain;
+    shelfLevelScale = 1.0 + 2.0 * intensity;
+
+    // As the level rises the high-pass moves toward 2 x intensity x its target (never below
+    // its base) and the low-pass toward its target / (2 x intensity) (never above its base;
+    // below a depth of 0.01 it stays at the base).
+    const double depth = 2.0 * intensity;
+    highPassTravel = std::max (f.highPassBase, depth * f.highPassIntensityTarget) - f.highPassBase;
+    lowPassTravel = depth >= 0.01 ? std::min (f.lowPassBase, f.lowPassIntensityTarget / depth) - f.lowPassBase : 0.0;
+    onePoleExponentPerHz = -2.0 * M_PI / onePoleRate;
+
+    // Order 1 is the one-pole filter, any other a cascade of order / 2 sections.
+    onePole = lowPassOrder == 1;
+    activeLowPassSections = onePole ? 0 : std::clamp (lowPassOrder / 2, 1, maxLowPassSections);
+    const int sections = std::max (activeLowPassSections, 1);
+    const int chainLength = firstLowPassLane + activeLowPassSections; // the one-pole runs after the chain
+    for (int i = 0; i < numLanes; ++i)
+        laneInChain[(size_t) i] = i < chainLength ? -1 : 0;
+    for (int j = 0; j < maxLowPassSections; ++j)
+        lowPassK[(size_t) j] = j < sections ? dampingOf (cascadeQ[sections - 1][j]) : 1.0;
+    lastVectorInUse = chainLength > 12;
+    for (int j = 0; j < 4; ++j)
+        lastVectorDamping[(size_t) j] = j < 3 ? lowPassK[(size_t) j + 1] : 1.0;
 }
 
 void TapeToneChannel::setCalibration (double calibrationDb)
@@ -120,7 +171,7 @@ void TapeToneChannel::updateCompressor()
     compressor.configure (s);
 }
 
-double TapeToneChannel::detect (double u)
+TAPETONE_INLINE double TapeToneChannel::detect (double u)
 {
     const double g = std::abs (u) * sensitivity;
     meanSquare = g * g * (1.0 - detectorAveragingCoef) + detectorAveragingCoef * meanSquare;
@@ -131,84 +182,223 @@ double TapeToneChannel::detect (double u)
     return std::clamp (envelope / (envelope + 1.0), 0.0, 1.0);
 }
 
-double TapeToneChannel::saturate (double u) const
+TAPETONE_INLINE double TapeToneChannel::saturate (double u) const
 {
     const double d = u * drive;
     const double d2 = d * d;
-    const double symmetric = d > 3.0 ? 1.0 : (d < -3.0 ? -1.0 : d * (27.0 + d2) / (27.0 + 9.0 * d2));
-    const double asymmetric = d * (27.0 + (d >= 0.0 ? 0.8 : 1.2) * d2) / (27.0 + 9.0 * d2);
+    const double inverseDenominator = 1.0 / (27.0 + 9.0 * d2);
+    const double symmetric = d > 3.0 ? 1.0 : (d < -3.0 ? -1.0 : d * (27.0 + d2) * inverseDenominator);
+    const double asymmetric = d * (27.0 + (d >= 0.0 ? 0.8 : 1.2) * d2) * inverseDenominator;
     const double a = 0.1 + 0.4 * level;
     const double wet = 0.05 + 0.95 * saturationAmount;
     return outputCompensation * (wet * ((1.0 - a) * symmetric + a * asymmetric) + (1.0 - wet) * u);
 }
 
-double TapeToneChannel::blockDc (double y)
+TAPETONE_INLINE double TapeToneChannel::blockDc (double y)
 {
     const double o = y - dcState;
     dcState = y - o * dcCoef;
     return o;
 }
 
-void TapeToneChannel::designFilters()
+TAPETONE_INLINE double TapeToneChannel::designAndFilter (const Stage& stage, double hs, double hc, double ls, double lc, double compressorLogGain)
 {
-    using Response = StateVariableFilter::Response;
-    const auto& f = format();
+    using namespace vecmath;
 
-    for (int i = 0; i < numBells; ++i)
+    // The sections live in four vectors of four lanes: bells 1-4, bells 5-8, then
+    // (bell 9, shelf, high-pass, low-pass 1) and (low-pass 2-4, unused). Everything below
+    // stays in registers from the designs to the state update.
+    const f64x4 one = broadcast (1.0), zero = broadcast (0.0), two = broadcast (2.0);
+    auto loadLanes = [] (const auto& array, int v) __attribute__ ((always_inline)) { return load (array.data() + v); };
+    auto loadMask = [] (const auto& array, int v) __attribute__ ((always_inline))
     {
-        const auto& band = f.bands[(size_t) i];
-        bells[(size_t) i].design (band.frequency, band.q, Response::bell, 2.0 * intensity * band.gain * level);
+        i64x4 m;
+        std::memcpy (&m, array.data() + v, sizeof m);
+        return m;
+    };
+
+    // The level-dependent gains as exponentials: A of each bell, the square root of the
+    // shelf's A, the one-pole's decay and the compressor's curve gain.
+    const f64x4 lv = broadcast (level);
+    const f64x4 gains0 = vecmath::exp (loadLanes (bellLogGainPerLevel, 0) * lv);
+    const f64x4 gains1 = vecmath::exp (loadLanes (bellLogGainPerLevel, 4) * lv);
+    const f64x4 gains2 = vecmath::exp (f64x4 { bellLogGainPerLevel[8] * level, shelfLogRootGainScale * (shelfLevelScale * level - 1.0),
+                                               stage.onePoleExponent, compressorLogGain });
+
+    // Each section's integrator coefficients are 1 / (1 + g (g + damping)) and its multiples
+    // by g, written as P / Q, R / Q and S / Q so that one division serves all three.
+    // Bells: a boost (A >= 1) damps with k / A, so multiply through by A; a cut (A <= 1)
+    // damps with k A. max (A, 1) and min (A, 1) pick the factors without a branch.
+    struct Design { f64x4 p, r, s, q, m0, m1, m2; };
+    auto bells = [&] (int v, const f64x4& a) __attribute__ ((always_inline))
+    {
+        const f64x4 g = loadLanes (bellG, v);
+        Design d;
+        d.p = a > one ? a : one;
+        d.r = g * d.p;
+        d.s = g * d.r;
+        d.q = d.p * loadLanes (bellOnePlusG2, v) + loadLanes (bellGK, v) * (a < one ? a : one);
+        d.m0 = one;
+        d.m1 = loadLanes (bellK, v) * (a * a - one);
+        d.m2 = zero;
+        return d;
+    };
+    Design d[4] = { bells (0, gains0), bells (4, gains1), bells (8, gains2), {} };
+
+    // Lanes 9..11: shelf (A = gains2[1]^2, g scaled by sqrt A, damping 1 / Q), high-pass and
+    // low-pass 1 (g = sin / cos of the prewarped angle: P = cos^2, R = sin cos, S = sin^2).
+    const double rootShelfGain = gains2[1];
+    const double shelfGain = rootShelfGain * rootShelfGain;
+    const double gs = shelfG * rootShelfGain;
+    const double shelfK = 1.0 / shelfQ;
+    const double lc2 = lc * lc, lsc = ls * lc, ls2 = ls * ls;
+    d[2].p = f64x4 { d[2].p[0], 1.0, hc * hc, lc2 };
+    d[2].r = f64x4 { d[2].r[0], gs, hs * hc, lsc };
+    d[2].s = f64x4 { d[2].s[0], gs * gs, hs * hs, ls2 };
+    d[2].q = f64x4 { d[2].q[0], 1.0 + gs * (gs + shelfK), hc * hc + hs * (hs + highPassK * hc), lc2 + ls * (ls + lowPassK[0] * lc) };
+    d[2].m0 = f64x4 { 1.0, shelfGain * shelfGain, 1.0, 0.0 };
+    d[2].m1 = f64x4 { d[2].m1[0], shelfK * (1.0 - shelfGain) * shelfGain, -highPassK, 0.0 };
+    d[2].m2 = f64x4 { 0.0, 1.0 - shelfGain * shelfGain, -1.0, 1.0 };
+
+    const int vectors = lastVectorInUse ? 4 : 3;
+    if (lastVectorInUse)
+    {
+        d[3].p = broadcast (lc2);
+        d[3].r = broadcast (lsc);
+        d[3].s = broadcast (ls2);
+        d[3].q = d[3].p + broadcast (ls) * (broadcast (ls) + loadLanes (lastVectorDamping, 0) * broadcast (lc));
+        d[3].m0 = zero;
+        d[3].m1 = zero;
+        d[3].m2 = one;
     }
 
-    const double depth = 2.0 * intensity;
-    const double highPassTarget = f.highPassBase + (std::max (f.highPassBase, depth * f.highPassIntensityTarget) - f.highPassBase) * level;
-    const double lowPassTarget = depth >= 0.01
-                                     ? f.lowPassBase + (std::min (f.lowPassBase, f.lowPassIntensityTarget / depth) - f.lowPassBase) * level
-                                     : f.lowPassBase;
-    const double highPassCutoff = std::clamp (highPassTarget, 10.0, 0.4 * rate);
-    const double lowPassCutoff = std::min (std::max (lowPassTarget, highPassCutoff + 100.0), 0.49 * rate);
-    highPass.design (highPassCutoff, butterworthQ, Response::highPass, 0.0);
-
-    if (lowPassOrder == 1)
+    // StateVariableFilter::processSample for every section, split so that only one
+    // multiply-add per section waits for the previous section's output:
+    //   band = a2 x + bandRest, low = a3 x + lowRest (the rests depend on the state only),
+    //   output = (m0 + m1 a2 + m2 a3) x + (m1 bandRest + m2 lowRest).
+    // Sections out of use pass the signal (through 1, rest 0) and keep their state.
+    f64x4 a2[4], a3[4], bandRest[4], lowRest[4], through[4], rest[4], ic1[4], ic2[4];
+    for (int v = 0; v < vectors; ++v)
     {
-        onePole = true;
-        activeLowPassSections = 0;
-        onePoleCoef = std::clamp (1.0 - std::exp (-2.0 * M_PI * lowPassCutoff / onePoleRate), 0.0, 1.0);
+        const f64x4 inverse = one / d[v].q;
+        const f64x4 c1 = d[v].p * inverse;
+        a2[v] = d[v].r * inverse;
+        a3[v] = d[v].s * inverse;
+        ic1[v] = load (integrator1.data() + 4 * v);
+        ic2[v] = load (integrator2.data() + 4 * v);
+        bandRest[v] = c1 * ic1[v] - a2[v] * ic2[v];
+        lowRest[v] = ic2[v] + a2[v] * ic1[v] - a3[v] * ic2[v];
+        through[v] = d[v].m0 + d[v].m1 * a2[v] + d[v].m2 * a3[v];
+        rest[v] = d[v].m1 * bandRest[v] + d[v].m2 * lowRest[v];
+        if (v >= 2) // the bells are always in use; the low-pass sections may not be
+        {
+            const i64x4 inChain = loadMask (laneInChain, 4 * v);
+            through[v] = inChain ? through[v] : one;
+            rest[v] = inChain ? rest[v] : zero;
+        }
     }
-    else
+
+    double o = stage.signal;
+    if (compressor.isActive())
+        o = compressor.applyGain (o, gains2[3]);
+
+    f64x4 inputs[4];
+    for (int v = 0; v < vectors; ++v)
     {
-        onePole = false;
-        activeLowPassSections = std::clamp (lowPassOrder / 2, 1, maxLowPassSections);
-        for (int j = 0; j < activeLowPassSections; ++j)
-            lowPass[(size_t) j].design (lowPassCutoff, cascadeQ[activeLowPassSections - 1][j], Response::lowPass, 0.0);
+        const double x0 = o;
+        const double x1 = through[v][0] * x0 + rest[v][0];
+        const double x2 = through[v][1] * x1 + rest[v][1];
+        const double x3 = through[v][2] * x2 + rest[v][2];
+        o = through[v][3] * x3 + rest[v][3];
+        inputs[v] = f64x4 { x0, x1, x2, x3 };
     }
 
-    highShelf.design (std::min (shelfFrequency, StateVariableFilter::maxFrequencyRatio * highShelf.getSampleRate()), shelfQ,
-                      Response::highShelf, f.highShelfGain * ((1.0 + depth) * level - 1.0));
-}
+    for (int v = 0; v < vectors; ++v)
+    {
+        f64x4 next1 = two * (a2[v] * inputs[v] + bandRest[v]) - ic1[v];
+        f64x4 next2 = two * (a3[v] * inputs[v] + lowRest[v]) - ic2[v];
+        if (v >= 2)
+        {
+            const i64x4 inChain = loadMask (laneInChain, 4 * v);
+            next1 = inChain ? next1 : ic1[v];
+            next2 = inChain ? next2 : ic2[v];
+        }
+        store (integrator1.data() + 4 * v, next1);
+        store (integrator2.data() + 4 * v, next2);
+    }
 
-double TapeToneChannel::filter (double o)
-{
-    for (auto& s : bells)
-        o = s.processSample (o);
-    o = highShelf.processSample (o);
-    o = highPass.processSample (o);
     if (onePole)
+    {
+        onePoleCoef = std::clamp (1.0 - gains2[2], 0.0, 1.0);
         return onePoleState += (o - onePoleState) * onePoleCoef;
-    for (int j = 0; j < activeLowPassSections; ++j)
-        o = lowPass[(size_t) j].processSample (o);
+    }
     return o;
 }
 
-double TapeToneChannel::processSample (double x)
+TAPETONE_INLINE TapeToneChannel::Stage TapeToneChannel::beginSample (double x)
 {
     inputGain += (inputGainTarget - inputGain) * glideCoef;
     outputGain += (outputGainTarget - outputGain) * glideCoef;
     const double u = x * inputGain;
 
     level = detect (u);
-    double o = blockDc (saturate (u));
-    o = compressor.processSample (o);
-    designFilters();
-    return filter (o) * outputGain;
+    Stage stage;
+    stage.signal = blockDc (saturate (u));
+    if (compressor.isActive())
+    {
+        const double e = compressor.followEnvelope (stage.signal);
+        stage.compressing = compressor.onCurve (e);
+        if (stage.compressing)
+            stage.compressorEnvelope = e;
+    }
+
+    const auto& f = format();
+    const double highPassTarget = f.highPassBase + highPassTravel * level;
+    const double lowPassTarget = f.lowPassBase + lowPassTravel * level;
+    const double highPassCutoff = std::clamp (highPassTarget, 10.0, 0.4 * rate);
+    const double lowPassCutoff = std::min (std::max (lowPassTarget, highPassCutoff + 100.0), 0.49 * rate);
+    const double nyquistLimit = StateVariableFilter::maxFrequencyRatio * sectionRate;
+    stage.highPassAngle = angleScale * std::clamp (highPassCutoff, StateVariableFilter::minFrequency, nyquistLimit);
+    stage.lowPassAngle = angleScale * std::clamp (lowPassCutoff, StateVariableFilter::minFrequency, nyquistLimit);
+    stage.onePoleExponent = onePole ? onePoleExponentPerHz * lowPassCutoff : 0.0;
+    return stage;
+}
+
+double TapeToneChannel::processSample (double x)
+{
+    using namespace vecmath;
+    const Stage stage = beginSample (x);
+    f64x4 sine, cosine;
+    sinCosFirstQuadrant (f64x4 { stage.highPassAngle, stage.lowPassAngle, 0.0, 0.0 }, sine, cosine);
+    const double logEnvelope = std::log (stage.compressorEnvelope);
+    return designAndFilter (stage, sine[0], cosine[0], sine[1], cosine[1], compressorLogGain (stage, logEnvelope)) * outputGain;
+}
+
+// Compiled three times and picked at load time by the processor's features: the vector
+// kernels gain from AVX2 and FMA, and AVX-512's 32 registers spare them most spills.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+__attribute__ ((target_clones ("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
+void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const double* inA, const double* inB, double* outA, double* outB,
+                                   int count)
+{
+    using namespace vecmath;
+
+    // Each sample runs stage by stage on both channels in turn: the channels are
+    // independent, so the processor overlaps one channel's long dependency chains
+    // with the other's, and the two share the vector lanes of the sine, cosine and log.
+    for (int i = 0; i < count; ++i)
+    {
+        const Stage stageA = a.beginSample (inA[i]);
+        const Stage stageB = b.beginSample (inB[i]);
+
+        f64x4 sine, cosine;
+        sinCosFirstQuadrant (f64x4 { stageA.highPassAngle, stageA.lowPassAngle, stageB.highPassAngle, stageB.lowPassAngle }, sine, cosine);
+        const f64x4 logs = vecmath::log (f64x4 { stageA.compressorEnvelope, stageB.compressorEnvelope, 1.0, 1.0 });
+
+        const double yA = a.designAndFilter (stageA, sine[0], cosine[0], sine[1], cosine[1], a.compressorLogGain (stageA, logs[0])) * a.outputGain;
+        const double yB = b.designAndFilter (stageB, sine[2], cosine[2], sine[3], cosine[3], b.compressorLogGain (stageB, logs[1])) * b.outputGain;
+        outA[i] = yA;
+        outB[i] = yB;
+    }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "StateVariableFilter.h"
 #include "TapeCharacterPreset.h"
 #include "TapeToneCompressor.h"
 
@@ -26,7 +25,8 @@ public:
     void setCharacter (int32_t formatIndex);
 
     void setSensitivity (double detectorGain) { sensitivity = detectorGain; }
-    void setIntensity (double newIntensity) { intensity = newIntensity; }
+    /** 0..1: depth of the level-dependent frequency response. */
+    void setIntensity (double newIntensity);
     /** 0..1; rederives the saturator. */
     void setSaturation (double newSaturation) { saturation = newSaturation; updateSaturation(); }
     /** 0..1; rederives the compressor. */
@@ -38,6 +38,11 @@ public:
     void updateCompressor();
 
     double processSample (double x);
+
+    /** processSample of a and b over a block, sample by sample; both inputs of a sample
+        are read before either output is written, so any of the buffers may be the same. */
+    static void processPair (TapeToneChannel& a, TapeToneChannel& b, const double* inA, const double* inB, double* outA, double* outB,
+                             int count);
 
     const TapeToneCompressor& getCompressor() const { return compressor; }
     int32_t getSelectedFormat() const { return selectedFormat; }
@@ -57,11 +62,31 @@ private:
     static double smoothingCoefficient (double ms, double rate);
 
     void updateDetectorCoefficients();
+    void updateDesignConstants();
+
+    /** One sample up to the filter designs: gains, detector, saturator, DC blocker, the
+        compressor's envelope and the cutoffs. */
+    struct Stage
+    {
+        double signal = 0.0;
+        double compressorEnvelope = 1.0; // 1.0 (log 0, gain 1) unless the compressor is on its curve
+        bool compressing = false;
+        double highPassAngle = 0.0, lowPassAngle = 0.0; // prewarped: pi x cutoff / rate
+        double onePoleExponent = 0.0;                    // -2 pi x cutoff / rate, or 0
+    };
+    Stage beginSample (double x);
+    /** The gain of the compressor's curve in nepers, from the log of the stage's envelope. */
+    double compressorLogGain (const Stage& stage, double logEnvelope) const
+    {
+        return stage.compressing ? compressor.logGainFromLog (logEnvelope) : 0.0;
+    }
     double detect (double u);
     double saturate (double u) const;
     double blockDc (double y);
-    void designFilters();
-    double filter (double o);
+    /** Designs every section for this sample's level, applies the compressor's gain and runs
+        the sections (and the one-pole); returns the result before the output gain. */
+    double designAndFilter (const Stage& stage, double highPassSin, double highPassCos, double lowPassSin, double lowPassCos,
+                            double compressorLogGain);
 
     const TapeCharacterPreset& format() const { return tapeCharacterPresets()[(size_t) selectedFormat]; }
 
@@ -84,10 +109,15 @@ private:
 
     TapeToneCompressor compressor;
 
-    std::array<StateVariableFilter, numBells> bells;
-    StateVariableFilter highPass;
-    StateVariableFilter highShelf;
-    std::array<StateVariableFilter, maxLowPassSections> lowPass;
+    // The fifteen state-variable sections (nine bells, the high shelf, the high-pass and
+    // up to four low-pass sections), stored lane by lane so that their per-sample designs
+    // run four sections at a time; each lane follows StateVariableFilter's equations.
+    enum Lane { firstBellLane = 0, shelfLane = 9, highPassLane = 10, firstLowPassLane = 11, numLanes = 16 };
+    alignas (32) std::array<int64_t, numLanes> laneInChain {}; // all bits set for a section in use
+    alignas (32) std::array<double, 4> lastVectorDamping {};    // low-pass sections 2..4
+    bool lastVectorInUse = false;
+    alignas (32) std::array<double, numLanes> integrator1 {}, integrator2 {};
+    double sectionRate = 48000.0;
     double onePoleRate = 48000.0;
     double onePoleCoef = 0.0;
     double onePoleState = 0.0;
@@ -107,4 +137,18 @@ private:
     int32_t selectedFormat = halfInch;
     int32_t lowPassOrder = 1;
     double level = 0.0;
+
+    // Everything in the per-sample designs that does not depend on the level, refreshed
+    // whenever the format, the intensity or the rate changes. The bells' gains are
+    // exponentials of the level: A = exp(bellLogGainPerLevel x level).
+    static constexpr int numBellLanes = 12; // three vectors; lanes 9..11 are overwritten
+    alignas (32) std::array<double, numBellLanes> bellLogGainPerLevel {};
+    alignas (32) std::array<double, numBellLanes> bellG {}, bellOnePlusG2 {}, bellGK {}, bellK {};
+    double shelfG = 0.0, shelfLogRootGainScale = 0.0, shelfLevelScale = 0.0;
+    double angleScale = 0.0; // pi / rate
+    double highPassTravel = 0.0;       // Hz from silence to full level
+    double lowPassTravel = 0.0;
+    double onePoleExponentPerHz = 0.0; // -2 pi / rate
+    static constexpr double highPassK = 1.0 / 0.7071;
+    std::array<double, maxLowPassSections> lowPassK {};
 };

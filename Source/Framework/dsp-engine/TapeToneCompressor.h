@@ -35,30 +35,53 @@ public:
         release = s.release;
         amount = s.amount;
         makeupGain = 1.0 + 0.5 * amount;
+        // Envelopes at or below the knee's lower edge leave the gain at exactly 1.
+        kneeStart = std::pow (10.0, (threshold - kneeWidth / 2.0) / 20.0);
+        // The curve's output minus its input, in nepers: (T - x)(1 - 1/R) above the knee and
+        // (1/R - 1) over^2 / 2W inside it, with over = x - T + W/2.
+        aboveKneeFactor = (1.0 - 1.0 / ratio) / dbPerNeper;
+        kneeFactor = kneeWidth > 0.0 ? (1.0 / ratio - 1.0) / (2.0 * kneeWidth) / dbPerNeper : 0.0;
         updateCoefficients();
     }
 
     /** The static curve's linear gain (at most 1) for an envelope. */
-    double computeGain (double envelope) const
+    double computeGain (double envelope) const { return std::exp (logGain (envelope)); }
+
+    /** Natural logarithm of computeGain: exactly 0 below the knee and in silence, so the
+        caller can take the exponential wherever it is cheapest. */
+    double logGain (double envelope) const
     {
-        if (envelope < silenceEnvelope)
-            return 1.0;
-        const double x = 20.0 * std::log10 (envelope);
-        return std::pow (10.0, (curve (x) - x) / 20.0);
+        return onCurve (envelope) ? logGainFromLog (std::log (envelope)) : 0.0;
     }
 
-    /** Follows the envelope of o and applies the share `amount` of the curve's reduction
-        plus the make-up gain; below the bypass amount o passes and the envelope holds. */
-    double processSample (double o)
+    /** False where the gain is exactly 1: silence and envelopes at or below the knee. */
+    bool onCurve (double envelope) const { return envelope >= silenceEnvelope && envelope > kneeStart; }
+
+    /** logGain for an envelope given as its natural logarithm, for an envelope onCurve. */
+    double logGainFromLog (double logEnvelope) const
     {
-        if (amount < bypassBelowAmount)
-            return o;
+        const double x = dbPerNeper * logEnvelope;
+        const double over = x - threshold + kneeWidth / 2.0;
+        if (over <= 0.0)
+            return 0.0;
+        if (over >= kneeWidth)
+            return (threshold - x) * aboveKneeFactor;
+        return over * over * kneeFactor;
+    }
+
+    bool isActive() const { return amount >= bypassBelowAmount; }
+
+    /** Follows |o| with the attack or release coefficient; returns the new envelope. */
+    double followEnvelope (double o)
+    {
         const double magnitude = std::abs (o);
         const double coef = magnitude > envelope ? attackCoef : releaseCoef;
         envelope = (1.0 - coef) * magnitude + coef * envelope;
-        const double gain = computeGain (envelope);
-        return o * (1.0 - (1.0 - gain) * amount) * makeupGain;
+        return envelope;
     }
+
+    /** Applies the share `amount` of the curve's gain change, then the make-up gain. */
+    double applyGain (double o, double curveGain) const { return o * (1.0 - (1.0 - curveGain) * amount) * makeupGain; }
 
     void reset() { envelope = 0.0; }
 
@@ -66,22 +89,7 @@ public:
     double getThreshold() const { return threshold; }
     double getKneeWidth() const { return kneeWidth; }
     double getRatio() const { return ratio; }
-    double getAmount() const { return amount; }
     double getMakeupGain() const { return makeupGain; }
-    double getAttackCoefficient() const { return attackCoef; }
-    double getReleaseCoefficient() const { return releaseCoef; }
-
-    /** Output level in dB of the static curve for an input level x in dB. */
-    double curve (double x) const
-    {
-        const double halfKnee = kneeWidth / 2.0;
-        if (x <= threshold - halfKnee)
-            return x;
-        if (x >= threshold + halfKnee)
-            return threshold + (x - threshold) / ratio;
-        const double over = x - threshold + halfKnee;
-        return x + (1.0 / ratio - 1.0) * over * over / (2.0 * kneeWidth);
-    }
 
 private:
     static double smoothingCoefficient (double ms, double sampleRate) { return std::exp (-1.0 / (ms * 0.001 * sampleRate)); }
@@ -95,7 +103,11 @@ private:
     double rate = 48000.0;
     double amount = 0.0;
     double attack = 1.0, release = 60.0;
+    static constexpr double dbPerNeper = 8.685889638065037; // 20 / ln 10
+
     double threshold = 0.0, kneeWidth = 36.0, ratio = 2.0;
+    double kneeStart = 0.0;
+    double aboveKneeFactor = 0.5 / dbPerNeper, kneeFactor = -0.5 / 72.0 / dbPerNeper;
     double makeupGain = 1.0;
     double attackCoef = smoothingCoefficient (1.0, 48000.0), releaseCoef = smoothingCoefficient (60.0, 48000.0);
     double envelope = 0.0;

@@ -137,14 +137,7 @@ void TapeToneDSP::compute (int count, double** inputs, double** outputs)
 {
     updateParameters();
 
-    for (int i = 0; i < count; ++i)
-    {
-        // Both inputs are read before either output is written: the buffers may alias.
-        const double l = inputs[0][i];
-        const double r = inputs[1][i];
-        outputs[0][i] = left.processSample (l);
-        outputs[1][i] = right.processSample (r);
-    }
+    TapeToneChannel::processPair (left, right, inputs[0], inputs[1], outputs[0], outputs[1], count);
 
     gainReduction = gainReductionDb (left, right);
 }

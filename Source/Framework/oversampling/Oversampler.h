@@ -17,14 +17,14 @@ namespace OversamplerDetail
     /** Adds one tap to T independent sums. Each sum takes its products one at a time in the order
         the caller gives them, so a tile of T outputs gives bit for bit the same values as T scalar
         loops, while the compiler is free to put the T lanes side by side in vector registers. */
-    template <int T>
+    template <std::size_t T>
     inline void addTap (double (&sums)[T], double coefficient, const double* samples) noexcept
     {
-        for (int t = 0; t < T; ++t)
+        for (std::size_t t = 0; t < T; ++t)
             sums[t] += coefficient * samples[t];
     }
 
-    constexpr int tileSize = 8;
+    constexpr std::size_t tileSize = 8;
 }
 
 /** Linear-phase windowed-sinc resampler by a factor F, with a filter that reaches M base-rate
@@ -89,12 +89,14 @@ public:
         resetRings (downsampleDelay, channels);
         resetRings (downsampleHistory, channels);
 
-        upsampleWork.assign (channels, std::vector<double> (std::size_t (maxBlockSize + M), 0.0));
-        downsampleWork.assign (channels, std::vector<double> (std::size_t (F * maxBlockSize + F * M), 0.0));
-        oversampledBuffer.assign (channels, std::vector<double> (std::size_t (F * maxBlockSize), 0.0));
+        // 64-bit sizes: a huge block size ends in std::bad_alloc, never in an overflowed length.
+        const auto block = std::size_t (maxBlockSize);
+        upsampleWork.assign (channels, std::vector<double> (block + M, 0.0));
+        downsampleWork.assign (channels, std::vector<double> (F * (block + M), 0.0));
+        oversampledBuffer.assign (channels, std::vector<double> (F * block, 0.0));
 
-        upsampleLine.assign (std::size_t (maxBlockSize) + 2 * M, 0.0);
-        downsamplePhases.assign (std::size_t (F) * (std::size_t (maxBlockSize) + 2 * M), 0.0);
+        upsampleLine.assign (block + 2 * M, 0.0);
+        downsamplePhases.assign (F * (block + 2 * M), 0.0);
     }
 
     /** Upsamples numSamples samples of each of input[0 .. numChannels-1] into `oversampledBuffer`. */
@@ -128,9 +130,10 @@ public:
     void downsample (double* const* output, int numChannels, int numSamples)
     {
         const std::size_t preparedLength = oversampledBuffer.empty() ? 0 : oversampledBuffer[0].size() / F;
-        // Negative counts become huge once sign-extended and fail the size test.
-        if (std::uint64_t (std::int64_t (numChannels)) > std::uint64_t (downsampleWork.size())
-            || std::uint64_t (std::int64_t (numSamples)) > std::uint64_t (preparedLength))
+        // Negative counts fail the size test too.
+        if (numChannels < 0 || numSamples < 0
+            || std::uint64_t (numChannels) > std::uint64_t (downsampleWork.size())
+            || std::uint64_t (numSamples) > std::uint64_t (preparedLength))
             throw std::runtime_error ("Oversampler: Output size exceeds configured maxBlockSize.");
 
         const auto length = std::size_t (oversampledLength);
@@ -187,11 +190,13 @@ private:
 
         for (int p = 1; p < F; ++p)
         {
-            std::size_t m = 0;
-            for (; m + tileSize <= n; m += tileSize)
-                interpolate<tileSize> (s + m, p, out + F * m);
-            for (; m < n; ++m)
-                interpolate<1> (s + m, p, out + F * m);
+            const double* centre = s;
+            double* destination = out;
+            std::size_t remaining = n;
+            for (; remaining >= tileSize; remaining -= tileSize, centre += tileSize, destination += F * tileSize)
+                interpolate<tileSize> (centre, p, destination);
+            for (; remaining > 0; --remaining, ++centre, destination += F)
+                interpolate<1> (centre, p, destination);
         }
 
         auto& delay = upsampleDelay[ch];
@@ -204,7 +209,7 @@ private:
 
     /** out[F*t + p] for T consecutive base positions starting at s[0]: the sum over k from M down
         to -M of h[|F*k - p|] * s[t + k]. */
-    template <int T>
+    template <std::size_t T>
     void interpolate (const double* s, int p, double* out) const noexcept
     {
         double sums[T] = {};
@@ -212,8 +217,8 @@ private:
             OversamplerDetail::addTap<T> (sums, coefficients[std::size_t (F * k - p)], s + k);
         for (int k = 0; k <= M; ++k)
             OversamplerDetail::addTap<T> (sums, coefficients[std::size_t (F * k + p)], s - k);
-        for (int t = 0; t < T; ++t)
-            out[F * t + p] = sums[t];
+        for (std::size_t t = 0; t < T; ++t)
+            out[F * t + std::size_t (p)] = sums[t];
     }
 
     void downsampleChannel (std::size_t ch, double* output, std::size_t n, std::size_t length) noexcept
@@ -237,11 +242,13 @@ private:
             }
         }
 
-        std::size_t i = 0;
-        for (; i + tileSize <= n; i += tileSize)
-            decimate<tileSize> (i, output + i);
-        for (; i < n; ++i)
-            decimate<1> (i, output + i);
+        const double* phase = downsamplePhases.data();
+        double* destination = output;
+        std::size_t remaining = n;
+        for (; remaining >= tileSize; remaining -= tileSize, phase += tileSize, destination += tileSize)
+            decimate<tileSize> (phase, destination);
+        for (; remaining > 0; --remaining, ++phase, ++destination)
+            decimate<1> (phase, destination);
 
         auto& delayLine = downsampleDelay[ch];
         for (std::size_t j = 0; j < F * n; ++j)
@@ -251,13 +258,12 @@ private:
             history.write (work[length + j]);
     }
 
-    /** output[t] for T consecutive outputs from i: (1/F) x the sum of h[k] * d[F*i - k] for
+    /** output[t] for T consecutive outputs, the first at the phases' start: (1/F) x the sum of h[k] * d[F*i - k] for
         k = 1 .. F*M, then of h[k] * d[F*i + k] for k = 0 .. F*M. */
-    template <int T>
-    void decimate (std::size_t i, double* output) const noexcept
+    template <std::size_t T>
+    void decimate (const double* phases, double* output) const noexcept
     {
         const std::size_t stride = phaseStride();
-        const double* phases = downsamplePhases.data() + i;
         double sums[T] = {};
 
         std::size_t k = 1;
@@ -271,7 +277,7 @@ private:
                 OversamplerDetail::addTap<T> (sums, coefficients[k], phases + std::size_t (r) * stride + std::size_t (a));
 
         constexpr double inverseFactor = 1.0 / F;
-        for (int t = 0; t < T; ++t)
+        for (std::size_t t = 0; t < T; ++t)
             output[t] = sums[t] * inverseFactor;
     }
 

@@ -5,6 +5,18 @@
 
 DSPParameterBridge::DSPParameterBridge (juce::AudioProcessor& owner) : processor (owner) {}
 
+void DSPParameterBridge::createParameters (DSPProcessor& graph)
+{
+    createUnitParameters (graph.getDSPMap());
+    if (auto* host = dynamic_cast<DSPGraphProcessor*> (&graph))
+    {
+        createSwitchParameters (host->getSwitchParameterZones());
+        if (host->getNumSlots() > 0)
+            createSlotsParameters (*host);
+    }
+    buildBlockTable();
+}
+
 void DSPParameterBridge::createParameterForControl (const ControlInfo& control, const std::string& instanceName)
 {
     if (control.zone == nullptr)
@@ -140,8 +152,8 @@ float DSPParameterBridge::modulate (float v, const ModulationAssignment& a, cons
     switch (a.sourceType)
     {
         case 1: if (a.sourceIndex < macroCount) s = macroValues[a.sourceIndex]; break;
-        case 2: if (a.sourceIndex < (int) lfos.size()) { s = lfos[(size_t) a.sourceIndex]->output; centre = 0.5f; } break;
-        case 3: if (a.sourceIndex < (int) envelopeFollowers.size()) s = envelopeFollowers[(size_t) a.sourceIndex]->output; break;
+        case 2: if (a.sourceIndex < (int) lfos.size()) { s = lfos[(size_t) a.sourceIndex]->output.load (std::memory_order_relaxed); centre = 0.5f; } break;
+        case 3: if (a.sourceIndex < (int) envelopeFollowers.size()) s = envelopeFollowers[(size_t) a.sourceIndex]->output.load (std::memory_order_relaxed); break;
         default: break;
     }
     if (! (s >= 0.0f))
@@ -223,4 +235,12 @@ juce::AudioParameterFloat* DSPParameterBridge::findParameter (const juce::String
 {
     auto it = parametersByID.find (id);
     return it != parametersByID.end() ? it->second : nullptr;
+}
+
+juce::RangedAudioParameter* DSPParameterBridge::findAnyParameter (const juce::String& id) const
+{
+    if (auto* parameter = findParameter (id))
+        return parameter;
+    auto it = otherParametersByID.find (id);
+    return it != otherParametersByID.end() ? it->second : nullptr;
 }

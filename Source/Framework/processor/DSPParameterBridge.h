@@ -1,30 +1,18 @@
 #pragma once
 
+#include "ModulationSources.h"
 #include "ParameterExtractor.h"
+#include "dsp-engine/DSPGraphProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
-
-/** A modulation source assigned to a parameter. sourceType: 0 none, 1 macro, 2 LFO, 3 envelope follower. */
-struct ModulationAssignment
-{
-    int sourceType = 0;
-    int sourceIndex = -1;
-    float min = 0.0f;
-    float max = 1.0f;
-    bool bipolar = false;
-    float depth = 1.0f;
-};
-
-/** A modulation source with one current output in 0..1, advanced by the block routine. */
-struct ModulationSourceOutput
-{
-    float output = 0.0f;
-};
 
 /** One DSP output (bargraph) as meters find it by ID. */
 struct DSPOutput
@@ -50,15 +38,41 @@ struct DSPOutput
     }
 };
 
+/** IDs of the selector, position and bypass parameters of one slot, one per cell in cell order. */
+struct SlotParameterSet
+{
+    std::string slotName;
+    std::vector<juce::String> selectorIDs, positionIDs, bypassIDs;
+};
+
+/** What a slot-generic parameter needs of one candidate unit's controls, in declaration order. */
+struct SlotCandidateInfo
+{
+    int controlCount = 0;
+    std::vector<juce::NormalisableRange<float>> ranges;
+    std::vector<float> defaults;
+    std::vector<juce::String> labels;
+    std::vector<juce::String> units;
+    std::vector<juce::String> kinds;
+    std::vector<std::vector<juce::String>> menuItems;
+    std::vector<juce::String> themeIDs;
+};
+
 /** Turns the controls the DSP units declare into host parameters, keeps the DSP outputs
     meters read, and every block writes each parameter's value (after modulation) into the
-    zones it feeds. Filled once while the processor is constructed; read-only afterwards
-    except for the modulation and slot cells it owns. */
+    zones it feeds. Filled once while the processor is constructed; afterwards only the
+    modulation assignments and the slot cells it owns change. */
 class DSPParameterBridge
 {
 public:
     using ZoneCell = std::unique_ptr<double*>;
     using RangeCell = std::unique_ptr<const juce::NormalisableRange<float>*>;
+    using SlotCandidateKey = std::tuple<int, int>;       // (slot, candidate)
+    using SlotCellKey = std::tuple<int, int>;            // (slot, cell)
+    using SlotCellCandidateKey = std::tuple<int, int, int>; // (slot, cell, candidate)
+    using SlotGenericLocation = std::tuple<int, int, int>;  // (slot, cell, generic index)
+    /** Where the LFOs read tempo, song position and play state; called on the audio thread. */
+    using TransportReader = std::function<TransportSnapshot()>;
 
     struct ParameterBinding
     {
@@ -71,22 +85,16 @@ public:
 
     explicit DSPParameterBridge (juce::AudioProcessor& owner);
 
+    /** Creates every parameter and output of the graph's units, then its switch and slot
+        parameters, then the block table. Called once, before audio starts. */
+    void createParameters (DSPProcessor& graph);
+
     /** Creates the parameters and outputs of every unit, in the map's key order, then the
         block table. DSPMap is an ordered map from instance name to an owned dsp. */
     template <typename DSPMap>
     void createParametersForUnits (const DSPMap& units)
     {
-        for (const auto& [instanceName, unit] : units)
-        {
-            if (unit == nullptr)
-                continue;
-            ParameterExtractor extractor;
-            unit->buildUserInterface (&extractor);
-            for (const auto& control : extractor.controls)
-                createParameterForControl (control, instanceName);
-            for (const auto& bargraph : extractor.bargraphs)
-                registerOutput (bargraph, instanceName);
-        }
+        createUnitParameters (units);
         buildBlockTable();
     }
 
@@ -101,9 +109,36 @@ public:
 
     static std::vector<juce::String> parseMenuItems (const juce::String& style);
 
+    // Switch and slot parameters
+    void createSwitchParameters (const std::vector<DSPGraphProcessor::SwitchParameterInfo>& switches);
+    void createSlotsParameters (DSPGraphProcessor& graph);
+    void onSlotCellDSPCreated (int slot, int cell, int candidate, dsp* newDSP);
+    void onSlotCellDSPRemoved (int slot, int cell, int candidate);
+    /** The default, in the driven control's units, of the control a slot-generic parameter
+        currently drives; empty when the ID is not generic, the cell is empty or the unit has
+        no control at that index. */
+    std::optional<float> getSlotCellParameterIndex (const juce::String& parameterID) const;
+
+    // Modulation: sources advance on the audio thread, links are made on the message thread.
+    void prepareModulationSources (double sampleRate);
+    void processEnvelopeFollowers (const juce::AudioBuffer<float>& buffer) noexcept;
+    void processEnvelopeFollowers (const juce::AudioBuffer<double>& buffer) noexcept;
+    void processLFOs (int numSamples) noexcept;
+    float getLFOValue (int index) const noexcept;
+    void setModulationSource (const juce::String& parameterID, int sourceType, int sourceIndex);
+    void setModulationDepth (const juce::String& parameterID, float depth);
+    void clearModulation (const juce::String& parameterID);
+    ModulationAssignment getModulationAssignment (const juce::String& parameterID) const;
+    /** Replaces the LFOs' tempo source, the process-wide host transport (tests, custom hosts). */
+    void setTransportReader (TransportReader reader);
+    /** The process-wide host transport that every instance's block routine publishes. */
+    static TransportSnapshot processTransport() noexcept;
+
     // Look-ups for the editor.
     const DSPOutput* findOutput (const juce::String& id) const;
     juce::AudioParameterFloat* findParameter (const juce::String& id) const;
+    /** Any parameter the bridge created (float, choice, int or bool), by ID. */
+    juce::RangedAudioParameter* findAnyParameter (const juce::String& id) const;
 
     // Read access for the editor (filled once, never changed afterwards).
     const std::map<juce::String, std::vector<double*>>& getParameterZones() const { return parameterZones; }
@@ -117,23 +152,63 @@ public:
     const std::map<juce::String, std::vector<juce::String>>& getParameterMenuItems() const { return parameterMenuItems; }
     const std::map<juce::String, juce::String>& getParameterEnabledWhen() const { return parameterEnabledWhen; }
     const std::vector<DSPOutput>& getOutputs() const { return outputs; }
+    const std::vector<SlotParameterSet>& getSlotParameterSets() const { return slotParameterSets; }
+    const std::map<SlotCellCandidateKey, std::vector<juce::String>>& getSlotGenericIDs() const { return slotGenericIDs; }
+    const std::map<SlotCandidateKey, SlotCandidateInfo>& getSlotCandidateInfo() const { return slotCandidateInfo; }
+    const std::map<SlotCellKey, int>& getSlotCellCurrentDSP() const { return slotCellCurrentDSP; }
+    const std::map<juce::String, SlotGenericLocation>& getSlotGenericLocations() const { return slotGenericLocations; }
+    const std::map<SlotCellCandidateKey, std::vector<juce::String>>& getSlotOutputIDs() const { return slotOutputIDs; }
 
-    // Modulation sources; the sources' own behaviour lives with the modulation code.
+    // Slot cells: what a slot-generic parameter and a slot output currently reach.
+    std::map<juce::String, ZoneCell> slotGenericZoneCells;
+    std::map<SlotCellCandidateKey, std::vector<juce::String>> slotGenericIDs;
+    std::map<SlotCandidateKey, SlotCandidateInfo> slotCandidateInfo;
+    std::map<juce::String, RangeCell> slotGenericRangeCells;
+    std::map<SlotCellKey, int> slotCellCurrentDSP;
+    std::map<juce::String, SlotGenericLocation> slotGenericLocations;
+
+    /** Above 0 while a state restore runs: slot changes then keep restored values and links. */
+    std::atomic<int> stateRestoreCount { 0 };
+
+    // Modulation sources and links. The source lists never change once audio runs.
     std::vector<juce::AudioParameterFloat*> macros;
-    std::vector<std::unique_ptr<ModulationSourceOutput>> lfos;
-    std::vector<std::unique_ptr<ModulationSourceOutput>> envelopeFollowers;
+    std::vector<std::unique_ptr<LFO>> lfos;
+    double lfoSampleRate = 44100.0;
+    std::vector<std::unique_ptr<EnvelopeFollower>> envelopeFollowers;
+    double envelopeSampleRate = 44100.0;
+    std::vector<ModulationSourceDefinition> modulationSourceDefinitions;
+    std::vector<NamedModulationSource> namedModulationSources;
     std::map<juce::String, ModulationAssignment> modulationAssignments;
     std::map<juce::String, std::unique_ptr<ModulationAssignment>> runtimeAssignments;
 
-    // Cells through which slot-generic parameters reach the unit currently in a slot cell.
-    std::map<juce::String, ZoneCell> slotGenericZoneCells;
-    std::map<juce::String, RangeCell> slotGenericRangeCells;
-
-    std::atomic<int> stateRestoreCount { 0 };
+    std::map<juce::String, ZoneCell> slotOutputCells;
+    std::map<SlotCellCandidateKey, std::vector<juce::String>> slotOutputIDs;
+    std::vector<SlotParameterSet> slotParameterSets;
 
 private:
-    static constexpr int maxMacroSources = 16;
+    static constexpr int maxMacroSources = ModulationSnapshot::maxMacros;
+
+    template <typename DSPMap>
+    void createUnitParameters (const DSPMap& units)
+    {
+        for (const auto& [instanceName, unit] : units)
+        {
+            if (unit == nullptr)
+                continue;
+            ParameterExtractor extractor;
+            unit->buildUserInterface (&extractor);
+            for (const auto& control : extractor.controls)
+                createParameterForControl (control, instanceName);
+            for (const auto& bargraph : extractor.bargraphs)
+                registerOutput (bargraph, instanceName);
+        }
+    }
+
     float modulate (float value, const ModulationAssignment&, const float* macroValues, int macroCount) const noexcept;
+    ModulationSnapshot takeSnapshot() const noexcept;
+    template <typename Sample>
+    void followEnvelopes (const juce::AudioBuffer<Sample>& buffer) noexcept;
+    void recordSlotParameter (juce::RangedAudioParameter* parameter, const juce::String& themeKey, const char* kind, float defaultValue);
 
     juce::AudioProcessor& processor;
     std::map<juce::String, std::vector<double*>> parameterZones;
@@ -149,6 +224,8 @@ private:
     std::map<juce::String, juce::String> parameterEnabledWhen;
     std::vector<DSPOutput> outputs;
     std::map<juce::String, juce::AudioParameterFloat*> parametersByID;
+    std::map<juce::String, juce::RangedAudioParameter*> otherParametersByID;
+    TransportReader transportReader;
 
     JUCE_DECLARE_NON_COPYABLE (DSPParameterBridge)
 };

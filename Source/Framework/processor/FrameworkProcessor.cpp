@@ -62,20 +62,20 @@ FrameworkProcessor::FrameworkProcessor()
 
     dspProcessor->initialize();
 
-    parameterBridge.createParametersForUnits (dspProcessor->getDSPMap());
+    parameterBridge.createParameters (*dspProcessor);
     addAutoGainParameters();
 
     const auto dataFolder = PluginDataFolder::locate (ProductIdentity::makerName, ProductIdentity::pluginName);
 
     presetManager = std::make_unique<PresetManager> (*this, dataFolder.getChildFile ("Presets"),
                                                      ProductIdentity::pluginName, ProductIdentity::version);
-    presetManager->excludedParameterIDs.addArray ({ "lufsAutoGain_manualGain", "lufsAutoGain_autoGain", "lufsAutoGain_speed" });
+    presetManager->excludedParameterIDs.insert ({ "lufsAutoGain_manualGain", "lufsAutoGain_autoGain", "lufsAutoGain_speed" });
 
     bindAutoGainSync();
     presetManager->onPresetLoaded = [this] { handlePresetLoaded(); };
 
     settingsStore = std::make_unique<GlobalSettingsStore> (dataFolder.getChildFile ("Settings"), ProductIdentity::pluginName);
-    presetManager->excludedParameterIDs.addArray ({ "oversampling", "oversamplingFilterType" });
+    presetManager->excludedParameterIDs.insert ({ "oversampling", "oversamplingFilterType" });
 
     applyStoredOversamplingSettings();
 

@@ -6,6 +6,7 @@
 #include "LUFSAutoGainParamSync.h"
 #include "OversamplingChangeCycle.h"
 #include "PresetManager.h"
+#include "StateRestoreBracket.h"
 #include "dsp-engine/DSPGraphProcessor.h"
 #include "oversampling/OversamplingEngine.h"
 
@@ -55,6 +56,12 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    // Custom state (CustomStateProvider), shared by the state blob and the preset files.
+    void saveCustomState (juce::ValueTree& parent) override;
+    void restoreCustomState (const juce::ValueTree& parent) override;
+    void beginStateRestore() override;
+    void endStateRestore() override;
+
     /** Oversampling latency + 20 ms (the degradation stage's fixed delay) + graph latency. */
     int getTotalLatencySamples();
 
@@ -100,6 +107,12 @@ private:
     void bindAutoGainSync();
     void handlePresetLoaded();
 
+    /** The zoom the blob stores: the editor's, else the settings' default, else 1. */
+    float zoomToSave() const;
+    void restoreCustomStateFromXml (const juce::String& xmlText);
+    void restorePreset (const juce::String& name, const juce::String& path);
+    void requestAutoGainSnap();
+
     /** Factor, filter and offline flag that should be in force now. */
     OversamplingConfig configInForce() const;
 
@@ -139,6 +152,9 @@ private:
     std::vector<double> workBufferLeft, workBufferRight;
 
     std::atomic<float> editorZoom { 0.0f }; // 0 = not set
+
+    // Last member: destroyed first, so a restore's pending end never reaches the bridge.
+    StateRestoreBracket restoreBracket { parameterBridge.stateRestoreCount };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrameworkProcessor)
 };

@@ -12,6 +12,18 @@ namespace
         return (int) (sampleRate * 0.02);
     }
 
+    /** The factor the resamplers and the MAIN graph can both run at: the stored offline factor
+        (1 to 64) rounded down to a power of two and capped at 16, the largest factor of the
+        "oversampling" choice. Otherwise a factor such as 3 or 32 would prepare the MAIN graph
+        for a rate the resampler does not produce (it runs 2x or 16x), detuning every unit. */
+    int runnableFactor (int factor)
+    {
+        int runnable = 1;
+        while (runnable * 2 <= factor && runnable < 16)
+            runnable *= 2;
+        return runnable;
+    }
+
     template <typename Sample>
     void toDoubles (const Sample* source, double* destination, int numSamples)
     {
@@ -42,7 +54,7 @@ OversamplingConfig FrameworkProcessor::configInForce() const
     {
         const int offlineFactor = settingsStore->offlineRenderFactor.load (std::memory_order_relaxed);
         if (offlineFactor >= 1)
-            config.factor = offlineFactor;
+            config.factor = runnableFactor (offlineFactor);
     }
 
     config.filterType = getOversamplingFilterType();
@@ -107,7 +119,7 @@ void FrameworkProcessor::prepareToPlay (double sampleRate, int maximumExpectedSa
     dspProcessor->preparePre (sampleRate);
     dspProcessor->prepareToPlay (sampleRate, config.factor);
     dspProcessor->preparePost (sampleRate);
-
+    parameterBridge.prepareModulationSources (sampleRate);
 }
 
 template <typename Sample>
@@ -133,6 +145,8 @@ void FrameworkProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     copyMonoInputToRight (buffer);
     HostTransportState::updateFrom (getPlayHead());
 
+    parameterBridge.processEnvelopeFollowers (buffer);
+    parameterBridge.processLFOs (buffer.getNumSamples());
     parameterBridge.pushParametersToZones();
 
     checkLatency();
@@ -178,6 +192,8 @@ void FrameworkProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::
     copyMonoInputToRight (buffer);
     HostTransportState::updateFrom (getPlayHead());
 
+    parameterBridge.processEnvelopeFollowers (buffer);
+    parameterBridge.processLFOs (buffer.getNumSamples());
     parameterBridge.pushParametersToZones();
 
     checkLatency();

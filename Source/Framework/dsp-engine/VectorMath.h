@@ -1,0 +1,119 @@
+#pragma once
+
+// Four-lane double-precision vectors (GCC/Clang vector extensions) and the few
+// transcendental functions the per-sample filter designs need, accurate to a few
+// units in the last place: exp over the whole useful range, and sine and cosine
+// over the first quadrant (0 .. pi/2), which is all a prewarped cutoff angle needs.
+
+#include <cstdint>
+#include <cstring>
+
+// Every function is forced inline, so no vector crosses a call boundary and the
+// calling convention for 32-byte vectors without AVX never comes into play.
+#define VECMATH_INLINE inline __attribute__ ((always_inline))
+#if defined(__GNUC__) && ! defined(__clang__)
+ #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+namespace vecmath
+{
+    using f64x4 = double __attribute__ ((vector_size (32)));
+    using i64x4 = int64_t __attribute__ ((vector_size (32)));
+
+    VECMATH_INLINE f64x4 broadcast (double x) { return f64x4 { x, x, x, x }; }
+
+    VECMATH_INLINE f64x4 load (const double* p)
+    {
+        f64x4 v;
+        std::memcpy (&v, p, sizeof v);
+        return v;
+    }
+
+    VECMATH_INLINE void store (double* p, const f64x4& v) { std::memcpy (p, &v, sizeof v); }
+
+    /** e^x; exact 1 for x = 0. Arguments are limited to +-700. */
+    VECMATH_INLINE f64x4 exp (const f64x4& argument)
+    {
+        f64x4 x = argument;
+        const f64x4 lo = broadcast (-700.0), hi = broadcast (700.0);
+        x = x < lo ? lo : x;
+        x = x > hi ? hi : x;
+
+        // x = k ln2 + r with |r| <= ln2 / 2; adding 1.5 * 2^52 rounds x / ln2 to an integer
+        // that also sits in the low bits of the sum.
+        const f64x4 shifter = broadcast (6755399441055744.0);
+        const f64x4 t = x * broadcast (1.4426950408889634) + shifter;
+        const f64x4 k = t - shifter;
+        const f64x4 r = (x - k * broadcast (6.93147180369123816490e-01)) - k * broadcast (1.90821492927058770002e-10);
+
+        // Taylor series to r^13 (the remainder is below 1e-17 on |r| <= 0.347), evaluated
+        // in Estrin's scheme: pairs, then pairs of pairs, which keeps the dependency chain
+        // four multiply-adds deep instead of thirteen.
+        const f64x4 r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+        auto c = [] (double v) { return broadcast (v); };
+        const f64x4 q0 = c (1.0) + c (1.0) * r;
+        const f64x4 q1 = c (1.0 / 2.0) + c (1.0 / 6.0) * r;
+        const f64x4 q2 = c (1.0 / 24.0) + c (1.0 / 120.0) * r;
+        const f64x4 q3 = c (1.0 / 720.0) + c (1.0 / 5040.0) * r;
+        const f64x4 q4 = c (1.0 / 40320.0) + c (1.0 / 362880.0) * r;
+        const f64x4 q5 = c (1.0 / 3628800.0) + c (1.0 / 39916800.0) * r;
+        const f64x4 q6 = c (1.0 / 479001600.0) + c (1.0 / 6227020800.0) * r;
+        const f64x4 p = (q0 + q1 * r2) + (q2 + q3 * r2) * r4 + ((q4 + q5 * r2) + q6 * r4) * r8;
+
+        const i64x4 kBits = (i64x4) t - (i64x4) shifter;
+        const f64x4 scale = (f64x4) ((kBits + 1023) << 52);
+        return p * scale;
+    }
+
+    /** Natural logarithm of positive, finite, normal arguments. */
+    VECMATH_INLINE f64x4 log (const f64x4& x)
+    {
+        // x = 2^e m with m in [sqrt(1/2), sqrt(2)); log m = 2 atanh (s), s = (m - 1) / (m + 1).
+        const i64x4 bits = (i64x4) x;
+        const i64x4 mantissaMask = { 0x000FFFFFFFFFFFFF, 0x000FFFFFFFFFFFFF, 0x000FFFFFFFFFFFFF, 0x000FFFFFFFFFFFFF };
+        const i64x4 one = (i64x4) broadcast (1.0);
+        f64x4 m = (f64x4) ((bits & mantissaMask) | one);
+        i64x4 e = ((bits >> 52) & 0x7FF) - 1023;
+        const auto high = m > broadcast (1.4142135623730951);
+        m = high ? m * broadcast (0.5) : m;
+        e = e - high; // a true comparison is -1
+        // Exponent to double through a bias instead of a lane-by-lane conversion.
+        const f64x4 bias = broadcast (6755399441055744.0); // 1.5 x 2^52: small integers keep its binade
+        const f64x4 ed = (f64x4) ((i64x4) bias + e) - bias;
+
+        const f64x4 s = (m - broadcast (1.0)) / (m + broadcast (1.0));
+        const f64x4 z = s * s, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+        auto c = [] (double v) { return broadcast (v); };
+        // atanh (s) / s = sum z^n / (2n + 1); |s| <= 0.172 leaves a remainder below 1e-17 after z^9.
+        const f64x4 series = (c (1.0) + c (1.0 / 3.0) * z) + (c (1.0 / 5.0) + c (1.0 / 7.0) * z) * z2
+                             + ((c (1.0 / 9.0) + c (1.0 / 11.0) * z) + (c (1.0 / 13.0) + c (1.0 / 15.0) * z) * z2) * z4
+                             + (c (1.0 / 17.0) + c (1.0 / 19.0) * z) * z8;
+        return ed * broadcast (6.93147180369123816490e-01) + (broadcast (2.0) * s * series + ed * broadcast (1.90821492927058770002e-10));
+    }
+
+    /** Sine and cosine of angles in 0 .. pi/2, each with small relative error. */
+    VECMATH_INLINE void sinCosFirstQuadrant (const f64x4& angle, f64x4& sine, f64x4& cosine)
+    {
+        // Above pi/4 work on the complement, computed with a two-part pi/2.
+        const auto upper = angle > broadcast (0.7853981633974483);
+        const f64x4 complement = (broadcast (1.5707963267948966) - angle) + broadcast (6.123233995736766e-17);
+        const f64x4 x = upper ? complement : angle;
+        const f64x4 x2 = x * x;
+
+        // Both series on y = x^2 in Estrin's scheme, as in exp.
+        const f64x4 y = x2, y2 = y * y, y4 = y2 * y2;
+        auto c = [] (double v) { return broadcast (v); };
+        // sin x = x (1 - y/3! + y^2/5! - ... - y^7/15!)
+        const f64x4 sinSeries = (c (1.0) + c (-1.0 / 6.0) * y) + (c (1.0 / 120.0) + c (-1.0 / 5040.0) * y) * y2
+                                + ((c (1.0 / 362880.0) + c (-1.0 / 39916800.0) * y) + (c (1.0 / 6227020800.0) + c (-1.0 / 1307674368000.0) * y) * y2) * y4;
+        // cos x = 1 - y/2! + y^2/4! - ... + y^8/16!
+        const f64x4 cosSeries = (c (1.0) + c (-0.5) * y) + (c (1.0 / 24.0) + c (-1.0 / 720.0) * y) * y2
+                                + ((c (1.0 / 40320.0) + c (-1.0 / 3628800.0) * y) + (c (1.0 / 479001600.0) + c (-1.0 / 87178291200.0) * y) * y2) * y4
+                                + c (1.0 / 20922789888000.0) * (y4 * y4);
+        const f64x4 sinX = x * sinSeries;
+        const f64x4 cosX = cosSeries;
+
+        sine = upper ? cosX : sinX;
+        cosine = upper ? sinX : cosX;
+    }
+}
