@@ -2,6 +2,8 @@
 // before JUCE's parser could assert, read past the end or expand entities.
 
 #include "processor/CustomStateXml.h"
+#include "processor/XmlNestingDepth.h"
+#include "support/DeepXml.h"
 
 #include <gtest/gtest.h>
 
@@ -84,4 +86,30 @@ TEST (CustomStateXml, MutatedTextNeverTripsTheParser)
         }
         CustomStateXml::parse (text); // any assertion fails the test
     }
+}
+
+TEST (XmlNestingDepth, CountsOpenElementsOnly)
+{
+    const struct { const char* text; int maxDepth; bool within; } cases[] = {
+        { "<A><B><C/></B></A>", 2, true },                          // a self-closing leaf adds no level
+        { "<A><B><C></C></B></A>", 2, false },
+        { "<A><B/><B/><B/><B/></A>", 1, true },                     // siblings do not add up
+        { "<A x=\"/>\" y='>'><B></B></A>", 1, false },              // quoted "/>" and '>' neither close nor end the tag
+        { "<?xml version=\"1.0\"?><!-- <A><A><A> --><A/>", 1, true },
+        { "<A><![CDATA[<B><C><D>]]></A>", 1, true },
+        { "<!DOCTYPE A><A><B></B></A>", 1, false },
+        { "", 0, true },
+        { "<A><B", 1, false },                                      // a cut tag still counts as open
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (XmlNestingDepth::isWithin (c.text, c.maxDepth), c.within) << c.text;
+
+    // What the plug-in writes passes; the custom-state reader refuses what would overflow the stack.
+    juce::ValueTree tree ("CustomDSPState");
+    juce::ValueTree node = tree;
+    for (int i = 0; i < 20; ++i)
+        node = node.getOrCreateChildWithName ("Level" + juce::String (i), nullptr);
+    EXPECT_TRUE (CustomStateXml::parse (tree.createXml()->toString()).isEquivalentTo (tree));
+    EXPECT_FALSE (CustomStateXml::parse (deeplyNestedXml ("CustomDSPState")).isValid());
 }

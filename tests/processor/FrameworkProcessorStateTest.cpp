@@ -7,6 +7,7 @@
 #include "processor/StateBlob.h"
 #include "dsp-engine/LUFSAutoGainAdvancedDSP.h"
 #include "support/BlobBuilder.h"
+#include "support/DeepXml.h"
 #include "support/TempHome.h"
 #include "support/TestUnits.h"
 #include "support/VST3TestHost.h"
@@ -206,6 +207,8 @@ TEST (FrameworkProcessorState, RestoresZoomPresetAndCustomStateOnlyWhenUsable)
         { "a relative path keeps only the name", extrasOnly ("", "Rel", "Presets/Mine.preset", 1.0f), "0", "Rel", {}, 1.0f },
         { "an empty name leaves the preset", extrasOnly ("", "", path (presetFile), 1.0f), "0", "Before", before, 1.0f },
         { "malformed XML leaves the custom state", extrasOnly ("<CustomDSPState><NodeLayout a=", "Mine", "", 1.0f), "0", "Mine", {}, 1.0f },
+        { "XML nested past the parser's stack leaves the custom state",
+          extrasOnly (deeplyNestedXml ("CustomDSPState").toStdString(), "Mine", "", 1.0f), "0", "Mine", {}, 1.0f },
         { "XML without a layout leaves it", extrasOnly ("<Other><DSPState dspName=\"nobody\"/></Other>", "Mine", "", 1.0f), "0", "Mine", {}, 1.0f },
         { "a DSPState naming no unit is ignored",
           extrasOnly ("<CustomDSPState><DSPState dspName=\"nobody\"/><NodeLayout a=\"1\"/></CustomDSPState>", "Mine", "", 1.0f),

@@ -1,4 +1,5 @@
 #include "processor/GlobalSettingsStore.h"
+#include "support/DeepXml.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ TEST (GlobalSettingsStore, DefaultsWhenTheFileIsMissingMalformedForeignOrNotAFil
         { "malformed XML", [] (const SettingsFolder& t) { t.write ("<GlobalSettings pluginName=\"Vyr\"><General defaultZoom=\"2\""); } },
         { "foreign root", [] (const SettingsFolder& t) { t.write ("<PluginState><General defaultZoom=\"2\"/></PluginState>"); } },
         { "other plug-in", [] (const SettingsFolder& t) { t.write (settingsXml ("<General defaultZoom=\"2\"/>", "pluginName=\"Other\"")); } },
+        { "nested deeper than the parser's stack", [] (const SettingsFolder& t) { t.write (deeplyNestedXml ("GlobalSettings", "pluginName=\"Vyr\"")); } },
         { "directory in its place", [] (const SettingsFolder& t) { t.settingsFile().createDirectory(); } },
     };
 

@@ -1,5 +1,6 @@
 #include "processor/PresetManager.h"
 #include "processor/PresetTestProcessor.h"
+#include "support/DeepXml.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,8 @@ TEST (PresetManager, RefusedLoadsReportExactTextsAndChangeNothing)
         { t.write ("Broken.preset", "<PluginState PluginName=\"Vyr\"><Parameter"), "Invalid Preset File",
           "The preset file could not be parsed. It may be corrupted.", "File: Broken.preset" },
         { huge, "Invalid Preset File", "The preset file could not be parsed. It may be corrupted.", "File: Huge.preset" },
+        { t.write ("Deep.preset", deeplyNestedXml ("PluginState", "PluginName=\"Vyr\"")), "Invalid Preset File",
+          "The preset file could not be parsed. It may be corrupted.", "File: Deep.preset" },
         { t.write ("Empty.preset", ""), "Invalid Preset File",
           "The preset file could not be parsed. It may be corrupted.", "File: Empty.preset" },
         { t.write ("Root.preset", presetXml (body, good, "Settings")), "Incompatible Preset Format",
@@ -248,6 +251,8 @@ TEST (PresetManager, RefusedPastesReportExactTexts)
         { "", "Empty Clipboard", "The clipboard is empty or does not contain valid preset data.", "" },
         { "just some words", "Invalid Preset Data", "The clipboard does not contain valid preset XML data.",
           "Could not parse XML from clipboard" },
+        { deeplyNestedXml ("PluginState", "PluginName=\"Vyr\""), "Invalid Preset Data",
+          "The clipboard does not contain valid preset XML data.", "Could not parse XML from clipboard" },
         { presetXml (body, "PluginName=\"Vyr\"", "Theme"), "Incompatible Preset Format",
           "This data is not a valid preset for this plugin.", "Expected format: PluginState\nFound: Theme" },
         { presetXml (body, "PresetName=\"P\""), "Incompatible Preset",

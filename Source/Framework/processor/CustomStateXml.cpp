@@ -1,5 +1,7 @@
 #include "CustomStateXml.h"
 
+#include "XmlNestingDepth.h"
+
 #include <cstring>
 
 namespace
@@ -169,7 +171,7 @@ bool CustomStateXml::isPlainXml (const juce::String& xmlText)
 
 juce::ValueTree CustomStateXml::parse (const juce::String& xmlText)
 {
-    if (! isPlainXml (xmlText))
+    if (! isPlainXml (xmlText) || ! XmlNestingDepth::isWithin (xmlText))
         return {};
     const auto xml = juce::parseXML (xmlText);
     if (xml == nullptr)

@@ -1,6 +1,7 @@
 #include "GlobalSettingsStore.h"
 
 #include "OversamplingFilterNames.h"
+#include "XmlNestingDepth.h"
 
 #include <filesystem>
 
@@ -62,6 +63,21 @@ namespace
         std::error_code error;
         return std::filesystem::is_regular_file (f.getFullPathName().toStdString(), error);
     }
+
+    /** The settings file's root element, or null. settings.xml is small and shallow: anything
+        large, deeply nested or not a regular file is not ours, and is never handed whole to
+        the parser. */
+    std::unique_ptr<juce::XmlElement> parseSettingsFile (const juce::File& file)
+    {
+        constexpr juce::int64 maxSettingsFileSize = 4 * 1024 * 1024;
+        if (! isRegularFile (file) || file.getSize() > maxSettingsFileSize)
+            return nullptr;
+
+        const auto text = file.loadFileAsString();
+        if (! XmlNestingDepth::isWithin (text))
+            return nullptr;
+        return juce::XmlDocument (text).getDocumentElement();
+    }
 }
 
 GlobalSettingsStore::GlobalSettingsStore (juce::File folder, juce::String name)
@@ -86,12 +102,7 @@ void GlobalSettingsStore::load()
 
     existingFileRejected = true;
 
-    // settings.xml is small; anything large or not a regular file is not ours.
-    constexpr juce::int64 maxSettingsFileSize = 4 * 1024 * 1024;
-    if (! isRegularFile (settingsFile) || settingsFile.getSize() > maxSettingsFileSize)
-        return;
-
-    auto xml = juce::XmlDocument::parse (settingsFile);
+    auto xml = parseSettingsFile (settingsFile);
     if (xml == nullptr || ! isNamed (*xml, "GlobalSettings"))
         return;
 
@@ -200,13 +211,9 @@ bool GlobalSettingsStore::save()
     if (! settingsFolder.isDirectory())
         return reportSaveResult (false);
 
-    std::unique_ptr<juce::XmlElement> root;
-    if (isRegularFile (settingsFile))
-    {
-        root = juce::XmlDocument::parse (settingsFile);
-        if (root != nullptr && ! isNamed (*root, "GlobalSettings"))
-            root.reset();
-    }
+    auto root = parseSettingsFile (settingsFile);
+    if (root != nullptr && ! isNamed (*root, "GlobalSettings"))
+        root.reset();
     if (root == nullptr)
     {
         root = std::make_unique<juce::XmlElement> ("GlobalSettings");

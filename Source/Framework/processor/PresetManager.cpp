@@ -2,6 +2,7 @@
 
 #include "CustomStateProvider.h"
 #include "PresetChangeAction.h"
+#include "XmlNestingDepth.h"
 
 #include <cctype>
 #include <climits>
@@ -243,7 +244,11 @@ PresetLoadResult PresetManager::loadPreset (const juce::File& file)
 
     // Parsed from its text, with no source to resolve external entities from: a preset
     // from elsewhere cannot make the parser read other files.
-    const auto xml = juce::XmlDocument (file.loadFileAsString()).getDocumentElement();
+    const auto text = file.loadFileAsString();
+    if (! XmlNestingDepth::isWithin (text))
+        return invalidFile();
+
+    const auto xml = juce::XmlDocument (text).getDocumentElement();
 
     if (xml == nullptr)
         return invalidFile();
@@ -268,7 +273,7 @@ PresetLoadResult PresetManager::loadPresetFromXmlText (const juce::String& text)
     if (text.isEmpty())
         return failure ("Empty Clipboard", "The clipboard is empty or does not contain valid preset data.", {});
 
-    const auto xml = juce::parseXML (text);
+    const auto xml = XmlNestingDepth::isWithin (text) ? juce::parseXML (text) : nullptr;
 
     if (xml == nullptr)
         return failure ("Invalid Preset Data", "The clipboard does not contain valid preset XML data.",
