@@ -102,3 +102,41 @@ TEST (DSPGraphProcessorAllocation, ProductGraphsAllocateNothingPerBlock)
     block(); // a first block may finish deferred set-up
     EXPECT_EQ (allocationsDuring ([&] { for (int i = 0; i < 8; ++i) block(); }), 0);
 }
+
+TEST (DSPGraphProcessorAllocation, RepreparingAfterTheFirstPreparationAllocatesNothing)
+{
+    // The processor re-prepares the three graphs between two blocks when the oversampling
+    // factor changes, on the audio thread.
+    auto main = serial (nodes (leaf ("Gain"), switchOf (DSPGraph::NodeType::Toggle, "t", nodes (leaf ("Const0"), leaf ("Gain#b"))),
+                               slotOf ("fx", 2, { "Add1", "Gain" })));
+    DSPGraphProcessor host (testUnitFactory());
+    ASSERT_TRUE (host.buildGraphs (layoutOf (serial (nodes (leaf ("Gain#pre"))), std::move (main),
+                                             serial (nodes (leaf ("Gain#post"))))).success);
+    ASSERT_TRUE (host.setSlotCellCandidate (0, 0, 1));
+    host.preparePre (44100.0);
+    host.prepareToPlay (44100.0, 1);
+    host.preparePost (44100.0);
+
+    const long count = allocationsDuring ([&]
+    {
+        for (int factor : { 2, 16, 1 })
+        {
+            host.preparePre (48000.0);
+            host.prepareToPlay (48000.0, factor);
+            host.preparePost (48000.0);
+        }
+    });
+    EXPECT_EQ (count, 0);
+
+    // Each unit still runs at the rate of its graph.
+    const auto rateOf = [&] (const char* name) { return dynamic_cast<TestGainUnit&> (*host.getDSPMap().at (name)).lastInitRate; };
+    EXPECT_EQ (rateOf ("Gain#pre"), 48000);
+    EXPECT_EQ (rateOf ("Gain"), 48000);
+    EXPECT_EQ (rateOf ("Gain#b"), 48000);
+    EXPECT_EQ (rateOf ("Gain#post"), 48000);
+    host.prepareToPlay (48000.0, 4);
+    EXPECT_EQ (rateOf ("Gain"), 192000);
+    EXPECT_EQ (rateOf ("Gain#b"), 192000);
+    EXPECT_EQ (rateOf ("Gain#pre"), 48000);
+    EXPECT_EQ (rateOf ("Gain#post"), 48000);
+}

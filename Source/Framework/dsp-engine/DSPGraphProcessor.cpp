@@ -10,7 +10,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
-#include <set>
 
 using DSPGraph::Node;
 using DSPGraph::NodeType;
@@ -138,6 +137,9 @@ DSPGraphProcessor::GraphBuildResult DSPGraphProcessor::buildGraphs (GraphLayout 
 {
     resetLevelMeterNumbering();
 
+    // Whatever part of the build succeeds, the preparations reach the units it made.
+    const juce::ScopeGuard resolveUnits { [this] { collectUnitsByRate(); } };
+
     // Slot records point into the trees about to be replaced.
     slotRuntimes.clear();
     mainGraph = std::move (layout.main);
@@ -227,19 +229,42 @@ juce::String DSPGraphProcessor::getName() const
 // ---------------------------------------------------------------------------------------------
 // Preparation
 
+void DSPGraphProcessor::collectUnitsByRate()
+{
+    const auto unitsOf = [this] (const Node* root)
+    {
+        std::vector<std::string> names;
+        collectDSPInstanceNames (root, names);
+        std::vector<dsp*> units;
+        for (const auto& name : names) // a unit reached twice is initialised twice
+            if (auto it = dspInstances.find (name); it != dspInstances.end())
+                units.push_back (it->second.get());
+        return units;
+    };
+
+    preUnits = unitsOf (preGraph.get());
+    postUnits = unitsOf (postGraph.get());
+
+    // Every unit of the map that neither host-rate graph reaches runs at the MAIN rate.
+    mainUnits.clear();
+    for (auto& [name, unit] : dspInstances)
+        if (std::find (preUnits.begin(), preUnits.end(), unit.get()) == preUnits.end()
+            && std::find (postUnits.begin(), postUnits.end(), unit.get()) == postUnits.end())
+            mainUnits.push_back (unit.get());
+}
+
+void DSPGraphProcessor::initUnits (const std::vector<dsp*>& units, double sampleRate)
+{
+    for (auto* unit : units)
+        unit->init ((int) sampleRate);
+}
+
 void DSPGraphProcessor::prepareToPlay (double sampleRate, int factor)
 {
     currentSampleRate = (double) factor * sampleRate;
     oversamplingFactor = factor;
 
-    std::vector<std::string> hostRateNames;
-    collectDSPInstanceNames (preGraph.get(), hostRateNames);
-    collectDSPInstanceNames (postGraph.get(), hostRateNames);
-    const std::set<std::string> hostRateUnits (hostRateNames.begin(), hostRateNames.end());
-
-    for (auto& [name, unit] : dspInstances)
-        if (hostRateUnits.count (name) == 0)
-            unit->init ((int) currentSampleRate);
+    initUnits (mainUnits, currentSampleRate);
 
     crossfadeBufferLeft.resize (crossfadeBufferSize, 0.0);
     crossfadeBufferRight.resize (crossfadeBufferSize, 0.0);
@@ -250,21 +275,12 @@ void DSPGraphProcessor::prepareToPlay (double sampleRate, int factor)
 
 void DSPGraphProcessor::preparePre (double sampleRate)
 {
-    initGraphUnits (preGraph.get(), sampleRate);
+    initUnits (preUnits, sampleRate);
 }
 
 void DSPGraphProcessor::preparePost (double sampleRate)
 {
-    initGraphUnits (postGraph.get(), sampleRate);
-}
-
-void DSPGraphProcessor::initGraphUnits (const Node* root, double sampleRate)
-{
-    std::vector<std::string> names;
-    collectDSPInstanceNames (root, names);
-    for (const auto& name : names) // a unit reached twice is initialised twice
-        if (auto it = dspInstances.find (name); it != dspInstances.end())
-            it->second->init ((int) sampleRate);
+    initUnits (postUnits, sampleRate);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -590,8 +606,9 @@ void DSPGraphProcessor::prepareSlots()
 
     for (size_t slot = 0; slot < slotRuntimes.size(); ++slot)
     {
-        slotCrossfadeLeft[slot].assign (crossfadeBufferSize, 0.0);
-        slotCrossfadeRight[slot].assign (crossfadeBufferSize, 0.0);
+        // Scratch is written before it is read: sized once, never cleared.
+        slotCrossfadeLeft[slot].resize (crossfadeBufferSize);
+        slotCrossfadeRight[slot].resize (crossfadeBufferSize);
 
         for (auto& cell : slotRuntimes[slot].cells)
         {

@@ -189,7 +189,8 @@ public:
 private:
     GraphBuildResult instantiateGraphDSPs (const DSPGraph::Node* root, const juce::String& errorSuffix);
     void setupSwitchParameters();
-    void initGraphUnits (const DSPGraph::Node* root, double sampleRate);
+    void collectUnitsByRate();
+    static void initUnits (const std::vector<dsp*>& units, double sampleRate);
     void prepareSwitchRampStates (double sampleRate);
     void initializeSlotsRuntimes();
     void prepareSlots();
@@ -200,6 +201,10 @@ private:
     bool isCellBypassed (const SlotCell& cell) const;
 
     UnitFactory unitFactory;
+
+    // The map's units by the rate they run at, resolved once per build: the processor
+    // re-prepares between two blocks on the audio thread, where no list may be built.
+    std::vector<dsp*> preUnits, mainUnits, postUnits;
 
     JUCE_DECLARE_NON_COPYABLE (DSPGraphProcessor)
 };
