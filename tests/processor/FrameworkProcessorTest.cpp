@@ -5,6 +5,7 @@
 #include "processor/HostTransportState.h"
 #include "dsp-engine/LUFSAutoGainAdvancedDSP.h"
 #include "dsp-engine/LUFSAutoGainEngine.h"
+#include "support/JuceAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -586,4 +587,39 @@ TEST (FrameworkProcessor, LoadingAPresetResetsTheLoudnessGainsAndIsUndoableButTh
     EXPECT_EQ (manual->get(), 0.0f);
     EXPECT_EQ (automatic->get(), 0.0f);
     EXPECT_TRUE (processor.getUndoManager().canUndo());
+}
+
+TEST (FrameworkProcessor, NonFiniteParameterValuesFromTheHostNeverReachTheOutput)
+{
+    // A host may hand any float to setValue; JUCE's parameters store NaN and infinities as given.
+    for (const float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity() })
+    {
+        SCOPED_TRACE (bad);
+        FrameworkProcessor processor;
+        processor.prepareToPlay (48000.0, 256);
+        SineSource sine { 48000.0 };
+        warmUp<float> (processor, sine);
+
+        const ScopedJuceAssertionsAllowed juceComplainsOfTheValue;
+        for (auto* parameter : processor.getParameters())
+            if (parameter != processor.getOversamplingParameter() && parameter != processor.getOversamplingFilterParameter())
+            {
+                parameter->setValue (bad);
+                parameter->sendValueChangedMessageToListeners (bad);
+            }
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        bool allFinite = true;
+        for (int block = 0; block < 40; ++block)
+        {
+            sine.fill (buffer);
+            processor.processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    allFinite = allFinite && std::isfinite (buffer.getSample (ch, i));
+        }
+        EXPECT_TRUE (allFinite);
+    }
 }
