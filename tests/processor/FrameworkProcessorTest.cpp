@@ -5,6 +5,7 @@
 #include "processor/HostTransportState.h"
 #include "dsp-engine/LUFSAutoGainAdvancedDSP.h"
 #include "dsp-engine/LUFSAutoGainEngine.h"
+#include "dsp-engine/LUFSMeasureDSP.h"
 #include "support/JuceAssertions.h"
 
 #include <gtest/gtest.h>
@@ -622,4 +623,42 @@ TEST (FrameworkProcessor, NonFiniteParameterValuesFromTheHostNeverReachTheOutput
         }
         EXPECT_TRUE (allFinite);
     }
+}
+
+TEST (FrameworkProcessor, OneNonFiniteInputSampleDoesNotSilenceTheOutputForGood)
+{
+    // The tape units keep recursive state: a NaN or infinity reaching them used to leave every
+    // later block NaN, and an infinity left the input loudness reading stuck.
+    for (const float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+        for (const int factorIndex : { 0, 2 })
+        {
+            SCOPED_TRACE (juce::String (bad) + " at oversampling index " + juce::String (factorIndex));
+            FrameworkProcessor processor;
+            setChoice (*processor.getOversamplingParameter(), factorIndex);
+            processor.prepareToPlay (48000.0, 256);
+            SineSource sine { 48000.0 };
+            warmUp<float> (processor, sine);
+
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            int nonFiniteBlocks = 0;
+            for (int block = 0; block < 400; ++block) // 2 s: the loudness windows refill
+            {
+                sine.fill (buffer);
+                if (block == 0)
+                    buffer.setSample (0, 10, bad);
+                processor.processBlock (buffer, midi);
+                bool finite = true;
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        finite = finite && std::isfinite (buffer.getSample (ch, i));
+                nonFiniteBlocks += finite ? 0 : 1;
+            }
+            EXPECT_EQ (nonFiniteBlocks, 0);
+            EXPECT_GT (rmsOf (buffer, 0), 0.05); // still the sine, not silence
+
+            auto* graph = dynamic_cast<DSPGraphProcessor*> (processor.getDSPProcessor());
+            ASSERT_NE (graph, nullptr);
+            EXPECT_NEAR (graph->lufsMeasureDSP->integratedLufs.load(), -12.1, 1.0); // -12 dBFS sine, both channels
+        }
 }

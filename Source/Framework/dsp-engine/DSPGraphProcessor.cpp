@@ -10,6 +10,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <cmath>
 
 using DSPGraph::Node;
 using DSPGraph::NodeType;
@@ -57,6 +58,18 @@ namespace
             if (stereo)
                 right[i] = (1.0 - g) * oldRight[i] + g * right[i];
         }
+    }
+
+    /** Non-finite samples become silence. A single NaN or infinity from the host would
+        otherwise settle in the recursive state of the tape units (and the resamplers
+        between the graphs) and leave the output NaN until the plug-in is reloaded. */
+    void silenceNonFinite (double* left, double* right, int numSamples, int numChannels)
+    {
+        for (double* channel : { left, numChannels >= 2 ? right : nullptr })
+            if (channel != nullptr)
+                for (int i = 0; i < numSamples; ++i)
+                    if (! std::isfinite (channel[i]))
+                        channel[i] = 0.0;
     }
 
     juce::String fromStd (const std::string& text)
@@ -307,12 +320,14 @@ void DSPGraphProcessor::runGraph (Node* root, double* left, double* right, int n
 
 void DSPGraphProcessor::processPre (double* left, double* right, int numSamples, int numChannels)
 {
+    silenceNonFinite (left, right, numSamples, numChannels);
     if (preGraph != nullptr)
         runGraph (preGraph.get(), left, right, numSamples, numChannels, 0);
 }
 
 void DSPGraphProcessor::processMain (double* left, double* right, int numSamples, int numChannels)
 {
+    silenceNonFinite (left, right, numSamples, numChannels);
     setChannelPointers (left, right, numChannels);
     if (mainGraph != nullptr)
         runGraph (mainGraph.get(), left, right, numSamples, numChannels, preSwitchCount);

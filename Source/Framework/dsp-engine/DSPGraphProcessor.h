@@ -20,7 +20,8 @@ class LUFSMeasureDSP;
 
 /** The signal-graph host the plug-in processor runs all DSP through: a PRE graph at the
     host rate, a MAIN graph at the oversampled rate and a POST graph at the host rate.
-    Every unit processes in place on double samples. */
+    Every unit processes in place on double samples. The PRE and MAIN entries turn
+    non-finite input samples into silence before any unit sees them. */
 class DSPProcessor
 {
 public:
