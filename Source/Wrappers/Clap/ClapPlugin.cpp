@@ -58,6 +58,10 @@ namespace
         destination[n] = '\0';
     }
 
+    // Set while this thread applies a value the host sent, so that the change is not echoed
+    // back to the host as if the plug-in had made it.
+    thread_local bool applyingHostValue = false;
+
     float** channels32 (const clap_audio_buffer_t& b) { return b.data32; }
     double** channels64 (const clap_audio_buffer_t& b) { return b.data64; }
 }
@@ -448,9 +452,12 @@ void ClapPlugin::paramFlush (const clap_input_events_t* in, const clap_output_ev
 
 void ClapPlugin::queueOutgoing (const OutgoingEvent& e)
 {
-    const auto scope = outgoingFifo.write (1);
-    if (scope.blockSize1 > 0)
-        outgoing[(size_t) scope.startIndex1] = e;
+    {
+        const juce::SpinLock::ScopedLockType lock (outgoingWriteLock);
+        const auto scope = outgoingFifo.write (1);
+        if (scope.blockSize1 > 0)
+            outgoing[(size_t) scope.startIndex1] = e;
+    }
     if (! processing && hostParams != nullptr && hostParams->request_flush != nullptr)
         hostParams->request_flush (host);
 }

@@ -96,11 +96,13 @@ private:
     const clap_host_state_t* hostState = nullptr;
 
     std::atomic<bool> initialised { false }, active { false }, processing { false };
-    std::atomic<bool> applyingHostValue { false };
     double activeSampleRate = 0;
     uint32_t maxBlockSize = 0;
     int lastReportedLatency = 0;
 
+    // Parameter changes for the host: written by whichever non-audio thread changes a
+    // parameter (editor, state restore), read by process() or flush().
+    juce::SpinLock outgoingWriteLock;
     juce::AbstractFifo outgoingFifo { 1024 };
     std::vector<OutgoingEvent> outgoing = std::vector<OutgoingEvent> (1024);
 
