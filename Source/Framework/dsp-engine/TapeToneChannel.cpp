@@ -201,7 +201,17 @@ TAPETONE_INLINE double TapeToneChannel::blockDc (double y)
     return o;
 }
 
-TAPETONE_INLINE double TapeToneChannel::designAndFilter (const Stage& stage, double hs, double hc, double ls, double lc, double compressorLogGain)
+TAPETONE_INLINE TapeToneChannel::LevelGains TapeToneChannel::logGains (const Stage& stage, double compressorLogGain) const
+{
+    using namespace vecmath;
+    const f64x4 lv = broadcast (level);
+    return { load (bellLogGainPerLevel.data()) * lv, load (bellLogGainPerLevel.data() + 4) * lv,
+             f64x4 { bellLogGainPerLevel[8] * level, shelfLogRootGainScale * (shelfLevelScale * level - 1.0), stage.onePoleExponent,
+                     compressorLogGain } };
+}
+
+TAPETONE_INLINE double TapeToneChannel::designAndFilter (const Stage& stage, double hs, double hc, double ls, double lc,
+                                                         const LevelGains& gains)
 {
     using namespace vecmath;
 
@@ -217,13 +227,9 @@ TAPETONE_INLINE double TapeToneChannel::designAndFilter (const Stage& stage, dou
         return m;
     };
 
-    // The level-dependent gains as exponentials: A of each bell, the square root of the
-    // shelf's A, the one-pole's decay and the compressor's curve gain.
-    const f64x4 lv = broadcast (level);
-    const f64x4 gains0 = vecmath::exp (loadLanes (bellLogGainPerLevel, 0) * lv);
-    const f64x4 gains1 = vecmath::exp (loadLanes (bellLogGainPerLevel, 4) * lv);
-    const f64x4 gains2 = vecmath::exp (f64x4 { bellLogGainPerLevel[8] * level, shelfLogRootGainScale * (shelfLevelScale * level - 1.0),
-                                               stage.onePoleExponent, compressorLogGain });
+    const f64x4& gains0 = gains.bells1to4;
+    const f64x4& gains1 = gains.bells5to8;
+    const f64x4& gains2 = gains.others;
 
     // Each section's integrator coefficients are 1 / (1 + g (g + damping)) and its multiples
     // by g, written as P / Q, R / Q and S / Q so that one division serves all three.
@@ -243,7 +249,12 @@ TAPETONE_INLINE double TapeToneChannel::designAndFilter (const Stage& stage, dou
         d.m2 = zero;
         return d;
     };
-    Design d[4] = { bells (0, gains0), bells (4, gains1), bells (8, gains2), {} };
+    // The last vector is written (and read) only when its sections are in use: left
+    // uninitialised, it costs nothing per sample.
+    Design d[4];
+    d[0] = bells (0, gains0);
+    d[1] = bells (4, gains1);
+    d[2] = bells (8, gains2);
 
     // Lanes 9..11: shelf (A = gains2[1]^2, g scaled by sqrt A, damping 1 / Q), high-pass and
     // low-pass 1 (g = sin / cos of the prewarped angle: P = cos^2, R = sin cos, S = sin^2).
@@ -371,7 +382,9 @@ double TapeToneChannel::processSample (double x)
     f64x4 sine, cosine;
     sinCosFirstQuadrant (f64x4 { stage.highPassAngle, stage.lowPassAngle, 0.0, 0.0 }, sine, cosine);
     const double logEnvelope = std::log (stage.compressorEnvelope);
-    return designAndFilter (stage, sine[0], cosine[0], sine[1], cosine[1], compressorLogGain (stage, logEnvelope)) * outputGain;
+    LevelGains gains = logGains (stage, compressorLogGain (stage, logEnvelope));
+    gains = { vecmath::exp (gains.bells1to4), vecmath::exp (gains.bells5to8), vecmath::exp (gains.others) };
+    return designAndFilter (stage, sine[0], cosine[0], sine[1], cosine[1], gains) * outputGain;
 }
 
 // Compiled three times and picked at load time by the processor's features: the vector
@@ -396,8 +409,18 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
         sinCosFirstQuadrant (f64x4 { stageA.highPassAngle, stageA.lowPassAngle, stageB.highPassAngle, stageB.lowPassAngle }, sine, cosine);
         const f64x4 logs = vecmath::log (f64x4 { stageA.compressorEnvelope, stageB.compressorEnvelope, 1.0, 1.0 });
 
-        const double yA = a.designAndFilter (stageA, sine[0], cosine[0], sine[1], cosine[1], a.compressorLogGain (stageA, logs[0])) * a.outputGain;
-        const double yB = b.designAndFilter (stageB, sine[2], cosine[2], sine[3], cosine[3], b.compressorLogGain (stageB, logs[1])) * b.outputGain;
+        // The gains' exponentials of both channels, eight lanes at a time.
+        LevelGains gainsA = a.logGains (stageA, a.compressorLogGain (stageA, logs[0]));
+        LevelGains gainsB = b.logGains (stageB, b.compressorLogGain (stageB, logs[1]));
+        for (auto member : { &LevelGains::bells1to4, &LevelGains::bells5to8, &LevelGains::others })
+        {
+            const f64x8 both = vecmath::exp (join (gainsA.*member, gainsB.*member));
+            gainsA.*member = lowHalf (both);
+            gainsB.*member = highHalf (both);
+        }
+
+        const double yA = a.designAndFilter (stageA, sine[0], cosine[0], sine[1], cosine[1], gainsA) * a.outputGain;
+        const double yB = b.designAndFilter (stageB, sine[2], cosine[2], sine[3], cosine[3], gainsB) * b.outputGain;
         outA[i] = yA;
         outB[i] = yB;
     }

@@ -2,6 +2,7 @@
 
 #include "TapeCharacterPreset.h"
 #include "TapeToneCompressor.h"
+#include "VectorMath.h"
 
 #include <array>
 #include <cstdint>
@@ -83,10 +84,19 @@ private:
     double detect (double u);
     double saturate (double u) const;
     double blockDc (double y);
-    /** Designs every section for this sample's level, applies the compressor's gain and runs
-        the sections (and the one-pole); returns the result before the output gain. */
+    /** Four lanes each: A of bells 1-4, of bells 5-8, then (A of bell 9, the square root of
+        the shelf's A, the one-pole's decay, the compressor's curve gain); or the natural
+        logarithms of those. */
+    struct LevelGains
+    {
+        vecmath::f64x4 bells1to4, bells5to8, others;
+    };
+    /** The logarithms of this sample's level-dependent gains. */
+    LevelGains logGains (const Stage& stage, double compressorLogGain) const;
+    /** Designs every section from the gains, applies the compressor's gain and runs the
+        sections (and the one-pole); returns the result before the output gain. */
     double designAndFilter (const Stage& stage, double highPassSin, double highPassCos, double lowPassSin, double lowPassCos,
-                            double compressorLogGain);
+                            const LevelGains& gains);
 
     const TapeCharacterPreset& format() const { return tapeCharacterPresets()[(size_t) selectedFormat]; }
 
