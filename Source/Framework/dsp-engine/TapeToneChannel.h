@@ -93,10 +93,23 @@ private:
     };
     /** The logarithms of this sample's level-dependent gains. */
     LevelGains logGains (const Stage& stage, double compressorLogGain) const;
-    /** Designs every section from the gains, applies the compressor's gain and runs the
-        sections (and the one-pole); returns the result before the output gain. */
-    double designAndFilter (const Stage& stage, double highPassSin, double highPassCos, double lowPassSin, double lowPassCos,
-                            const LevelGains& gains);
+    /** Every section's design for one sample: its integrator coefficients are P / Q, R / Q
+        and S / Q, its output mixes the input (m0), band (m1) and low-pass (m2) signals. */
+    struct SectionDesign
+    {
+        vecmath::f64x4 p, r, s, q, m0, m1, m2;
+    };
+    struct SampleDesign
+    {
+        SectionDesign vectors[4];
+        int count = 3; // vectors in use
+    };
+    /** Designs every section from the gains. */
+    void design (double highPassSin, double highPassCos, double lowPassSin, double lowPassCos, const LevelGains& gains,
+                 SampleDesign& out) const;
+    /** Applies the compressor's gain and runs the sections (and the one-pole) with the design
+        and the reciprocals of its Q vectors; returns the result before the output gain. */
+    double filter (const Stage& stage, const SampleDesign& design, const vecmath::f64x4 (&inverseQ)[4], const LevelGains& gains);
 
     const TapeCharacterPreset& format() const { return tapeCharacterPresets()[(size_t) selectedFormat]; }
 
