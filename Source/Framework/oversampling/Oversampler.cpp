@@ -3,8 +3,8 @@
 #include <cstring>
 
 // The filter loops, compiled for three instruction sets and picked at load time by the
-// processor's features. A tile of T neighbouring outputs keeps T independent sums, so the
-// compiler lays them side by side in vector registers and the adders rarely wait on one sum.
+// processor's features. A tile of T neighbouring outputs keeps T independent sums side by side
+// in vector registers, as many as the registers hold, so the adders rarely wait on one sum.
 // Each sum takes its products
 // one at a time in the caller's order and, with this file built with -ffp-contract=off,
 // without fused multiply-adds: every instruction set and tile width gives the same bits.
@@ -115,27 +115,83 @@ namespace
     }
 }
 
+namespace
+{
+    using InterpolateRow = void (*) (const double*, int, int, const double*, int, double*, std::size_t) noexcept;
+    using DecimateRow = void (*) (const double*, int, int, const double*, std::size_t, double*, std::size_t) noexcept;
+
+    // Sixteen sums: four AVX2 registers or eight SSE2 ones (without spilling).
+    void interpolateRowBase (const double* c, int F, int M, const double* s, int p, double* out, std::size_t count) noexcept
+    {
+        interpolateRun<2> (c, F, M, s, p, out, count);
+    }
+
+    void decimateRowBase (const double* c, int F, int M, const double* phases, std::size_t stride, double* output, std::size_t count) noexcept
+    {
+        decimateRun<2> (c, F, M, phases, stride, output, count);
+    }
+
+    struct RowKernels
+    {
+        InterpolateRow interpolate = interpolateRowBase;
+        DecimateRow decimate = decimateRowBase;
+    };
+
 #if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
- #define VYR_OVERSAMPLER_CLONES __attribute__ ((target_clones ("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+    __attribute__ ((target ("arch=x86-64-v3")))
+    void interpolateRowAvx2 (const double* c, int F, int M, const double* s, int p, double* out, std::size_t count) noexcept
+    {
+        interpolateRun<2> (c, F, M, s, p, out, count);
+    }
+
+    __attribute__ ((target ("arch=x86-64-v3")))
+    void decimateRowAvx2 (const double* c, int F, int M, const double* phases, std::size_t stride, double* output, std::size_t count) noexcept
+    {
+        decimateRun<2> (c, F, M, phases, stride, output, count);
+    }
+
+    // Thirty-two sums in four of AVX-512's thirty-two registers: enough independent additions
+    // to hide their latency.
+    __attribute__ ((target ("arch=x86-64-v4")))
+    void interpolateRowAvx512 (const double* c, int F, int M, const double* s, int p, double* out, std::size_t count) noexcept
+    {
+        interpolateRun<4> (c, F, M, s, p, out, count);
+    }
+
+    __attribute__ ((target ("arch=x86-64-v4")))
+    void decimateRowAvx512 (const double* c, int F, int M, const double* phases, std::size_t stride, double* output, std::size_t count) noexcept
+    {
+        decimateRun<4> (c, F, M, phases, stride, output, count);
+    }
+
+    RowKernels pickRowKernels()
+    {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq") && __builtin_cpu_supports ("avx512vl")
+            && __builtin_cpu_supports ("avx512bw") && __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
+            return { interpolateRowAvx512, decimateRowAvx512 };
+        if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") && __builtin_cpu_supports ("bmi2"))
+            return { interpolateRowAvx2, decimateRowAvx2 };
+        return {};
+    }
 #else
- #define VYR_OVERSAMPLER_CLONES
+    RowKernels pickRowKernels() { return {}; }
 #endif
+
+    // Picked once while the library loads, never on an audio thread.
+    const RowKernels rowKernels = pickRowKernels();
+}
 
 namespace OversamplerDetail
 {
-    // Sixteen sums: two AVX-512 registers, four AVX2 ones or eight SSE2 ones (without spilling).
-    constexpr std::size_t tileVectors = 2;
-
-    VYR_OVERSAMPLER_CLONES
     void interpolateRow (const double* c, int F, int M, const double* s, int p, double* out, std::size_t count) noexcept
     {
-        interpolateRun<tileVectors> (c, F, M, s, p, out, count);
+        rowKernels.interpolate (c, F, M, s, p, out, count);
     }
 
-    VYR_OVERSAMPLER_CLONES
     void decimateRow (const double* c, int F, int M, const double* phases, std::size_t stride, double* output, std::size_t count) noexcept
     {
-        decimateRun<tileVectors> (c, F, M, phases, stride, output, count);
+        rowKernels.decimate (c, F, M, phases, stride, output, count);
     }
 }
 
