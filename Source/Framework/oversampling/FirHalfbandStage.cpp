@@ -4,16 +4,11 @@
 #include <cstring>
 #include <stdexcept>
 
-// The block loops are compiled for three instruction sets and picked at load time by the
+// The block loops are compiled for three instruction sets and picked once at load time by the
 // processor's features. Each works on four taps of a channel pair at once (eight lanes: one
 // AVX-512 register, two AVX2 or four SSE2 ones); every accumulator still takes its products in
 // the same order and without fused multiply-adds (this file is built with -ffp-contract=off), so
 // all three give the same bits as the plain pairwise loop.
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
- #define VYR_FIR_CLONES __attribute__ ((target_clones ("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-#else
- #define VYR_FIR_CLONES
-#endif
 #if defined(__GNUC__) && ! defined(__clang__)
  #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
@@ -72,8 +67,6 @@ namespace
         }
     }
 
-    constexpr int outputsPerTile = 4;
-
     // Slow sample x[i] sits at pair upHistory + i. The odd output is the centre tap, x[i - K + 1];
     // the even output folds the pairs x[i - K + j] + x[i - K + 1 - j] for j = 1 .. K.
     template <int T>
@@ -92,11 +85,13 @@ namespace
         }
     }
 
-    VYR_FIR_CLONES void upsamplePair (const double* taps, int K, const double* buffer, double* first, double* second, int n) noexcept
+    template <int T>
+    inline __attribute__ ((always_inline)) void upsampleRun (const double* taps, int K, const double* buffer, double* first,
+                                                             double* second, int n) noexcept
     {
         int i = 0;
-        for (; i + outputsPerTile <= n; i += outputsPerTile)
-            upsampleTile<outputsPerTile> (taps, K, buffer, first, second, i);
+        for (; i + T <= n; i += T)
+            upsampleTile<T> (taps, K, buffer, first, second, i);
         for (; i < n; ++i)
             upsampleTile<1> (taps, K, buffer, first, second, i);
     }
@@ -117,14 +112,78 @@ namespace
         }
     }
 
-    VYR_FIR_CLONES void downsamplePair (const double* taps, int K, const double* buffer, double* first, double* second, int n) noexcept
+    template <int T>
+    inline __attribute__ ((always_inline)) void downsampleRun (const double* taps, int K, const double* buffer, double* first,
+                                                               double* second, int n) noexcept
     {
         int i = 0;
-        for (; i + outputsPerTile <= n; i += outputsPerTile)
-            downsampleTile<outputsPerTile> (taps, K, buffer, first, second, i);
+        for (; i + T <= n; i += T)
+            downsampleTile<T> (taps, K, buffer, first, second, i);
         for (; i < n; ++i)
             downsampleTile<1> (taps, K, buffer, first, second, i);
     }
+
+    using PairLoop = void (*) (const double*, int, const double*, double*, double*, int) noexcept;
+
+    // Four outputs per pass: their sums fill four AVX2 or sixteen SSE2 registers.
+    void upsamplePairBase (const double* taps, int K, const double* buffer, double* first, double* second, int n) noexcept
+    {
+        upsampleRun<4> (taps, K, buffer, first, second, n);
+    }
+
+    void downsamplePairBase (const double* taps, int K, const double* buffer, double* first, double* second, int n) noexcept
+    {
+        downsampleRun<4> (taps, K, buffer, first, second, n);
+    }
+
+    struct PairLoops
+    {
+        PairLoop upsample = upsamplePairBase;
+        PairLoop downsample = downsamplePairBase;
+    };
+
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+    __attribute__ ((target ("arch=x86-64-v3")))
+    void upsamplePairAvx2 (const double* taps, int K, const double* buffer, double* first, double* second, int n) noexcept
+    {
+        upsampleRun<4> (taps, K, buffer, first, second, n);
+    }
+
+    __attribute__ ((target ("arch=x86-64-v3")))
+    void downsamplePairAvx2 (const double* taps, int K, const double* buffer, double* first, double* second, int n) noexcept
+    {
+        downsampleRun<4> (taps, K, buffer, first, second, n);
+    }
+
+    // Eight outputs per pass in eight of AVX-512's thirty-two registers.
+    __attribute__ ((target ("arch=x86-64-v4")))
+    void upsamplePairAvx512 (const double* taps, int K, const double* buffer, double* first, double* second, int n) noexcept
+    {
+        upsampleRun<8> (taps, K, buffer, first, second, n);
+    }
+
+    __attribute__ ((target ("arch=x86-64-v4")))
+    void downsamplePairAvx512 (const double* taps, int K, const double* buffer, double* first, double* second, int n) noexcept
+    {
+        downsampleRun<8> (taps, K, buffer, first, second, n);
+    }
+
+    PairLoops pickPairLoops()
+    {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq") && __builtin_cpu_supports ("avx512vl")
+            && __builtin_cpu_supports ("avx512bw") && __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
+            return { upsamplePairAvx512, downsamplePairAvx512 };
+        if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") && __builtin_cpu_supports ("bmi2"))
+            return { upsamplePairAvx2, downsamplePairAvx2 };
+        return {};
+    }
+#else
+    PairLoops pickPairLoops() { return {}; }
+#endif
+
+    // Picked once while the library loads, never on an audio thread.
+    const PairLoops pairLoops = pickPairLoops();
 }
 
 FirHalfbandStage::FirHalfbandStage (const std::vector<double>& taps, int channels, int maxSlow, int extraDownDelay)
@@ -160,8 +219,8 @@ void FirHalfbandStage::upsample (const double* const* input, double* const* outp
         for (int i = 0; i < n; ++i)
             buffer[upHistory + i] = DoublePair::gather (input[ch.first], input[ch.second], i);
 
-        upsamplePair (reinterpret_cast<const double*> (upTaps.data()), K, reinterpret_cast<const double*> (buffer), output[ch.first],
-                      output[ch.second], n);
+        pairLoops.upsample (reinterpret_cast<const double*> (upTaps.data()), K, reinterpret_cast<const double*> (buffer),
+                            output[ch.first], output[ch.second], n);
         std::copy (buffer + n, buffer + n + upHistory, buffer);
     }
 }
@@ -179,8 +238,8 @@ void FirHalfbandStage::downsample (const double* const* input, double* const* ou
         for (int i = 0; i < 2 * n; ++i)
             buffer[downHistory + i] = DoublePair::gather (input[ch.first], input[ch.second], i);
 
-        downsamplePair (reinterpret_cast<const double*> (downTaps.data()), K, reinterpret_cast<const double*> (buffer), output[ch.first],
-                        output[ch.second], n);
+        pairLoops.downsample (reinterpret_cast<const double*> (downTaps.data()), K, reinterpret_cast<const double*> (buffer),
+                              output[ch.first], output[ch.second], n);
         std::copy (buffer + 2 * n, buffer + 2 * n + downHistory, buffer);
     }
 }
