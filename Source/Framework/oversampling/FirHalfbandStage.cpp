@@ -1,4 +1,5 @@
 #include "oversampling/FirHalfbandStage.h"
+#include "oversampling/VectorLevel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -170,12 +171,12 @@ namespace
 
     PairLoops pickPairLoops()
     {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq") && __builtin_cpu_supports ("avx512vl")
-            && __builtin_cpu_supports ("avx512bw") && __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
-            return { upsamplePairAvx512, downsamplePairAvx512 };
-        if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") && __builtin_cpu_supports ("bmi2"))
-            return { upsamplePairAvx2, downsamplePairAvx2 };
+        switch (detectVectorLevel())
+        {
+            case VectorLevel::avx512: return { upsamplePairAvx512, downsamplePairAvx512 };
+            case VectorLevel::avx2:   return { upsamplePairAvx2, downsamplePairAvx2 };
+            case VectorLevel::base:   break;
+        }
         return {};
     }
 #else

@@ -1,4 +1,5 @@
 #include "oversampling/Oversampler.h"
+#include "oversampling/VectorLevel.h"
 
 #include <cstring>
 
@@ -166,12 +167,12 @@ namespace
 
     RowKernels pickRowKernels()
     {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq") && __builtin_cpu_supports ("avx512vl")
-            && __builtin_cpu_supports ("avx512bw") && __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
-            return { interpolateRowAvx512, decimateRowAvx512 };
-        if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") && __builtin_cpu_supports ("bmi2"))
-            return { interpolateRowAvx2, decimateRowAvx2 };
+        switch (detectVectorLevel())
+        {
+            case VectorLevel::avx512: return { interpolateRowAvx512, decimateRowAvx512 };
+            case VectorLevel::avx2:   return { interpolateRowAvx2, decimateRowAvx2 };
+            case VectorLevel::base:   break;
+        }
         return {};
     }
 #else
