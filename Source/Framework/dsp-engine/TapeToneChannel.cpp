@@ -201,39 +201,37 @@ TAPETONE_INLINE double TapeToneChannel::blockDc (double y)
     return o;
 }
 
-TAPETONE_INLINE double TapeToneChannel::designAndFilter (const Stage& stage, double hs, double hc, double ls, double lc, double compressorLogGain)
+TAPETONE_INLINE TapeToneChannel::LevelGains TapeToneChannel::logGains (const Stage& stage, double compressorLogGain) const
+{
+    using namespace vecmath;
+    const f64x4 lv = broadcast (level);
+    return { load (bellLogGainPerLevel.data()) * lv, load (bellLogGainPerLevel.data() + 4) * lv,
+             f64x4 { bellLogGainPerLevel[8] * level, shelfLogRootGainScale * (shelfLevelScale * level - 1.0), stage.onePoleExponent,
+                     compressorLogGain } };
+}
+
+TAPETONE_INLINE void TapeToneChannel::design (double hs, double hc, double ls, double lc, const LevelGains& gains, SampleDesign& out) const
 {
     using namespace vecmath;
 
     // The sections live in four vectors of four lanes: bells 1-4, bells 5-8, then
     // (bell 9, shelf, high-pass, low-pass 1) and (low-pass 2-4, unused). Everything below
     // stays in registers from the designs to the state update.
-    const f64x4 one = broadcast (1.0), zero = broadcast (0.0), two = broadcast (2.0);
+    const f64x4 one = broadcast (1.0), zero = broadcast (0.0);
     auto loadLanes = [] (const auto& array, int v) __attribute__ ((always_inline)) { return load (array.data() + v); };
-    auto loadMask = [] (const auto& array, int v) __attribute__ ((always_inline))
-    {
-        i64x4 m;
-        std::memcpy (&m, array.data() + v, sizeof m);
-        return m;
-    };
 
-    // The level-dependent gains as exponentials: A of each bell, the square root of the
-    // shelf's A, the one-pole's decay and the compressor's curve gain.
-    const f64x4 lv = broadcast (level);
-    const f64x4 gains0 = vecmath::exp (loadLanes (bellLogGainPerLevel, 0) * lv);
-    const f64x4 gains1 = vecmath::exp (loadLanes (bellLogGainPerLevel, 4) * lv);
-    const f64x4 gains2 = vecmath::exp (f64x4 { bellLogGainPerLevel[8] * level, shelfLogRootGainScale * (shelfLevelScale * level - 1.0),
-                                               stage.onePoleExponent, compressorLogGain });
+    const f64x4& gains0 = gains.bells1to4;
+    const f64x4& gains1 = gains.bells5to8;
+    const f64x4& gains2 = gains.others;
 
     // Each section's integrator coefficients are 1 / (1 + g (g + damping)) and its multiples
     // by g, written as P / Q, R / Q and S / Q so that one division serves all three.
     // Bells: a boost (A >= 1) damps with k / A, so multiply through by A; a cut (A <= 1)
     // damps with k A. max (A, 1) and min (A, 1) pick the factors without a branch.
-    struct Design { f64x4 p, r, s, q, m0, m1, m2; };
     auto bells = [&] (int v, const f64x4& a) __attribute__ ((always_inline))
     {
         const f64x4 g = loadLanes (bellG, v);
-        Design d;
+        SectionDesign d;
         d.p = a > one ? a : one;
         d.r = g * d.p;
         d.s = g * d.r;
@@ -243,7 +241,12 @@ TAPETONE_INLINE double TapeToneChannel::designAndFilter (const Stage& stage, dou
         d.m2 = zero;
         return d;
     };
-    Design d[4] = { bells (0, gains0), bells (4, gains1), bells (8, gains2), {} };
+    // The last vector is written (and read) only when its sections are in use: left
+    // uninitialised, it costs nothing per sample.
+    SectionDesign* d = out.vectors;
+    d[0] = bells (0, gains0);
+    d[1] = bells (4, gains1);
+    d[2] = bells (8, gains2);
 
     // Lanes 9..11: shelf (A = gains2[1]^2, g scaled by sqrt A, damping 1 / Q), high-pass and
     // low-pass 1 (g = sin / cos of the prewarped angle: P = cos^2, R = sin cos, S = sin^2).
@@ -260,7 +263,7 @@ TAPETONE_INLINE double TapeToneChannel::designAndFilter (const Stage& stage, dou
     d[2].m1 = f64x4 { d[2].m1[0], shelfK * (1.0 - shelfGain) * shelfGain, -highPassK, 0.0 };
     d[2].m2 = f64x4 { 0.0, 1.0 - shelfGain * shelfGain, -1.0, 1.0 };
 
-    const int vectors = lastVectorInUse ? 4 : 3;
+    out.count = lastVectorInUse ? 4 : 3;
     if (lastVectorInUse)
     {
         d[3].p = broadcast (lc2);
@@ -272,6 +275,23 @@ TAPETONE_INLINE double TapeToneChannel::designAndFilter (const Stage& stage, dou
         d[3].m2 = one;
     }
 
+}
+
+TAPETONE_INLINE double TapeToneChannel::filter (const Stage& stage, const SampleDesign& d, const vecmath::f64x4 (&inverseQ)[4],
+                                                const LevelGains& gains)
+{
+    using namespace vecmath;
+
+    const f64x4 one = broadcast (1.0), zero = broadcast (0.0), two = broadcast (2.0);
+    auto loadMask = [] (const auto& array, int v) __attribute__ ((always_inline))
+    {
+        i64x4 m;
+        std::memcpy (&m, array.data() + v, sizeof m);
+        return m;
+    };
+    const f64x4& gains2 = gains.others;
+    const int vectors = d.count;
+
     // StateVariableFilter::processSample for every section, split so that only one
     // multiply-add per section waits for the previous section's output:
     //   band = a2 x + bandRest, low = a3 x + lowRest (the rests depend on the state only),
@@ -280,16 +300,16 @@ TAPETONE_INLINE double TapeToneChannel::designAndFilter (const Stage& stage, dou
     f64x4 a2[4], a3[4], bandRest[4], lowRest[4], through[4], rest[4], ic1[4], ic2[4];
     for (int v = 0; v < vectors; ++v)
     {
-        const f64x4 inverse = one / d[v].q;
-        const f64x4 c1 = d[v].p * inverse;
-        a2[v] = d[v].r * inverse;
-        a3[v] = d[v].s * inverse;
+        const f64x4& inverse = inverseQ[v];
+        const f64x4 c1 = d.vectors[v].p * inverse;
+        a2[v] = d.vectors[v].r * inverse;
+        a3[v] = d.vectors[v].s * inverse;
         ic1[v] = load (integrator1.data() + 4 * v);
         ic2[v] = load (integrator2.data() + 4 * v);
         bandRest[v] = c1 * ic1[v] - a2[v] * ic2[v];
         lowRest[v] = ic2[v] + a2[v] * ic1[v] - a3[v] * ic2[v];
-        through[v] = d[v].m0 + d[v].m1 * a2[v] + d[v].m2 * a3[v];
-        rest[v] = d[v].m1 * bandRest[v] + d[v].m2 * lowRest[v];
+        through[v] = d.vectors[v].m0 + d.vectors[v].m1 * a2[v] + d.vectors[v].m2 * a3[v];
+        rest[v] = d.vectors[v].m1 * bandRest[v] + d.vectors[v].m2 * lowRest[v];
         if (v >= 2) // the bells are always in use; the low-pass sections may not be
         {
             const i64x4 inChain = loadMask (laneInChain, 4 * v);
@@ -371,7 +391,14 @@ double TapeToneChannel::processSample (double x)
     f64x4 sine, cosine;
     sinCosFirstQuadrant (f64x4 { stage.highPassAngle, stage.lowPassAngle, 0.0, 0.0 }, sine, cosine);
     const double logEnvelope = std::log (stage.compressorEnvelope);
-    return designAndFilter (stage, sine[0], cosine[0], sine[1], cosine[1], compressorLogGain (stage, logEnvelope)) * outputGain;
+    LevelGains gains = logGains (stage, compressorLogGain (stage, logEnvelope));
+    gains = { vecmath::exp (gains.bells1to4), vecmath::exp (gains.bells5to8), vecmath::exp (gains.others) };
+    SampleDesign d;
+    design (sine[0], cosine[0], sine[1], cosine[1], gains, d);
+    f64x4 inverseQ[4];
+    for (int v = 0; v < d.count; ++v)
+        inverseQ[v] = broadcast (1.0) / d.vectors[v].q;
+    return filter (stage, d, inverseQ, gains) * outputGain;
 }
 
 // Compiled three times and picked at load time by the processor's features: the vector
@@ -396,8 +423,35 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
         sinCosFirstQuadrant (f64x4 { stageA.highPassAngle, stageA.lowPassAngle, stageB.highPassAngle, stageB.lowPassAngle }, sine, cosine);
         const f64x4 logs = vecmath::log (f64x4 { stageA.compressorEnvelope, stageB.compressorEnvelope, 1.0, 1.0 });
 
-        const double yA = a.designAndFilter (stageA, sine[0], cosine[0], sine[1], cosine[1], a.compressorLogGain (stageA, logs[0])) * a.outputGain;
-        const double yB = b.designAndFilter (stageB, sine[2], cosine[2], sine[3], cosine[3], b.compressorLogGain (stageB, logs[1])) * b.outputGain;
+        // The gains' exponentials of both channels, eight lanes at a time.
+        LevelGains gainsA = a.logGains (stageA, a.compressorLogGain (stageA, logs[0]));
+        LevelGains gainsB = b.logGains (stageB, b.compressorLogGain (stageB, logs[1]));
+        for (auto member : { &LevelGains::bells1to4, &LevelGains::bells5to8, &LevelGains::others })
+        {
+            const f64x8 both = vecmath::exp (join (gainsA.*member, gainsB.*member));
+            gainsA.*member = lowHalf (both);
+            gainsB.*member = highHalf (both);
+        }
+
+        // Both channels' designs, then the reciprocals of their Q vectors eight lanes at a time.
+        SampleDesign designA, designB;
+        a.design (sine[0], cosine[0], sine[1], cosine[1], gainsA, designA);
+        b.design (sine[2], cosine[2], sine[3], cosine[3], gainsB, designB);
+        f64x4 inverseA[4], inverseB[4];
+        const int shared = std::min (designA.count, designB.count);
+        for (int v = 0; v < shared; ++v)
+        {
+            const f64x8 both = Lanes<f64x8>::splat (1.0) / join (designA.vectors[v].q, designB.vectors[v].q);
+            inverseA[v] = lowHalf (both);
+            inverseB[v] = highHalf (both);
+        }
+        for (int v = shared; v < designA.count; ++v)
+            inverseA[v] = broadcast (1.0) / designA.vectors[v].q;
+        for (int v = shared; v < designB.count; ++v)
+            inverseB[v] = broadcast (1.0) / designB.vectors[v].q;
+
+        const double yA = a.filter (stageA, designA, inverseA, gainsA) * a.outputGain;
+        const double yB = b.filter (stageB, designB, inverseB, gainsB) * b.outputGain;
         outA[i] = yA;
         outB[i] = yB;
     }

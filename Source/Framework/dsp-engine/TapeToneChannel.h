@@ -2,6 +2,7 @@
 
 #include "TapeCharacterPreset.h"
 #include "TapeToneCompressor.h"
+#include "VectorMath.h"
 
 #include <array>
 #include <cstdint>
@@ -83,10 +84,32 @@ private:
     double detect (double u);
     double saturate (double u) const;
     double blockDc (double y);
-    /** Designs every section for this sample's level, applies the compressor's gain and runs
-        the sections (and the one-pole); returns the result before the output gain. */
-    double designAndFilter (const Stage& stage, double highPassSin, double highPassCos, double lowPassSin, double lowPassCos,
-                            double compressorLogGain);
+    /** Four lanes each: A of bells 1-4, of bells 5-8, then (A of bell 9, the square root of
+        the shelf's A, the one-pole's decay, the compressor's curve gain); or the natural
+        logarithms of those. */
+    struct LevelGains
+    {
+        vecmath::f64x4 bells1to4, bells5to8, others;
+    };
+    /** The logarithms of this sample's level-dependent gains. */
+    LevelGains logGains (const Stage& stage, double compressorLogGain) const;
+    /** Every section's design for one sample: its integrator coefficients are P / Q, R / Q
+        and S / Q, its output mixes the input (m0), band (m1) and low-pass (m2) signals. */
+    struct SectionDesign
+    {
+        vecmath::f64x4 p, r, s, q, m0, m1, m2;
+    };
+    struct SampleDesign
+    {
+        SectionDesign vectors[4];
+        int count = 3; // vectors in use
+    };
+    /** Designs every section from the gains. */
+    void design (double highPassSin, double highPassCos, double lowPassSin, double lowPassCos, const LevelGains& gains,
+                 SampleDesign& out) const;
+    /** Applies the compressor's gain and runs the sections (and the one-pole) with the design
+        and the reciprocals of its Q vectors; returns the result before the output gain. */
+    double filter (const Stage& stage, const SampleDesign& design, const vecmath::f64x4 (&inverseQ)[4], const LevelGains& gains);
 
     const TapeCharacterPreset& format() const { return tapeCharacterPresets()[(size_t) selectedFormat]; }
 

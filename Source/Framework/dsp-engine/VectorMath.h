@@ -20,7 +20,31 @@ namespace vecmath
     using f64x4 = double __attribute__ ((vector_size (32)));
     using i64x4 = int64_t __attribute__ ((vector_size (32)));
 
+    // Eight lanes: two channels' four-lane vectors side by side, for the kernels that are
+    // lane by lane (exp), so that AVX-512 serves both channels with one instruction.
+    using f64x8 = double __attribute__ ((vector_size (64)));
+    using i64x8 = int64_t __attribute__ ((vector_size (64)));
+
     VECMATH_INLINE f64x4 broadcast (double x) { return f64x4 { x, x, x, x }; }
+
+    template <typename V> struct Lanes;
+    template <> struct Lanes<f64x4>
+    {
+        using Int = i64x4;
+        static VECMATH_INLINE f64x4 splat (double x) { return f64x4 { x, x, x, x }; }
+    };
+    template <> struct Lanes<f64x8>
+    {
+        using Int = i64x8;
+        static VECMATH_INLINE f64x8 splat (double x) { return f64x8 { x, x, x, x, x, x, x, x }; }
+    };
+
+    VECMATH_INLINE f64x8 join (const f64x4& low, const f64x4& high)
+    {
+        return __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+    VECMATH_INLINE f64x4 lowHalf (const f64x8& v) { return __builtin_shufflevector (v, v, 0, 1, 2, 3); }
+    VECMATH_INLINE f64x4 highHalf (const f64x8& v) { return __builtin_shufflevector (v, v, 4, 5, 6, 7); }
 
     VECMATH_INLINE f64x4 load (const double* p)
     {
@@ -32,36 +56,39 @@ namespace vecmath
     VECMATH_INLINE void store (double* p, const f64x4& v) { std::memcpy (p, &v, sizeof v); }
 
     /** e^x; exact 1 for x = 0. Arguments are limited to +-700. */
-    VECMATH_INLINE f64x4 exp (const f64x4& argument)
+    template <typename V>
+    VECMATH_INLINE V exp (const V& argument)
     {
-        f64x4 x = argument;
-        const f64x4 lo = broadcast (-700.0), hi = broadcast (700.0);
+        using Int = typename Lanes<V>::Int;
+        auto broadcast = [] (double v) { return Lanes<V>::splat (v); };
+        V x = argument;
+        const V lo = broadcast (-700.0), hi = broadcast (700.0);
         x = x < lo ? lo : x;
         x = x > hi ? hi : x;
 
         // x = k ln2 + r with |r| <= ln2 / 2; adding 1.5 * 2^52 rounds x / ln2 to an integer
         // that also sits in the low bits of the sum.
-        const f64x4 shifter = broadcast (6755399441055744.0);
-        const f64x4 t = x * broadcast (1.4426950408889634) + shifter;
-        const f64x4 k = t - shifter;
-        const f64x4 r = (x - k * broadcast (6.93147180369123816490e-01)) - k * broadcast (1.90821492927058770002e-10);
+        const V shifter = broadcast (6755399441055744.0);
+        const V t = x * broadcast (1.4426950408889634) + shifter;
+        const V k = t - shifter;
+        const V r = (x - k * broadcast (6.93147180369123816490e-01)) - k * broadcast (1.90821492927058770002e-10);
 
         // Taylor series to r^13 (the remainder is below 1e-17 on |r| <= 0.347), evaluated
         // in Estrin's scheme: pairs, then pairs of pairs, which keeps the dependency chain
         // four multiply-adds deep instead of thirteen.
-        const f64x4 r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
-        auto c = [] (double v) { return broadcast (v); };
-        const f64x4 q0 = c (1.0) + c (1.0) * r;
-        const f64x4 q1 = c (1.0 / 2.0) + c (1.0 / 6.0) * r;
-        const f64x4 q2 = c (1.0 / 24.0) + c (1.0 / 120.0) * r;
-        const f64x4 q3 = c (1.0 / 720.0) + c (1.0 / 5040.0) * r;
-        const f64x4 q4 = c (1.0 / 40320.0) + c (1.0 / 362880.0) * r;
-        const f64x4 q5 = c (1.0 / 3628800.0) + c (1.0 / 39916800.0) * r;
-        const f64x4 q6 = c (1.0 / 479001600.0) + c (1.0 / 6227020800.0) * r;
-        const f64x4 p = (q0 + q1 * r2) + (q2 + q3 * r2) * r4 + ((q4 + q5 * r2) + q6 * r4) * r8;
+        const V r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+        auto c = [] (double v) { return Lanes<V>::splat (v); };
+        const V q0 = c (1.0) + c (1.0) * r;
+        const V q1 = c (1.0 / 2.0) + c (1.0 / 6.0) * r;
+        const V q2 = c (1.0 / 24.0) + c (1.0 / 120.0) * r;
+        const V q3 = c (1.0 / 720.0) + c (1.0 / 5040.0) * r;
+        const V q4 = c (1.0 / 40320.0) + c (1.0 / 362880.0) * r;
+        const V q5 = c (1.0 / 3628800.0) + c (1.0 / 39916800.0) * r;
+        const V q6 = c (1.0 / 479001600.0) + c (1.0 / 6227020800.0) * r;
+        const V p = (q0 + q1 * r2) + (q2 + q3 * r2) * r4 + ((q4 + q5 * r2) + q6 * r4) * r8;
 
-        const i64x4 kBits = (i64x4) t - (i64x4) shifter;
-        const f64x4 scale = (f64x4) ((kBits + 1023) << 52);
+        const Int kBits = (Int) t - (Int) shifter;
+        const V scale = (V) ((kBits + 1023) << 52);
         return p * scale;
     }
 

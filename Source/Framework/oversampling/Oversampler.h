@@ -14,17 +14,15 @@
 
 namespace OversamplerDetail
 {
-    /** Adds one tap to T independent sums. Each sum takes its products one at a time in the order
-        the caller gives them, so a tile of T outputs gives bit for bit the same values as T scalar
-        loops, while the compiler is free to put the T lanes side by side in vector registers. */
-    template <std::size_t T>
-    inline void addTap (double (&sums)[T], double coefficient, const double* samples) noexcept
-    {
-        for (std::size_t t = 0; t < T; ++t)
-            sums[t] += coefficient * samples[t];
-    }
+    /** out[F*t + p] for t in 0 .. count-1: the sum over k from M down to -M of
+        coefficients[|F*k - p|] * s[t + k], products added one at a time in that order. */
+    void interpolateRow (const double* coefficients, int F, int M, const double* s, int p, double* out, std::size_t count) noexcept;
 
-    constexpr std::size_t tileSize = 8;
+    /** output[t] for t in 0 .. count-1: (1/F) x the sum of coefficients[k] * d[F*t - k] for k = 1 .. F*M,
+        then of coefficients[k] * d[F*t + k] for k = 0 .. F*M, where d[F*i + c - F*M] is
+        phases[(c mod F) x stride + i + c div F]; products added one at a time in that order. */
+    void decimateRow (const double* coefficients, int F, int M, const double* phases, std::size_t stride, double* output,
+                      std::size_t count) noexcept;
 }
 
 /** Linear-phase windowed-sinc resampler by a factor F, with a filter that reaches M base-rate
@@ -174,8 +172,6 @@ private:
 
     void upsampleChannel (std::size_t ch, std::size_t n) noexcept
     {
-        using OversamplerDetail::tileSize;
-
         // s[-M .. n+M-1] in one line: the delay line (older half of the filter) then the work buffer.
         double* line = upsampleLine.data();
         upsampleDelay[ch].copyInOrder (line);
@@ -189,15 +185,7 @@ private:
             out[F * m] = s[m];
 
         for (int p = 1; p < F; ++p)
-        {
-            const double* centre = s;
-            double* destination = out;
-            std::size_t remaining = n;
-            for (; remaining >= tileSize; remaining -= tileSize, centre += tileSize, destination += F * tileSize)
-                interpolate<tileSize> (centre, p, destination);
-            for (; remaining > 0; --remaining, ++centre, destination += F)
-                interpolate<1> (centre, p, destination);
-        }
+            OversamplerDetail::interpolateRow (coefficients.data(), F, M, s, p, out, n);
 
         auto& delay = upsampleDelay[ch];
         for (std::size_t i = 0; i < n; ++i)
@@ -207,24 +195,8 @@ private:
             history.write (s[n + i]);
     }
 
-    /** out[F*t + p] for T consecutive base positions starting at s[0]: the sum over k from M down
-        to -M of h[|F*k - p|] * s[t + k]. */
-    template <std::size_t T>
-    void interpolate (const double* s, int p, double* out) const noexcept
-    {
-        double sums[T] = {};
-        for (int k = M; k >= 1; --k)
-            OversamplerDetail::addTap<T> (sums, coefficients[std::size_t (F * k - p)], s + k);
-        for (int k = 0; k <= M; ++k)
-            OversamplerDetail::addTap<T> (sums, coefficients[std::size_t (F * k + p)], s - k);
-        for (std::size_t t = 0; t < T; ++t)
-            out[F * t + std::size_t (p)] = sums[t];
-    }
-
     void downsampleChannel (std::size_t ch, double* output, std::size_t n, std::size_t length) noexcept
     {
-        using OversamplerDetail::tileSize;
-
         // The stream d[-F*M ..] (delay line, then the work buffer) split into its F phases, so that
         // d[F*i + c - F*M] = phase (c mod F) at index i + c div F: neighbouring outputs read
         // neighbouring elements.
@@ -242,13 +214,7 @@ private:
             }
         }
 
-        const double* phase = downsamplePhases.data();
-        double* destination = output;
-        std::size_t remaining = n;
-        for (; remaining >= tileSize; remaining -= tileSize, phase += tileSize, destination += tileSize)
-            decimate<tileSize> (phase, destination);
-        for (; remaining > 0; --remaining, ++phase, ++destination)
-            decimate<1> (phase, destination);
+        OversamplerDetail::decimateRow (coefficients.data(), F, M, downsamplePhases.data(), stride, output, n);
 
         auto& delayLine = downsampleDelay[ch];
         for (std::size_t j = 0; j < F * n; ++j)
@@ -256,29 +222,6 @@ private:
         auto& history = downsampleHistory[ch];
         for (std::size_t j = 0; j < std::size_t (F * M); ++j)
             history.write (work[length + j]);
-    }
-
-    /** output[t] for T consecutive outputs, the first at the phases' start: (1/F) x the sum of h[k] * d[F*i - k] for
-        k = 1 .. F*M, then of h[k] * d[F*i + k] for k = 0 .. F*M. */
-    template <std::size_t T>
-    void decimate (const double* phases, double* output) const noexcept
-    {
-        const std::size_t stride = phaseStride();
-        double sums[T] = {};
-
-        std::size_t k = 1;
-        for (int a = M - 1; a >= 0; --a)
-            for (int r = F - 1; r >= 0; --r, ++k)
-                OversamplerDetail::addTap<T> (sums, coefficients[k], phases + std::size_t (r) * stride + std::size_t (a));
-
-        k = 0;
-        for (int a = M; a <= 2 * M; ++a)
-            for (int r = 0; r < F && k <= std::size_t (F * M); ++r, ++k)
-                OversamplerDetail::addTap<T> (sums, coefficients[k], phases + std::size_t (r) * stride + std::size_t (a));
-
-        constexpr double inverseFactor = 1.0 / F;
-        for (std::size_t t = 0; t < T; ++t)
-            output[t] = sums[t] * inverseFactor;
     }
 
     std::size_t phaseStride() const noexcept { return downsamplePhases.size() / F; }
