@@ -127,6 +127,8 @@ private:
     void processCoreDouble (juce::AudioBuffer<double>& buffer, int numChannels, int numSamples);
     template <typename Sample> void runMain (juce::AudioBuffer<Sample>& buffer, int numChannels, int numSamples);
     template <typename Sample> void copyMonoInputToRight (juce::AudioBuffer<Sample>& buffer) const;
+    /** The work every block does before its audio: mono input, transport, modulation, parameter writes, latency. */
+    template <typename Sample> void beginBlock (juce::AudioBuffer<Sample>& buffer);
     template <typename Sample> void bypass (juce::AudioBuffer<Sample>& buffer) const;
     void runGraphOnWorkBuffers (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples,
                                 void (DSPProcessor::*graph) (double*, double*, int, int));

@@ -135,6 +135,20 @@ void FrameworkProcessor::copyMonoInputToRight (juce::AudioBuffer<Sample>& buffer
         buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
 }
 
+template <typename Sample>
+void FrameworkProcessor::beginBlock (juce::AudioBuffer<Sample>& buffer)
+{
+    copyMonoInputToRight (buffer);
+    HostTransportState::updateFrom (getPlayHead());
+
+    // Modulation sources advance, then every bound value reaches its zones before any graph runs.
+    parameterBridge.processEnvelopeFollowers (buffer);
+    parameterBridge.processLFOs (buffer.getNumSamples());
+    parameterBridge.pushParametersToZones();
+
+    checkLatency();
+}
+
 void FrameworkProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -142,14 +156,7 @@ void FrameworkProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     if (buffer.getNumChannels() == 0)
         return;
 
-    copyMonoInputToRight (buffer);
-    HostTransportState::updateFrom (getPlayHead());
-
-    parameterBridge.processEnvelopeFollowers (buffer);
-    parameterBridge.processLFOs (buffer.getNumSamples());
-    parameterBridge.pushParametersToZones();
-
-    checkLatency();
+    beginBlock (buffer);
 
     const auto config = configInForce();
     const int fadeLength = OversamplingChangeCycle::fadeLengthFor (getSampleRate());
@@ -189,14 +196,7 @@ void FrameworkProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::
     if (buffer.getNumChannels() == 0)
         return;
 
-    copyMonoInputToRight (buffer);
-    HostTransportState::updateFrom (getPlayHead());
-
-    parameterBridge.processEnvelopeFollowers (buffer);
-    parameterBridge.processLFOs (buffer.getNumSamples());
-    parameterBridge.pushParametersToZones();
-
-    checkLatency();
+    beginBlock (buffer);
 
     // The double-precision path applies a change at once, without fade or silence.
     auto config = configInForce();
