@@ -125,7 +125,7 @@ ClapPlugin::~ClapPlugin()
     {
         processor->removeListener (this);
         processor->setPlayHead (nullptr);
-        juce::MessageManager::Lock lock; // the processor's teardown may touch message-thread objects
+        const juce::MessageManagerLock messageThreadHeld; // teardown touches message-thread objects
         processor.reset();
     }
 }
@@ -141,7 +141,7 @@ bool ClapPlugin::init()
         return false;
 
     {
-        juce::MessageManager::Lock lock;
+        const juce::MessageManagerLock messageThreadHeld; // construction registers with message-thread objects
         processor.reset (createPluginFilter());
     }
     if (processor == nullptr)
