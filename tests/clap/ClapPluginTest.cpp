@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <unistd.h>
@@ -324,4 +325,36 @@ TEST_F (ClapPluginTest, StateSaveAndLoadRestoresEveryValue)
         params->get_value (plugin, info.id, &value);
         EXPECT_NEAR (value, saved[info.id], 1e-4 * (info.max_value - info.min_value)) << name;
     }
+}
+
+TEST_F (ClapPluginTest, OfflineRenderingTakesTheOfflineOversamplingSettings)
+{
+    // Settings for offline rendering: 2x with the linear-phase windowed-sinc filter, whose
+    // latency (64 base-rate samples) shows which settings the plug-in runs with.
+    const auto settings = home->path / ".config" / "Orvane" / "Vyr" / "Settings" / "settings.xml";
+    std::filesystem::create_directories (settings.parent_path());
+    {
+        std::ofstream file (settings);
+        file << R"(<?xml version="1.0" encoding="UTF-8"?><GlobalSettings version="1" pluginName="Vyr">)"
+             << R"(<Oversampling defaultFactor="1" offlineRenderFactor="2" offlineRenderFilterType="Linear Phase Standard"/>)"
+             << "</GlobalSettings>";
+    }
+    auto* offline = host->createPlugin ("com.orvane.vyr");
+    ASSERT_TRUE (offline->init (offline));
+    auto* render = ClapTestHost::extension<clap_plugin_render_t> (offline, CLAP_EXT_RENDER);
+    auto* latency = ClapTestHost::extension<clap_plugin_latency_t> (offline, CLAP_EXT_LATENCY);
+    ASSERT_NE (render, nullptr);
+    EXPECT_FALSE (render->set (offline, 7)); // no such mode
+
+    ASSERT_TRUE (render->set (offline, CLAP_RENDER_OFFLINE));
+    ASSERT_TRUE (offline->activate (offline, 48000.0, 1, 512));
+    EXPECT_EQ (latency->get (offline), 960u + 64u);
+    offline->deactivate (offline);
+
+    ASSERT_TRUE (render->set (offline, CLAP_RENDER_REALTIME));
+    ASSERT_TRUE (offline->activate (offline, 48000.0, 1, 512));
+    EXPECT_EQ (latency->get (offline), 960u);
+    offline->deactivate (offline);
+    offline->destroy (offline);
+    std::filesystem::remove (settings);
 }
