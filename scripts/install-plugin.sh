@@ -3,7 +3,7 @@
 # copy is replaced in one rename, so a host scanning the folder never sees half a plug-in.
 # Usage: install-plugin.sh <built plug-in> <check file inside it, or "."> <target folder>
 set -euo pipefail
-plugin="$1"
+plugin="$(realpath -m "$1")"   # the build passes paths like .../x86_64-linux/../..
 check="$2"
 target_dir="$3"
 name="$(basename "$plugin")"
