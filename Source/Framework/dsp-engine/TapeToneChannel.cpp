@@ -405,19 +405,32 @@ TAPETONE_INLINE void TapeToneChannel::filterPair (TapeToneChannel& a, TapeToneCh
     if (b.compressor.isActive())
         oB = b.compressor.applyGain (oB, gainsB.others[3]);
 
+    // Each section maps its input x to through x + rest. Within a vector, the input of lane
+    // k is the composition of the maps of lanes 0..k-1 applied to the vector's input, which
+    // a scan over the lanes forms (each half on its own) without waiting for the signal;
+    // the signal then needs one multiply-add per vector and one for the vector's last lane.
+    auto shiftedByOne = [] (const V& v, const V& fill) __attribute__ ((always_inline))
+    { return __builtin_shufflevector (v, fill, 8, 0, 1, 2, 8, 4, 5, 6); };
+    auto shiftedByTwo = [] (const V& v, const V& fill) __attribute__ ((always_inline))
+    { return __builtin_shufflevector (v, fill, 8, 8, 0, 1, 8, 8, 4, 5); };
+    auto lastLanes = [] (const V& v) __attribute__ ((always_inline)) { return __builtin_shufflevector (v, v, 3, 3, 3, 3, 7, 7, 7, 7); };
+
+    V signal = join (broadcast (oA), broadcast (oB));
     V inputs[vectors];
     for (int v = 0; v < vectors; ++v)
     {
-        const V& t = through[v];
-        const V& r = rest[v];
-        const double xA0 = oA, xB0 = oB;
-        const double xA1 = t[0] * xA0 + r[0], xB1 = t[4] * xB0 + r[4];
-        const double xA2 = t[1] * xA1 + r[1], xB2 = t[5] * xB1 + r[5];
-        const double xA3 = t[2] * xA2 + r[2], xB3 = t[6] * xB2 + r[6];
-        oA = t[3] * xA3 + r[3];
-        oB = t[7] * xB3 + r[7];
-        inputs[v] = join (f64x4 { xA0, xA1, xA2, xA3 }, f64x4 { xB0, xB1, xB2, xB3 });
+        V scale = shiftedByOne (through[v], one), offset = shiftedByOne (rest[v], zero);
+        const V scale1 = shiftedByOne (scale, one), offset1 = shiftedByOne (offset, zero);
+        offset = scale * offset1 + offset;
+        scale = scale * scale1;
+        const V scale2 = shiftedByTwo (scale, one), offset2 = shiftedByTwo (offset, zero);
+        offset = scale * offset2 + offset;
+        scale = scale * scale2;
+        inputs[v] = scale * signal + offset;
+        signal = lastLanes (through[v]) * lastLanes (inputs[v]) + lastLanes (rest[v]);
     }
+    oA = signal[0];
+    oB = signal[4];
 
     for (int v = 0; v < vectors; ++v)
     {
