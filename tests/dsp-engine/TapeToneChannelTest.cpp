@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <complex>
 
 using Response = StateVariableFilter::Response;
@@ -292,4 +293,46 @@ TEST (TapeToneChannel, FormatChangeKeepsSignalState)
     EXPECT_EQ (channel.getSelectedFormat(), micro);
     channel.setCharacter (-3);
     EXPECT_EQ (channel.getSelectedFormat(), halfInch);
+}
+
+TEST (TapeToneChannel, PairProcessingMatchesEachChannelAlone)
+{
+    // processPair runs two channels side by side in shared vectors; any lane of one channel
+    // leaking into the other, or a section count taken from the wrong channel, shows here.
+    // Pairs: one-pole with one-pole, one-pole with one low-pass section (same vector count),
+    // four sections with four, and mixed vector counts both ways.
+    const std::pair<int32_t, int32_t> formatPairs[] = { { halfInch, halfInch }, { halfInch, 2 }, { micro, micro }, { micro, 1 }, { 1, micro } };
+    for (const auto& [formatA, formatB] : formatPairs)
+    {
+        TapeToneChannel pairA, pairB, aloneA, aloneB;
+        for (auto* c : { &pairA, &pairB, &aloneA, &aloneB })
+        {
+            c->prepare (96000);
+            c->setCompression (0.9);
+            c->setIntensity (0.8);
+            c->setSensitivity (3.0);
+        }
+        for (auto* c : { &pairA, &aloneA })
+            c->setCharacter (formatA);
+        for (auto* c : { &pairB, &aloneB })
+            c->setCharacter (formatB);
+
+        constexpr int block = 32;
+        double maxError = 0;
+        for (int start = 0; start < 9600; start += block)
+        {
+            double inA[block], inB[block], outA[block], outB[block];
+            for (int i = 0; i < block; ++i)
+            {
+                const double n = start + i;
+                inA[i] = 1.5 * std::sin (n * 0.013) * std::sin (n * 0.0007);
+                inB[i] = 0.7 * std::sin (n * 0.21);
+            }
+            TapeToneChannel::processPair (pairA, pairB, inA, inB, outA, outB, block);
+            for (int i = 0; i < block; ++i)
+                maxError = std::max ({ maxError, std::abs (outA[i] - aloneA.processSample (inA[i])),
+                                       std::abs (outB[i] - aloneB.processSample (inB[i])) });
+        }
+        EXPECT_LT (maxError, 1e-9) << "formats " << formatA << ", " << formatB;
+    }
 }

@@ -355,6 +355,110 @@ TAPETONE_INLINE double TapeToneChannel::filter (const Stage& stage, const Sample
     return o;
 }
 
+template <int vectors>
+TAPETONE_INLINE void TapeToneChannel::filterPair (TapeToneChannel& a, TapeToneChannel& b, const Stage& stageA, const Stage& stageB,
+                                                  const SampleDesign& designA, const SampleDesign& designB,
+                                                  const vecmath::f64x8 (&inverseQ)[4], const LevelGains& gainsA, const LevelGains& gainsB,
+                                                  double& resultA, double& resultB)
+{
+    using namespace vecmath;
+
+    // The same equations as filter, with channel a in lanes 0-3 and channel b in lanes 4-7
+    // of every vector, so that one eight-lane instruction serves both channels.
+    using V = f64x8;
+    const V one = Lanes<V>::splat (1.0), zero = Lanes<V>::splat (0.0), two = Lanes<V>::splat (2.0);
+    auto both = [&] (int v, f64x4 SectionDesign::*member) __attribute__ ((always_inline))
+    { return join (designA.vectors[v].*member, designB.vectors[v].*member); };
+    auto state = [&] (std::array<double, numLanes> TapeToneChannel::*member, int v) __attribute__ ((always_inline))
+    { return join (load ((a.*member).data() + 4 * v), load ((b.*member).data() + 4 * v)); };
+    auto inChain = [&] (int v) __attribute__ ((always_inline))
+    {
+        i64x4 maskA, maskB;
+        std::memcpy (&maskA, a.laneInChain.data() + 4 * v, sizeof maskA);
+        std::memcpy (&maskB, b.laneInChain.data() + 4 * v, sizeof maskB);
+        return join (maskA, maskB);
+    };
+    V a2[vectors], a3[vectors], bandRest[vectors], lowRest[vectors], through[vectors], rest[vectors], ic1[vectors], ic2[vectors];
+    for (int v = 0; v < vectors; ++v)
+    {
+        const V c1 = both (v, &SectionDesign::p) * inverseQ[v];
+        a2[v] = both (v, &SectionDesign::r) * inverseQ[v];
+        a3[v] = both (v, &SectionDesign::s) * inverseQ[v];
+        ic1[v] = state (&TapeToneChannel::integrator1, v);
+        ic2[v] = state (&TapeToneChannel::integrator2, v);
+        bandRest[v] = c1 * ic1[v] - a2[v] * ic2[v];
+        lowRest[v] = ic2[v] + a2[v] * ic1[v] - a3[v] * ic2[v];
+        const V m1 = both (v, &SectionDesign::m1), m2 = both (v, &SectionDesign::m2);
+        through[v] = both (v, &SectionDesign::m0) + m1 * a2[v] + m2 * a3[v];
+        rest[v] = m1 * bandRest[v] + m2 * lowRest[v];
+        if (v >= 2)
+        {
+            const i64x8 mask = inChain (v);
+            through[v] = mask ? through[v] : one;
+            rest[v] = mask ? rest[v] : zero;
+        }
+    }
+
+    double oA = stageA.signal, oB = stageB.signal;
+    if (a.compressor.isActive())
+        oA = a.compressor.applyGain (oA, gainsA.others[3]);
+    if (b.compressor.isActive())
+        oB = b.compressor.applyGain (oB, gainsB.others[3]);
+
+    // Each section maps its input x to through x + rest. Within a vector, the input of lane
+    // k is the composition of the maps of lanes 0..k-1 applied to the vector's input, which
+    // a scan over the lanes forms (each half on its own) without waiting for the signal;
+    // the signal then needs one multiply-add per vector and one for the vector's last lane.
+    auto shiftedByOne = [] (const V& v, const V& fill) __attribute__ ((always_inline))
+    { return __builtin_shufflevector (v, fill, 8, 0, 1, 2, 8, 4, 5, 6); };
+    auto shiftedByTwo = [] (const V& v, const V& fill) __attribute__ ((always_inline))
+    { return __builtin_shufflevector (v, fill, 8, 8, 0, 1, 8, 8, 4, 5); };
+    auto lastLanes = [] (const V& v) __attribute__ ((always_inline)) { return __builtin_shufflevector (v, v, 3, 3, 3, 3, 7, 7, 7, 7); };
+
+    V signal = join (broadcast (oA), broadcast (oB));
+    V inputs[vectors];
+    for (int v = 0; v < vectors; ++v)
+    {
+        V scale = shiftedByOne (through[v], one), offset = shiftedByOne (rest[v], zero);
+        const V scale1 = shiftedByOne (scale, one), offset1 = shiftedByOne (offset, zero);
+        offset = scale * offset1 + offset;
+        scale = scale * scale1;
+        const V scale2 = shiftedByTwo (scale, one), offset2 = shiftedByTwo (offset, zero);
+        offset = scale * offset2 + offset;
+        scale = scale * scale2;
+        inputs[v] = scale * signal + offset;
+        signal = lastLanes (through[v]) * lastLanes (inputs[v]) + lastLanes (rest[v]);
+    }
+    oA = signal[0];
+    oB = signal[4];
+
+    for (int v = 0; v < vectors; ++v)
+    {
+        V next1 = two * (a2[v] * inputs[v] + bandRest[v]) - ic1[v];
+        V next2 = two * (a3[v] * inputs[v] + lowRest[v]) - ic2[v];
+        if (v >= 2)
+        {
+            const i64x8 mask = inChain (v);
+            next1 = mask ? next1 : ic1[v];
+            next2 = mask ? next2 : ic2[v];
+        }
+        store (a.integrator1.data() + 4 * v, lowHalf (next1));
+        store (b.integrator1.data() + 4 * v, highHalf (next1));
+        store (a.integrator2.data() + 4 * v, lowHalf (next2));
+        store (b.integrator2.data() + 4 * v, highHalf (next2));
+    }
+
+    auto onePole = [] (TapeToneChannel& c, double o, const LevelGains& gains) __attribute__ ((always_inline))
+    {
+        if (! c.onePole)
+            return o;
+        c.onePoleCoef = std::clamp (1.0 - gains.others[2], 0.0, 1.0);
+        return c.onePoleState += (o - c.onePoleState) * c.onePoleCoef;
+    };
+    resultA = onePole (a, oA, gainsA);
+    resultB = onePole (b, oB, gainsB);
+}
+
 TAPETONE_INLINE TapeToneChannel::Stage TapeToneChannel::beginSample (double x)
 {
     inputGain += (inputGainTarget - inputGain) * glideCoef;
@@ -437,21 +541,29 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
         SampleDesign designA, designB;
         a.design (sine[0], cosine[0], sine[1], cosine[1], gainsA, designA);
         b.design (sine[2], cosine[2], sine[3], cosine[3], gainsB, designB);
-        f64x4 inverseA[4], inverseB[4];
-        const int shared = std::min (designA.count, designB.count);
-        for (int v = 0; v < shared; ++v)
+        double yA, yB;
+        if (designA.count == designB.count)
         {
-            const f64x8 both = Lanes<f64x8>::splat (1.0) / join (designA.vectors[v].q, designB.vectors[v].q);
-            inverseA[v] = lowHalf (both);
-            inverseB[v] = highHalf (both);
+            f64x8 inverse[4];
+            for (int v = 0; v < designA.count; ++v)
+                inverse[v] = Lanes<f64x8>::splat (1.0) / join (designA.vectors[v].q, designB.vectors[v].q);
+            if (designA.count == 3)
+                filterPair<3> (a, b, stageA, stageB, designA, designB, inverse, gainsA, gainsB, yA, yB);
+            else
+                filterPair<4> (a, b, stageA, stageB, designA, designB, inverse, gainsA, gainsB, yA, yB);
         }
-        for (int v = shared; v < designA.count; ++v)
-            inverseA[v] = broadcast (1.0) / designA.vectors[v].q;
-        for (int v = shared; v < designB.count; ++v)
-            inverseB[v] = broadcast (1.0) / designB.vectors[v].q;
-
-        const double yA = a.filter (stageA, designA, inverseA, gainsA) * a.outputGain;
-        const double yB = b.filter (stageB, designB, inverseB, gainsB) * b.outputGain;
+        else // formats with different numbers of low-pass sections
+        {
+            f64x4 inverseA[4], inverseB[4];
+            for (int v = 0; v < designA.count; ++v)
+                inverseA[v] = broadcast (1.0) / designA.vectors[v].q;
+            for (int v = 0; v < designB.count; ++v)
+                inverseB[v] = broadcast (1.0) / designB.vectors[v].q;
+            yA = a.filter (stageA, designA, inverseA, gainsA);
+            yB = b.filter (stageB, designB, inverseB, gainsB);
+        }
+        yA *= a.outputGain;
+        yB *= b.outputGain;
         outA[i] = yA;
         outB[i] = yB;
     }

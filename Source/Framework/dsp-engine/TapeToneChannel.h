@@ -111,6 +111,15 @@ private:
         and the reciprocals of its Q vectors; returns the result before the output gain. */
     double filter (const Stage& stage, const SampleDesign& design, const vecmath::f64x4 (&inverseQ)[4], const LevelGains& gains);
 
+    /** filter for two channels at once, their sections side by side in eight-lane vectors;
+        both designs must use the same number of vectors. Returns the results before the
+        output gains. `vectors` is the designs' count, fixed at compile time so that the
+        section vectors stay in registers. */
+    template <int vectors>
+    static void filterPair (TapeToneChannel& a, TapeToneChannel& b, const Stage& stageA, const Stage& stageB, const SampleDesign& designA,
+                            const SampleDesign& designB, const vecmath::f64x8 (&inverseQ)[4], const LevelGains& gainsA,
+                            const LevelGains& gainsB, double& resultA, double& resultB);
+
     const TapeCharacterPreset& format() const { return tapeCharacterPresets()[(size_t) selectedFormat]; }
 
     double rate = 48000.0;

@@ -43,6 +43,10 @@ namespace vecmath
     {
         return __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7);
     }
+    VECMATH_INLINE i64x8 join (const i64x4& low, const i64x4& high)
+    {
+        return __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+    }
     VECMATH_INLINE f64x4 lowHalf (const f64x8& v) { return __builtin_shufflevector (v, v, 0, 1, 2, 3); }
     VECMATH_INLINE f64x4 highHalf (const f64x8& v) { return __builtin_shufflevector (v, v, 4, 5, 6, 7); }
 
