@@ -1,0 +1,136 @@
+#include "theme/AssetsSectionParser.h"
+#include "theme/EmbeddedResource.h"
+
+#include <gtest/gtest.h>
+
+using Theme::AssetRegistry;
+using Theme::Parsers::ImageLoadTask;
+
+namespace
+{
+    juce::Image solidImage (int width, juce::Colour colour)
+    {
+        juce::Image image (juce::Image::ARGB, width, width, true);
+        image.clear (image.getBounds(), colour);
+        return image;
+    }
+
+    juce::var json (const char* text)
+    {
+        auto value = juce::JSON::parse (text);
+        EXPECT_FALSE (value.isVoid()) << text;
+        return value;
+    }
+}
+
+TEST (AssetsSection, ImagesBecomeLoadTasksInDocumentOrder)
+{
+    const auto tasks = Theme::Parsers::readImageLoadTasks (json (R"({
+        "plain": "PlainResource",
+        "strip": { "type": "filmstrip", "source": "S", "frames": 5 },
+        "stripDown": { "type": "filmstrip", "source": "S", "frames": 5, "vertical": true },
+        "svgTyped": { "type": "svg", "source": "X" },
+        "wrongCase": { "type": "Filmstrip", "source": "S", "frames": 3, "vertical": false },
+        "noSource": {},
+        "set": { "type": "image", "variants": { "1x": "A", "2x": "B", "2.0": "C", "junk": "Z" } },
+        "stripSet": { "type": "filmstrip", "variants": { "1": "A" }, "frames": 4 },
+        "badSet": { "variants": [ "A" ] },
+        "number": 5, "flag": true, "list": [ "A" ], "nothing": null
+    })"));
+
+    struct Expected { const char* name; int kind; const char* source; int frames; bool vertical; std::map<float, juce::String> variants; };
+    const Expected expected[] = {
+        { "plain",     ImageLoadTask::image,               "PlainResource", 0, true,  {} },
+        { "strip",     ImageLoadTask::filmstrip,           "S",             5, false, {} }, // horizontal unless it says so
+        { "stripDown", ImageLoadTask::filmstrip,           "S",             5, true,  {} },
+        { "svgTyped",  ImageLoadTask::image,               "X",             0, true,  {} },
+        { "wrongCase", ImageLoadTask::image,               "S",             0, true,  {} },
+        { "noSource",  ImageLoadTask::image,               "",              0, true,  {} },
+        { "set",       ImageLoadTask::variantSet,          "",              0, true,  { { 0.0f, "Z" }, { 1.0f, "A" }, { 2.0f, "C" } } },
+        { "stripSet",  ImageLoadTask::filmstripVariantSet, "",              4, false, { { 1.0f, "A" } } },
+    };
+
+    ASSERT_EQ (tasks.size(), std::size (expected));
+    for (size_t i = 0; i < tasks.size(); ++i)
+    {
+        SCOPED_TRACE (expected[i].name);
+        EXPECT_EQ (tasks[i].name, expected[i].name);
+        EXPECT_EQ (tasks[i].kind, expected[i].kind);
+        EXPECT_EQ (tasks[i].source, expected[i].source);
+        EXPECT_EQ (tasks[i].frames, expected[i].frames);
+        EXPECT_EQ (tasks[i].vertical, expected[i].vertical);
+        EXPECT_EQ (tasks[i].variants, expected[i].variants);
+    }
+
+    for (const char* notAnObject : { "5", "[1, 2]", "\"text\"", "null" })
+        EXPECT_TRUE (Theme::Parsers::readImageLoadTasks (juce::JSON::parse (notAnObject)).empty()) << notAnObject;
+}
+
+TEST (AssetRegistry, RegisteringUnderANameReplacesTheWholeEntry)
+{
+    AssetRegistry registry;
+    registry.registerFilmstripVariants ("knob", { { 1.0f, solidImage (4, juce::Colours::red) } },
+                                        { { 2.0f, "Pending" } }, 12, false);
+    registry.registerImage ("knob", solidImage (8, juce::Colours::blue));
+
+    auto* asset = registry.findAsset ("knob");
+    ASSERT_NE (asset, nullptr);
+    EXPECT_EQ (asset->kind, AssetRegistry::imageKind);
+    EXPECT_EQ (asset->frames, 0);
+    EXPECT_TRUE (asset->vertical);
+    EXPECT_TRUE (asset->variants.empty());
+    EXPECT_TRUE (asset->pendingVariants.empty());
+    EXPECT_EQ (asset->image.getWidth(), 8);
+    EXPECT_EQ (registry.findAsset ("Knob"), nullptr); // names are case-sensitive
+}
+
+TEST (AssetRegistry, MoveAssignmentTakesEverythingAndReleasesTheOld)
+{
+    AssetRegistry committed;
+    committed.registerImage ("old", solidImage (4, juce::Colours::red));
+    const auto oldImage = committed.findAsset ("old")->image;
+    committed.registerTypeface ("OldFace", nullptr);
+
+    AssetRegistry fresh;
+    fresh.registerImage ("new", solidImage (6, juce::Colours::green));
+
+    committed = std::move (fresh);
+    EXPECT_EQ (committed.getAssetNames(), juce::StringArray ("new"));
+    EXPECT_TRUE (committed.getTypefaceNames().isEmpty());
+    EXPECT_TRUE (fresh.getAssetNames().isEmpty()); // NOLINT(bugprone-use-after-move): the source is left empty
+    EXPECT_EQ (oldImage.getReferenceCount(), 1);   // only this test still holds the old image
+
+    auto& self = committed;
+    committed = std::move (self);
+    EXPECT_EQ (committed.getAssetNames(), juce::StringArray ("new"));
+}
+
+TEST (AssetRegistry, ImageForScalePicksTheSharpestAllowedVariant)
+{
+    const auto small = solidImage (10, juce::Colours::red);
+    const auto large = solidImage (20, juce::Colours::blue);
+
+    AssetRegistry::Asset plain;
+    plain.image = small;
+    EXPECT_EQ (plain.getImageForScale (3.0f, true), small);
+
+    AssetRegistry::Asset bothDecoded;
+    bothDecoded.variants = { { 1.0f, small }, { 2.0f, large } };
+    AssetRegistry::Asset onlySmallDecoded;
+    onlySmallDecoded.variants = { { 1.0f, small } };
+    // A pending variant that does not decode (font bytes, a missing name) is passed over.
+    onlySmallDecoded.pendingVariants = { { 2.0f, "Inter_18ptRegular_ttf" }, { 3.0f, "NoSuchResource_png" } };
+
+    struct Case { AssetRegistry::Asset* asset; float scale; bool allowDecoding; juce::Image expected; };
+    const Case cases[] = {
+        { &bothDecoded,      0.5f, true,  small },
+        { &bothDecoded,      1.0f, true,  small },
+        { &bothDecoded,      1.5f, false, large },
+        { &bothDecoded,      4.0f, true,  large }, // above every variant: the largest
+        { &onlySmallDecoded, 1.5f, false, small }, // while the zoom is dragged nothing decodes
+        { &onlySmallDecoded, 1.5f, true,  small },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.asset->getImageForScale (c.scale, c.allowDecoding), c.expected) << c.scale << " " << c.allowDecoding;
+    EXPECT_EQ (onlySmallDecoded.variants.size(), 1u);
+}
