@@ -1,0 +1,84 @@
+// The real processor on audio, end to end: what a host hears when controls jump, when the
+// oversampling is reconfigured and when blocks outgrow the prepared size.
+
+#include "ProcessorAudioFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace processor_audio;
+
+namespace
+{
+    /** A full-scale square wave, continuous across blocks. */
+    struct SquareSource
+    {
+        double rate;
+        double frequency = 100.0;
+        long long position = 0;
+
+        void fill (juce::AudioBuffer<float>& buffer)
+        {
+            for (int i = 0; i < buffer.getNumSamples(); ++i, ++position)
+            {
+                const double phase = std::fmod ((double) position * frequency / rate, 1.0);
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    buffer.setSample (ch, i, phase < 0.5 ? 1.0f : -1.0f);
+            }
+        }
+    };
+
+    double peakOf (const juce::AudioBuffer<float>& buffer)
+    {
+        return std::max (buffer.getMagnitude (0, 0, buffer.getNumSamples()), buffer.getMagnitude (1, 0, buffer.getNumSamples()));
+    }
+
+    double decibels (double gain) { return 20.0 * std::log10 (gain); }
+}
+
+TEST (FrameworkProcessorAudio, ACalibrationJumpNeverOvershootsTheLouderSteadyLevel)
+{
+    // A jump from one end of "Calibration" to the other (automation, a preset, a click) must
+    // pass between the two steady levels: the tape tone's input gain and its compensating
+    // output gain change together.
+    const double rate = 48000.0;
+    const int block = 512, settleBlocks = 94, measureBlocks = 19; // 1 s to settle, the last 0.2 s measured
+    for (const auto& [from, to] : { std::pair { -24.0f, 24.0f }, { 24.0f, -24.0f } })
+    {
+        SCOPED_TRACE (juce::String (from) + " dB to " + juce::String (to) + " dB");
+        FrameworkProcessor processor;
+        processor.getManualGainParameter()->setValueNotifyingHost (processor.getManualGainParameter()->convertTo0to1 (12.0f));
+        setPlain (processor, "calibration", from);
+        processor.prepareToPlay (rate, block);
+
+        SquareSource square { rate };
+        juce::AudioBuffer<float> buffer (2, block);
+        juce::MidiBuffer midi;
+        auto run = [&] (int blocks, double& steadyPeak)
+        {
+            double peak = 0.0;
+            for (int b = 0; b < blocks; ++b)
+            {
+                square.fill (buffer);
+                processor.processBlock (buffer, midi);
+                peak = std::max (peak, peakOf (buffer));
+                if (b == blocks - measureBlocks - 1)
+                    steadyPeak = 0.0;
+                steadyPeak = std::max (steadyPeak, peakOf (buffer));
+            }
+            return peak;
+        };
+
+        double before = 0.0, after = 0.0;
+        run (settleBlocks, before);
+        setPlain (processor, "calibration", to);
+        const double transition = run (settleBlocks, after);
+
+        ASSERT_GT (before, 0.0);
+        ASSERT_GT (after, 0.0);
+        EXPECT_LT (decibels (transition / std::max (before, after)), 0.5)
+            << "steady " << decibels (before) << " dBFS and " << decibels (after) << " dBFS, peak " << decibels (transition) << " dBFS";
+    }
+}
