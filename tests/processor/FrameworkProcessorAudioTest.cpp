@@ -2,6 +2,7 @@
 // oversampling is reconfigured and when blocks outgrow the prepared size.
 
 #include "ProcessorAudioFixtures.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -80,5 +81,56 @@ TEST (FrameworkProcessorAudio, ACalibrationJumpNeverOvershootsTheLouderSteadyLev
         ASSERT_GT (after, 0.0);
         EXPECT_LT (decibels (transition / std::max (before, after)), 0.5)
             << "steady " << decibels (before) << " dBFS and " << decibels (after) << " dBFS, peak " << decibels (transition) << " dBFS";
+    }
+}
+
+TEST (FrameworkProcessorAudio, AReconfigurationBlockRunsWithTheUsersValues)
+{
+    // An offline change and a double-precision change rebuild the engine and the units inside
+    // the block. Against a processor prepared for the new factor from the start, every
+    // sample must agree: the rebuilt units may not run the block with their default controls.
+    const double rate = 48000.0;
+    const int block = 512, blocks = 6; // past the degradation stage's 20 ms delay
+    auto render = [&] (bool doublePrecision, int startFactorIndex)
+    {
+        TempHome home;
+        FrameworkProcessor processor;
+        processor.setNonRealtime (! doublePrecision);
+        setChoice (*processor.getOversamplingParameter(), startFactorIndex);
+        for (const auto& [id, value] : { std::pair { "character", 3.0f }, { "saturation", 90.0f }, { "calibration", -12.0f },
+                                         { "h:rangehigh", 5000.0f }, { "h:makeupgain", 6.0f } })
+            setPlain (processor, id, value);
+        processor.prepareToPlay (rate, block);
+        setChoice (*processor.getOversamplingParameter(), 2); // "4x"
+
+        SineSource sine { rate, 220.0, 0.7 };
+        juce::MidiBuffer midi;
+        std::vector<double> output;
+        for (int b = 0; b < blocks; ++b)
+        {
+            juce::AudioBuffer<float> single (2, block);
+            juce::AudioBuffer<double> twin (2, block);
+            sine.fill (single);
+            sine.position -= block;
+            sine.fill (twin);
+            if (doublePrecision)
+                processor.processBlock (twin, midi);
+            else
+                processor.processBlock (single, midi);
+            for (int i = 0; i < block; ++i)
+                output.push_back (doublePrecision ? twin.getSample (0, i) : (double) single.getSample (0, i));
+            EXPECT_EQ (processor.getOversamplingEngine().getFactor(), 4);
+        }
+        return output;
+    };
+
+    for (const bool doublePrecision : { false, true })
+    {
+        SCOPED_TRACE (doublePrecision ? "double precision" : "offline");
+        const auto unchanged = render (doublePrecision, 2);
+        const auto changed = render (doublePrecision, 0);
+        ASSERT_GT (*std::max_element (unchanged.begin(), unchanged.end()), 0.01);
+        for (size_t i = 0; i < unchanged.size(); ++i)
+            ASSERT_EQ (changed[i], unchanged[i]) << "sample " << i;
     }
 }

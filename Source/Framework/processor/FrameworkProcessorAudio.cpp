@@ -69,6 +69,10 @@ void FrameworkProcessor::applyOversamplingConfig (const OversamplingConfig& conf
     dspProcessor->preparePre (rate);
     dspProcessor->prepareToPlay (rate, config.factor);
     dspProcessor->preparePost (rate);
+
+    // Preparing re-initialises every unit, controls included: the block being processed must
+    // still run with the user's values, not the units' defaults.
+    parameterBridge.pushParametersToZones();
 }
 
 void FrameworkProcessor::publishLatency (int latency)
