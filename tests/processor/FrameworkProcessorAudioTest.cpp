@@ -134,3 +134,50 @@ TEST (FrameworkProcessorAudio, AReconfigurationBlockRunsWithTheUsersValues)
             ASSERT_EQ (changed[i], unchanged[i]) << "sample " << i;
     }
 }
+
+TEST (FrameworkProcessorAudio, ABlockLongerThanPreparedEqualsTheSameAudioInPreparedBlocks)
+{
+    // Offline bounces send blocks longer than announced; the resamplers refuse those, so the
+    // processor must cut them into prepared-size slices rather than let them through dry.
+    const double rate = 44100.0;
+    const int prepared = 256, longBlock = 4 * prepared, length = 4 * longBlock;
+    const int filterTypes[] = { 1, 17, 8 }; // minimum phase, linear phase with latency, windowed sinc
+
+    for (const int filterType : filterTypes)
+        for (const bool doublePrecision : { false, true })
+        {
+            SCOPED_TRACE ("filter " + std::to_string (filterType) + (doublePrecision ? ", double" : ", float"));
+            auto render = [&] (int blockLength)
+            {
+                TempHome home;
+                FrameworkProcessor processor;
+                setChoice (*processor.getOversamplingParameter(), 2); // "4x"
+                setChoice (*processor.getOversamplingFilterParameter(), filterType);
+                processor.prepareToPlay (rate, prepared);
+                SineSource sine { rate, 440.0, 0.5 };
+                juce::MidiBuffer midi;
+                std::vector<double> output;
+                for (int start = 0; start < length; start += blockLength)
+                {
+                    juce::AudioBuffer<float> single (2, blockLength);
+                    juce::AudioBuffer<double> twin (2, blockLength);
+                    sine.fill (single);
+                    sine.position -= blockLength;
+                    sine.fill (twin);
+                    if (doublePrecision)
+                        processor.processBlock (twin, midi);
+                    else
+                        processor.processBlock (single, midi);
+                    for (int i = 0; i < blockLength; ++i)
+                        output.push_back (doublePrecision ? twin.getSample (1, i) : (double) single.getSample (1, i));
+                }
+                return output;
+            };
+
+            const auto inPreparedBlocks = render (prepared);
+            const auto inLongBlocks = render (longBlock);
+            ASSERT_GT (*std::max_element (inPreparedBlocks.begin(), inPreparedBlocks.end()), 0.05);
+            for (size_t i = 0; i < inPreparedBlocks.size(); ++i)
+                ASSERT_EQ (inLongBlocks[i], inPreparedBlocks[i]) << "sample " << i;
+        }
+}

@@ -123,6 +123,11 @@ private:
     void announceLatencyChange();
     void checkLatency();
 
+    /** Runs slice() on the block, or on consecutive slices of at most the prepared block size
+        when the host sends a longer block than it announced. */
+    template <typename Sample, typename Slice> void forEachSlice (juce::AudioBuffer<Sample>& buffer, Slice&& slice);
+    void processSlice (juce::AudioBuffer<float>& buffer);
+    void processSlice (juce::AudioBuffer<double>& buffer);
     void processCore (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples);
     void processCoreDouble (juce::AudioBuffer<double>& buffer, int numChannels, int numSamples);
     template <typename Sample> void runMain (juce::AudioBuffer<Sample>& buffer, int numChannels, int numSamples);
