@@ -181,3 +181,45 @@ TEST (FrameworkProcessorAudio, ABlockLongerThanPreparedEqualsTheSameAudioInPrepa
                 ASSERT_EQ (inLongBlocks[i], inPreparedBlocks[i]) << "sample " << i;
         }
 }
+
+TEST (FrameworkProcessorAudio, AResamplerThatFailsToPrepareLeavesMainAtTheBaseRate)
+{
+    // A transition band outside what the cascade resampler accepts makes its preparation
+    // fail; the engine then runs MAIN at the base rate, so MAIN's units must be prepared for
+    // that rate: an impulse arrives at the reported latency (20 ms), not at 4 x 20 ms.
+    const double rate = 48000.0;
+    const int block = 512;
+    for (const bool atPreparation : { true, false })
+    {
+        SCOPED_TRACE (atPreparation ? "at preparation" : "at an offline change");
+        TempHome home;
+        FrameworkProcessor processor;
+        processor.setNonRealtime (true);
+        processor.getOversamplingEngine().customTransitionBand = 0.01;
+        setChoice (*processor.getOversamplingFilterParameter(), 18);
+        if (atPreparation)
+            setChoice (*processor.getOversamplingParameter(), 2); // "4x"
+        processor.prepareToPlay (rate, block);
+        if (! atPreparation)
+            setChoice (*processor.getOversamplingParameter(), 2);
+
+        juce::MidiBuffer midi;
+        int peakIndex = -1;
+        float peak = 0.0f;
+        for (int b = 0; b < 10; ++b)
+        {
+            juce::AudioBuffer<float> buffer (2, block);
+            buffer.clear();
+            if (b == 0)
+                buffer.setSample (0, 0, 1.0f), buffer.setSample (1, 0, 1.0f);
+            processor.processBlock (buffer, midi);
+            for (int i = 0; i < block; ++i)
+                if (std::abs (buffer.getSample (0, i)) > peak)
+                    peak = std::abs (buffer.getSample (0, i)), peakIndex = b * block + i;
+        }
+        ASSERT_FALSE (processor.getOversamplingEngine().isOversampling());
+        EXPECT_EQ (processor.getLatencySamples(), 960);
+        EXPECT_GT (peak, 0.1f);
+        EXPECT_NEAR (peakIndex, processor.getLatencySamples(), 2);
+    }
+}

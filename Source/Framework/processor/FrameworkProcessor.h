@@ -118,6 +118,8 @@ private:
 
     /** Prepares the engine and the three graphs for config (allocates). */
     void applyOversamplingConfig (const OversamplingConfig& config, int maxBlock);
+    /** Prepares PRE, MAIN and POST after the engine: MAIN at the rate the engine really runs it at. */
+    void prepareGraphs (double rate, int factor);
 
     void publishLatency (int latency);
     void announceLatencyChange();

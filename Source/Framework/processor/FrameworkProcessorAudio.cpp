@@ -66,13 +66,21 @@ void FrameworkProcessor::applyOversamplingConfig (const OversamplingConfig& conf
     const double rate = getSampleRate();
     oversamplingEngine.prepare (rate, maxBlock, getTotalNumOutputChannels(), config.factor, config.filterType);
     publishLatency (getTotalLatencySamples());
-    dspProcessor->preparePre (rate);
-    dspProcessor->prepareToPlay (rate, config.factor);
-    dspProcessor->preparePost (rate);
+    prepareGraphs (rate, config.factor);
 
     // Preparing re-initialises every unit, controls included: the block being processed must
     // still run with the user's values, not the units' defaults.
     parameterBridge.pushParametersToZones();
+}
+
+void FrameworkProcessor::prepareGraphs (double rate, int factor)
+{
+    // An engine whose resampler failed to prepare runs MAIN at the base rate (runMain): its
+    // units must be prepared for that rate, or every delay and modulation is off by the factor.
+    const int mainFactor = oversamplingEngine.isOversampling() ? factor : 1;
+    dspProcessor->preparePre (rate);
+    dspProcessor->prepareToPlay (rate, mainFactor);
+    dspProcessor->preparePost (rate);
 }
 
 void FrameworkProcessor::publishLatency (int latency)
@@ -120,9 +128,7 @@ void FrameworkProcessor::prepareToPlay (double sampleRate, int maximumExpectedSa
     publishLatency (getTotalLatencySamples());
     announceLatencyChange();
 
-    dspProcessor->preparePre (sampleRate);
-    dspProcessor->prepareToPlay (sampleRate, config.factor);
-    dspProcessor->preparePost (sampleRate);
+    prepareGraphs (sampleRate, config.factor);
     parameterBridge.prepareModulationSources (sampleRate);
 }
 
