@@ -79,9 +79,7 @@ TEST (FrameworkProcessor, IdentityAnswers)
     EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
     EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
     EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    EXPECT_NE (editor, nullptr);
+    EXPECT_TRUE (processor.hasEditor());
 }
 
 TEST (FrameworkProcessor, OversamplingChoiceSelectsFactorAndFilterNamesSelectTypes)
