@@ -134,3 +134,27 @@ TEST (AssetRegistry, ImageForScalePicksTheSharpestAllowedVariant)
         EXPECT_EQ (c.asset->getImageForScale (c.scale, c.allowDecoding), c.expected) << c.scale << " " << c.allowDecoding;
     EXPECT_EQ (onlySmallDecoded.variants.size(), 1u);
 }
+
+TEST (AssetsSection, FontsRegisterTypefacesOnlyFromResourcesThatMakeOne)
+{
+    AssetRegistry registry;
+    Theme::Parsers::parseAssets (json (R"({ "fonts": {
+        "Mono": "ProtoNerdFont_Regular_ttf",
+        "Missing": "NoSuchFont_ttf",
+        "NotAFont": "Actions_json",
+        "Number": 5 } })"), registry);
+
+    EXPECT_EQ (registry.getTypefaceNames(), juce::StringArray ("Mono"));
+    const auto mono = registry.getTypeface (Theme::FontSpec ("Mono", 12.0f, 0));
+    ASSERT_NE (mono, nullptr);
+    EXPECT_EQ (juce::Font (mono).getStringWidthFloat ("iiii"), juce::Font (mono).getStringWidthFloat ("MMMM")); // monospaced
+    EXPECT_EQ (registry.getTypeface (Theme::FontSpec ("Missing", 12.0f, 0)), nullptr);
+
+    for (const char* notAnObject : { "[]", "5", "null" })
+    {
+        AssetRegistry untouched;
+        Theme::Parsers::parseAssets (juce::JSON::parse (notAnObject), untouched);
+        Theme::Parsers::parseAssets (json ((juce::String ("{ \"images\": ") + notAnObject + ", \"fonts\": " + notAnObject + " }").toRawUTF8()), untouched);
+        EXPECT_TRUE (untouched.getAssetNames().isEmpty() && untouched.getTypefaceNames().isEmpty()) << notAnObject;
+    }
+}

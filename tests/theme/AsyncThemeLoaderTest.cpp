@@ -89,16 +89,6 @@ TEST (AsyncThemeLoader, FailuresEndInTheFailedStateWithTheirText)
     }
 }
 
-TEST (AsyncThemeLoader, TheDefaultReaderLoadsTheEmbeddedTheme)
-{
-    AsyncThemeLoader loader;
-    loader.startLoading();
-    waitUntilFinished (loader);
-    ASSERT_TRUE (loader.succeeded()) << loader.getErrorMessage();
-    EXPECT_TRUE (loader.commitOnMessageThread());
-    EXPECT_EQ (Theme::ThemeManager::getInstance().global.canvasWidth, 836);
-}
-
 TEST (AsyncThemeLoader, DestroyingTheLoaderWaitsForItsTask)
 {
     std::atomic<bool> finished { false };

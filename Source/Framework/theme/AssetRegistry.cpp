@@ -68,6 +68,11 @@ AssetRegistry::Asset* AssetRegistry::findAsset (const juce::String& name)
     return found != assets.end() ? &found->second : nullptr;
 }
 
+juce::Typeface::Ptr AssetRegistry::getTypeface (const FontSpec& spec) const
+{
+    return getTypeface (spec.family);
+}
+
 juce::Typeface::Ptr AssetRegistry::getTypeface (const juce::String& name) const
 {
     const std::lock_guard<std::mutex> lock (mutex);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FontSpec.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
@@ -48,6 +50,9 @@ public:
 
     /** Valid until the entry is replaced or the registry's contents are replaced. */
     Asset* findAsset (const juce::String& name);
+
+    /** The typeface registered under the specification's family (or under the name); null when none. */
+    juce::Typeface::Ptr getTypeface (const FontSpec& spec) const;
     juce::Typeface::Ptr getTypeface (const juce::String& name) const;
 
     void registerImage (const juce::String& name, juce::Image image);

@@ -1,5 +1,8 @@
 #include "EmbeddedResource.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <mutex>
 
 namespace Theme
@@ -22,9 +25,26 @@ juce::Image EmbeddedResource::decodeImage() const
     return juce::ImageCache::getFromMemory (data, size);
 }
 
+namespace
+{
+    /** JUCE 7 dereferences a null face when FreeType refuses the bytes, so they are tried here first. */
+    bool freeTypeAcceptsFontData (const char* data, int size)
+    {
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType (&library) != 0)
+            return false;
+        FT_Face face = nullptr;
+        const bool accepted = FT_New_Memory_Face (library, reinterpret_cast<const FT_Byte*> (data), (FT_Long) size, 0, &face) == 0;
+        if (face != nullptr)
+            FT_Done_Face (face);
+        FT_Done_FreeType (library);
+        return accepted;
+    }
+}
+
 juce::Typeface::Ptr EmbeddedResource::createTypeface() const
 {
-    if (! exists())
+    if (! exists() || ! freeTypeAcceptsFontData (data, size))
         return {};
     static std::mutex creationMutex;
     const std::lock_guard<std::mutex> lock (creationMutex);

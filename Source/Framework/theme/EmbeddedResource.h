@@ -1,13 +1,8 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "EmbeddedResources.h"
 
-namespace EmbeddedResources
-{
-/** Generated at build time from the files in Resources/: the bytes and size of a named
-    resource, null with size 0 for an unknown name. */
-const char* getNamedResource (const char* resourceNameUTF8, int& dataSizeInBytes);
-}
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Theme
 {

@@ -1,6 +1,7 @@
 #include "ThemeManager.h"
 
 #include "EmbeddedFonts.h"
+#include "PanelSizing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,8 +108,10 @@ void ThemeManager::commit (ParsedTheme&& theme)
     global = std::move (sections.global);
     topBar = std::move (sections.topBar);
     globalSettings = std::move (sections.globalSettings);
+    panels = std::move (sections.panels);
     assets = std::move (sections.assets);
     loadedThemeFile = theme.sourceFile;
+    computePanelSizes (panels, {}, PanelFlow::fromGlobal (global));
     clearCaches();
     notifyListeners();
 }

@@ -69,6 +69,7 @@ public:
     ThemeGlobal global;
     TopBarTheme topBar;
     GlobalSettingsTheme globalSettings;
+    PanelDefinitions panels;
     AssetRegistry assets;
     juce::String loadedThemeFile;
 

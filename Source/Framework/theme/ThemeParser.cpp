@@ -1,5 +1,6 @@
 #include "ThemeParser.h"
 
+#include "AssetsSectionParser.h"
 #include "GlobalSectionParsers.h"
 #include "PanelParsers.h"
 #include "ThemeText.h"
@@ -24,7 +25,7 @@ namespace Theme::Parsers
             { "global",         [] (const juce::var& v, ThemeSections& s) { parseGlobal (v, s.global); } },
             { "topBar",         [] (const juce::var& v, ThemeSections& s) { parseTopBar (v, s.topBar); } },
             { "globalSettings", [] (const juce::var& v, ThemeSections& s) { parseGlobalSettings (v, s.globalSettings); } },
-            // "assets" is read here, before anything that names an asset.
+            { "assets",         [] (const juce::var& v, ThemeSections& s) { parseAssets (v, s.assets); } },
             // The component sections and the style sections follow, then "panels".
             { "panels",         [] (const juce::var& v, ThemeSections& s) { parsePanels (v, s.panels); } },
         };

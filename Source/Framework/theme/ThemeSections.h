@@ -4,6 +4,7 @@
 // sections are added. A default-constructed bundle holds the built-in defaults: the theme
 // manager parses into a fresh bundle and keeps it only when the parse returns true.
 
+#include "AssetRegistry.h"
 #include "GlobalSettingsTheme.h"
 #include "PanelDefinition.h"
 #include "ThemeGlobal.h"
@@ -16,6 +17,7 @@ namespace Theme
         ThemeGlobal global;
         TopBarTheme topBar;
         GlobalSettingsTheme globalSettings;
+        AssetRegistry assets;
         PanelDefinitions panels;
     };
 }
