@@ -34,7 +34,7 @@ private:
     void onMainThread();
 
     template <typename Sample>
-    clap_process_status processAudio (const clap_process_t&, Sample** (*channels) (const clap_audio_buffer_t&));
+    clap_process_status processAudio (const clap_process_t&);
     void applyInputEvents (const clap_input_events_t* in);
     void pushOutputEvents (const clap_output_events_t* out);
     void readTransport (const clap_event_transport_t*);
@@ -98,7 +98,8 @@ private:
     std::atomic<bool> initialised { false }, active { false }, processing { false };
     double activeSampleRate = 0;
     uint32_t maxBlockSize = 0;
-    int lastReportedLatency = 0;
+    mutable std::atomic<int> latencyKnownToHost { -1 }; // from activation or latency.get; -1 before either
+    int latencyOfRestartRequest = 0;                    // the audio thread asks for one restart per change
 
     // Parameter changes for the host: written by whichever non-audio thread changes a
     // parameter (editor, state restore), read by process() or flush().
