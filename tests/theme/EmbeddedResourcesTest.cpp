@@ -194,23 +194,19 @@ TEST (EmbeddedResources, ActionsFileIsTheFourBuiltInActions)
 
 TEST (EmbeddedResources, PicturesDecodeToTheirSizesAndFrames)
 {
-    struct Picture { const char* name; int width, height; bool alpha; };
+    struct Picture { std::string name; int width, height; bool alpha; };
     std::vector<Picture> pictures = {
         { "VyrKnob_png", 229, 23100, true },   // 100 frames of 229 x 231
         { "VyrButton_png", 200, 905, false },  // 6 frames of 200 x 150, the last 5 rows unused
     };
     for (int i = 0; i < 12; ++i)
-    {
-        static std::vector<std::string> names;
-        names.push_back ("VyrReels" + std::string (i < 10 ? "0" : "") + std::to_string (i) + "_png");
-        pictures.push_back ({ names.back().c_str(), 132, 70, true });
-    }
+        pictures.push_back ({ "VyrReels" + std::string (i < 10 ? "0" : "") + std::to_string (i) + "_png", 132, 70, true });
 
     for (const auto& p : pictures)
     {
         SCOPED_TRACE (p.name);
         int size = 0;
-        const char* data = EmbeddedResources::getNamedResource (p.name, size);
+        const char* data = EmbeddedResources::getNamedResource (p.name.c_str(), size);
         ASSERT_NE (data, nullptr);
         const auto image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
         ASSERT_TRUE (image.isValid());
