@@ -190,24 +190,22 @@ void ClapGui::suggestTitle (const char*)
 
 bool ClapGui::show()
 {
-    return onMessageThread ([this]
-    {
-        if (frame == nullptr)
-            return false;
-        visible = true;
-        frame->setVisible (true);
-        return true;
-    });
+    return setVisible (true);
 }
 
 bool ClapGui::hide()
 {
-    return onMessageThread ([this]
+    return setVisible (false);
+}
+
+bool ClapGui::setVisible (bool shouldBeVisible)
+{
+    return onMessageThread ([this, shouldBeVisible]
     {
         if (frame == nullptr)
             return false;
-        visible = false;
-        frame->setVisible (false);
+        visible = shouldBeVisible;
+        frame->setVisible (shouldBeVisible);
         return true;
     });
 }

@@ -45,6 +45,7 @@ public:
 private:
     /** Runs work on the message thread and returns its result; at once when called there. */
     static bool onMessageThread (const std::function<bool()>& work);
+    bool setVisible (bool);
     void editorResized (int width, int height);
 
     juce::AudioProcessor& processor;
