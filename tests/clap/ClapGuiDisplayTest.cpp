@@ -3,11 +3,12 @@
 // Runs on the display of scripts/with-display.sh; reports itself skipped without one.
 
 #include "ClapTestHost.h"
-#include "TestDisplay.h"
-
-#include <X11/Xutil.h>
 
 #include <gtest/gtest.h>
+
+// After gtest: Xlib defines macros (None, Bool) that gtest's names would collide with.
+#include "TestDisplay.h"
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <functional>
