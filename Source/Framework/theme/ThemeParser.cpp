@@ -2,6 +2,7 @@
 
 #include "ComponentSectionParsers.h"
 #include "GlobalSectionParsers.h"
+#include "PanelParsers.h"
 #include "StyleSectionParsers.h"
 #include "ThemeText.h"
 #include "ThemeValueParsers.h"
@@ -35,8 +36,6 @@ namespace Theme::Parsers
             { "lufsDisplays", [] (const juce::var& v, ThemeSections& s) { parseLUFSDisplays (v, s.lufsDisplays); } },
             { "xyScopes", [] (const juce::var& v, ThemeSections& s) { parseXYScopes (v, s.xyScopes); } },
             { "rangeSliders", [] (const juce::var& v, ThemeSections& s) { parseRangeSliders (v, s.rangeSliders); } },
-            { "infoBars", [] (const juce::var& v, ThemeSections& s) { parseInfoBars (v, s.infoBars); } },
-            { "simpleLabels", [] (const juce::var& v, ThemeSections& s) { parseSimpleLabels (v, s.simpleLabels); } },
             { "compressorCurves", [] (const juce::var& v, ThemeSections& s) { parseCompressorCurves (v, s.compressorCurves); } },
             { "compressorEnvelopes", [] (const juce::var& v, ThemeSections& s) { parseCompressorEnvelopes (v, s.compressorEnvelopes); } },
             { "compressorMeterPanels", [] (const juce::var& v, ThemeSections& s) { parseCompressorMeterPanels (v, s.compressorMeterPanels); } },
@@ -44,7 +43,9 @@ namespace Theme::Parsers
             { "transferStaircases", [] (const juce::var& v, ThemeSections& s) { parseTransferStaircases (v, s.transferStaircases); } },
             { "r2rLadders", [] (const juce::var& v, ThemeSections& s) { parseR2RLadders (v, s.r2rLadders); } },
             { "accumulatorPatterns", [] (const juce::var& v, ThemeSections& s) { parseAccumulatorPatterns (v, s.accumulatorPatterns); } },
-            // "panels" is read last.
+            { "infoBars", [] (const juce::var& v, ThemeSections& s) { parseInfoBars (v, s.infoBars); } },
+            { "simpleLabels", [] (const juce::var& v, ThemeSections& s) { parseSimpleLabels (v, s.simpleLabels); } },
+            { "panels",         [] (const juce::var& v, ThemeSections& s) { parsePanels (v, s.panels); } },
         };
 
         std::vector<juce::String> includeNames (const juce::var& include)

@@ -9,6 +9,7 @@
 #include "ControlStyles.h"
 #include "ConverterStyles.h"
 #include "GlobalSettingsTheme.h"
+#include "PanelDefinition.h"
 #include "ThemeGlobal.h"
 #include "TopBarTheme.h"
 #include "VisualiserStyles.h"
@@ -33,8 +34,6 @@ namespace Theme
         std::map<juce::String, LUFSDisplayStyle> lufsDisplays;
         std::map<juce::String, XYScopeStyle> xyScopes;
         std::map<juce::String, RangeSliderStyle> rangeSliders;
-        std::map<juce::String, InfoBarStyle> infoBars;
-        std::map<juce::String, SimpleLabelStyle> simpleLabels;
         std::map<juce::String, CompressorCurveStyle> compressorCurves;
         std::map<juce::String, CompressorEnvelopeStyle> compressorEnvelopes;
         std::map<juce::String, CompressorMeterPanelStyle> compressorMeterPanels;
@@ -42,5 +41,9 @@ namespace Theme
         std::map<juce::String, TransferStaircaseStyle> transferStaircases;
         std::map<juce::String, R2RLadderStyle> r2rLadders;
         std::map<juce::String, AccumulatorPatternStyle> accumulatorPatterns;
+        std::map<juce::String, InfoBarStyle> infoBars;
+        std::map<juce::String, SimpleLabelStyle> simpleLabels;
+
+        PanelDefinitions panels;
     };
 }
