@@ -158,3 +158,60 @@ TEST (AssetsSection, FontsRegisterTypefacesOnlyFromResourcesThatMakeOne)
         EXPECT_TRUE (untouched.getAssetNames().isEmpty() && untouched.getTypefaceNames().isEmpty()) << notAnObject;
     }
 }
+
+TEST (AssetsSection, ImagesLoadByTheirContentWithVariantsDecodedOnFirstUse)
+{
+    AssetRegistry registry;
+    Theme::Parsers::parseAssets (json (R"({ "images": {
+        "SorbelLogo": { "type": "svg", "source": "SorbelSubtract_svg" },
+        "AboutTabLogo": { "type": "image", "source": "Vyrlogo_svg" },
+        "Reel": "VyrReels00_png",
+        "PngCalledSvg": { "type": "svg", "source": "VyrReels01_png" },
+        "Knob": { "type": "filmstrip", "source": "VyrKnob_png", "frames": 100, "vertical": true },
+        "Buttons": { "type": "filmstrip", "source": "VyrButton_png", "frames": 6 },
+        "Missing": "NoSuchResource_png",
+        "FontAsImage": "Inter_18ptRegular_ttf",
+        "Set": { "variants": { "1x": "VyrReels00_png", "2x": "VyrButton_png" } }
+    } })"), registry);
+    registry.createPendingDrawables();
+
+    EXPECT_EQ (registry.getAssetNames(),
+               juce::StringArray ({ "AboutTabLogo", "Buttons", "Knob", "PngCalledSvg", "Reel", "Set", "SorbelLogo" }));
+
+    for (const char* logo : { "SorbelLogo", "AboutTabLogo" })
+    {
+        auto* asset = registry.findAsset (logo);
+        EXPECT_EQ (asset->kind, AssetRegistry::drawableKind) << logo;
+        ASSERT_NE (asset->drawable, nullptr) << logo;
+        EXPECT_GT (asset->drawable->getDrawableBounds().getWidth(), 0.0f) << logo;
+    }
+
+    // The sizes the artwork is drawn at.
+    struct Expected { const char* name; int kind; int width; int height; int frames; bool vertical; };
+    const Expected images[] = {
+        { "Reel",         AssetRegistry::imageKind,     132, 70,    0,   true },
+        { "PngCalledSvg", AssetRegistry::imageKind,     132, 70,    0,   true },
+        { "Knob",         AssetRegistry::filmstripKind, 229, 23100, 100, true },
+        { "Buttons",      AssetRegistry::filmstripKind, 200, 905,   6,   false },
+        { "Set",          AssetRegistry::imageKind,     132, 70,    0,   true },
+    };
+    for (const auto& e : images)
+    {
+        auto* asset = registry.findAsset (e.name);
+        EXPECT_EQ (asset->kind, e.kind) << e.name;
+        EXPECT_EQ (asset->image.getWidth(), e.width) << e.name;
+        EXPECT_EQ (asset->image.getHeight(), e.height) << e.name;
+        EXPECT_EQ (asset->frames, e.frames) << e.name;
+        EXPECT_EQ (asset->vertical, e.vertical) << e.name;
+    }
+
+    // Only the smallest scale was decoded; the larger one waits until a zoom needs it and
+    // decoding is allowed.
+    auto* set = registry.findAsset ("Set");
+    EXPECT_EQ (set->variants.size(), 1u);
+    EXPECT_EQ (set->pendingVariants, (std::map<float, juce::String> { { 2.0f, "VyrButton_png" } }));
+    EXPECT_EQ (set->getImageForScale (1.5f, false).getWidth(), 132);
+    EXPECT_EQ (set->getImageForScale (1.5f, true).getWidth(), 200);
+    EXPECT_EQ (set->variants.size(), 2u);
+    EXPECT_EQ (set->getImageForScale (1.5f, false).getWidth(), 200);
+}

@@ -103,3 +103,13 @@ TEST (AsyncThemeLoader, DestroyingTheLoaderWaitsForItsTask)
     }
     EXPECT_TRUE (finished.load());
 }
+
+TEST (AsyncThemeLoader, TheDefaultReaderLoadsTheEmbeddedTheme)
+{
+    AsyncThemeLoader loader;
+    loader.startLoading();
+    waitUntilFinished (loader);
+    ASSERT_TRUE (loader.succeeded()) << loader.getErrorMessage();
+    EXPECT_TRUE (loader.commitOnMessageThread());
+    EXPECT_EQ (Theme::ThemeManager::getInstance().global.canvasWidth, 836);
+}

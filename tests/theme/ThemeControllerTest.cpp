@@ -156,3 +156,27 @@ TEST (ThemeDebugReport, GoesToTheDesktopElseTheDocumentsFolderAndReportsFailure)
     ASSERT_TRUE (reportFile.getChildFile ("keep").create());
     EXPECT_FALSE (ThemeDebugReport::write (content, reportFile).written);
 }
+
+TEST (ThemeController, ReloadFallsBackToTheUsualSourcesAndRefreshesEitherWay)
+{
+    TempFolder themes;
+    ThemeController controller;
+    EditorCallbacks editor;
+
+    controller.reloadTheme (editor.size(), editor.reloaded());
+    EXPECT_EQ (editor.calls, (std::vector<juce::String> { "size 836x450", "reloaded" })); // the embedded theme
+
+    const auto mine = writeThemeFolder (themes.root, "Mine", "Mine.json", R"({ "global": { "canvasWidth": 900 } })");
+    ASSERT_TRUE (controller.loadThemeFolder (mine, {}, {}));
+    ASSERT_TRUE (mine.getChildFile ("Mine.json").replaceWithText (R"({ "global": { "canvasWidth": 901 } })"));
+    controller.setAutoRefresh (false, {}, {});
+    editor.calls.clear();
+    controller.reloadTheme (editor.size(), editor.reloaded());
+    EXPECT_EQ (editor.calls, (std::vector<juce::String> { "size 901x600", "reloaded" }));
+
+    // The chosen file vanished: the usual sources again.
+    ASSERT_TRUE (mine.deleteRecursively());
+    editor.calls.clear();
+    controller.reloadTheme (editor.size(), editor.reloaded());
+    EXPECT_EQ (editor.calls, (std::vector<juce::String> { "size 836x450", "reloaded" }));
+}

@@ -68,3 +68,25 @@ TEST (ThemeSource, AFolderNamedLikeTheThemeIsNoCandidate)
     folders.write (folders.sharedTheme(), folders.themeWithWidth (2));
     EXPECT_EQ (ThemeSource::findThemeFile (folders.workingDirectory, folders.moduleFolder), folders.sharedTheme());
 }
+
+TEST (ThemeSource, ABrokenCandidateFallsBackToTheEmbeddedThemeNotToTheNextCandidate)
+{
+    ThemeFolders folders;
+    folders.write (folders.developmentTheme(), "{ \"global\": { \"canvasWidth\": ");
+    folders.write (folders.sharedTheme(), folders.themeWithWidth (2));
+
+    const auto theme = folders.read();
+    ASSERT_NE (theme, nullptr);
+    EXPECT_TRUE (theme->sourceFile.isEmpty());
+    EXPECT_EQ (theme->sections.global.canvasWidth, embeddedCanvasWidth);
+}
+
+TEST (ThemeSource, WithNoCandidateTheEmbeddedThemeLoads)
+{
+    ThemeFolders folders;
+    const auto theme = folders.read();
+    ASSERT_NE (theme, nullptr);
+    EXPECT_TRUE (theme->sourceFile.isEmpty());
+    EXPECT_EQ (theme->sections.global.canvasWidth, embeddedCanvasWidth);
+    EXPECT_EQ (theme->sections.global.canvasHeight, 450);
+}

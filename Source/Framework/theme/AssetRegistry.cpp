@@ -113,6 +113,35 @@ void AssetRegistry::registerDrawable (const juce::String& name, std::unique_ptr<
     store (name, std::move (asset));
 }
 
+void AssetRegistry::registerSvg (const juce::String& name, std::unique_ptr<juce::XmlElement> svg)
+{
+    Asset asset;
+    asset.kind = drawableKind;
+    asset.pendingSvg = std::move (svg);
+    store (name, std::move (asset));
+}
+
+void AssetRegistry::createPendingDrawables()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    const std::lock_guard<std::mutex> lock (mutex);
+    for (auto it = assets.begin(); it != assets.end();)
+    {
+        auto& asset = it->second;
+        if (asset.pendingSvg != nullptr)
+        {
+            asset.drawable = juce::Drawable::createFromSVG (*asset.pendingSvg);
+            asset.pendingSvg.reset();
+            if (asset.drawable == nullptr)
+            {
+                it = assets.erase (it);
+                continue;
+            }
+        }
+        ++it;
+    }
+}
+
 void AssetRegistry::registerFilmstrip (const juce::String& name, juce::Image image, int frames, bool vertical)
 {
     Asset asset;

@@ -37,6 +37,8 @@ public:
 
         juce::Image image;
         std::unique_ptr<juce::Drawable> drawable;
+        /** An SVG read off the message thread, waiting to become `drawable` there. */
+        std::unique_ptr<juce::XmlElement> pendingSvg;
         int kind = imageKind;
         int frames = 0;
         bool vertical = true;
@@ -57,6 +59,14 @@ public:
 
     void registerImage (const juce::String& name, juce::Image image);
     void registerDrawable (const juce::String& name, std::unique_ptr<juce::Drawable> drawable);
+
+    /** A drawable asset whose drawing is made later by createPendingDrawables: drawables are
+        components, which JUCE lets only the message thread create and repaint. */
+    void registerSvg (const juce::String& name, std::unique_ptr<juce::XmlElement> svg);
+
+    /** Message thread: turns every pending SVG into its drawable, dropping the assets whose SVG
+        does not convert. */
+    void createPendingDrawables();
     void registerFilmstrip (const juce::String& name, juce::Image image, int frames, bool vertical);
     void registerVariants (const juce::String& name,
                            std::map<float, juce::Image> decoded,

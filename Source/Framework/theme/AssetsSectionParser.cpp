@@ -154,12 +154,13 @@ void loadImageAsset (const ImageLoadTask& task, AssetRegistry& registry)
         return;
 
     // The content decides the kind, whatever "type" the theme wrote. Binary data (not UTF-8)
-    // is no XML and goes straight to the image decoders.
+    // is no XML and goes straight to the image decoders. The drawing itself is made on the
+    // message thread when the theme is committed.
     if (auto xml = resource.isUTF8Text() ? juce::parseXML (resource.asUTF8Text()) : nullptr)
     {
-        if (auto drawable = juce::Drawable::createFromSVG (*xml))
+        if (xml->hasTagNameIgnoringNamespace ("svg"))
         {
-            registry.registerDrawable (task.name, std::move (drawable));
+            registry.registerSvg (task.name, std::move (xml));
             return;
         }
     }

@@ -110,6 +110,7 @@ void ThemeManager::commit (ParsedTheme&& theme)
     globalSettings = std::move (sections.globalSettings);
     panels = std::move (sections.panels);
     assets = std::move (sections.assets);
+    assets.createPendingDrawables();
     loadedThemeFile = theme.sourceFile;
     computePanelSizes (panels, {}, PanelFlow::fromGlobal (global));
     clearCaches();
