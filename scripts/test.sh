@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite.
+# Builds the development configuration (assertions on) in build/ and runs the whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-VYR_SKIP_INSTALL=1 ./scripts/build.sh
+./scripts/build.sh --development
 ctest --test-dir build --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 600
