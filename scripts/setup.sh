@@ -13,6 +13,8 @@ packages=(
     libgl-dev libgl1-mesa-dev libpng-dev libjpeg-dev zlib1g-dev
     # Faust compiler and its standard libraries
     faust
+    # fonts embedded in the plug-in: Inter for names, Hack as the monospaced face
+    fonts-inter fonts-hack
     # tests, references and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libebur128-dev libfftw3-dev libsamplerate0-dev

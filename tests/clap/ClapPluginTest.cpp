@@ -1,4 +1,5 @@
 #include "ClapTestHost.h"
+#include "Wrappers/Clap/ClapParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -59,18 +60,30 @@ namespace
             return result;
         }
 
-        // Runs frames of audio through the plug-in in blocks; channels of 32- or 64-bit data.
         template <typename Sample>
-        std::vector<std::vector<Sample>> run (std::vector<std::vector<Sample>> input, uint32_t block, ClapEventList* events = nullptr)
+        static void setChannels (clap_audio_buffer_t& buffer, std::vector<Sample*>& channels)
+        {
+            if constexpr (std::is_same_v<Sample, float>)
+                buffer.data32 = channels.data();
+            else
+                buffer.data64 = channels.data();
+        }
+
+        // Runs frames of audio through the plug-in in blocks; channels of 32- or 64-bit data,
+        // the output in the input's sample size unless another is given.
+        template <typename In, typename Out = In>
+        std::vector<std::vector<Out>> run (std::vector<std::vector<In>> input, uint32_t block, ClapEventList* events = nullptr,
+                                           ClapEventList* outEvents = nullptr)
         {
             const uint32_t channels = (uint32_t) input.size();
             const uint32_t frames = (uint32_t) input[0].size();
-            std::vector<std::vector<Sample>> output (channels, std::vector<Sample> (frames));
-            ClapEventList none, outEvents;
+            std::vector<std::vector<Out>> output (channels, std::vector<Out> (frames));
+            ClapEventList none, ignoredOut;
             for (uint32_t start = 0; start < frames; start += block)
             {
                 const uint32_t n = std::min (block, frames - start);
-                std::vector<Sample*> in, out;
+                std::vector<In*> in;
+                std::vector<Out*> out;
                 for (uint32_t c = 0; c < channels; ++c)
                 {
                     in.push_back (input[c].data() + start);
@@ -78,16 +91,8 @@ namespace
                 }
                 clap_audio_buffer_t inBuffer {}, outBuffer {};
                 inBuffer.channel_count = outBuffer.channel_count = channels;
-                if constexpr (std::is_same_v<Sample, float>)
-                {
-                    inBuffer.data32 = in.data();
-                    outBuffer.data32 = out.data();
-                }
-                else
-                {
-                    inBuffer.data64 = in.data();
-                    outBuffer.data64 = out.data();
-                }
+                setChannels (inBuffer, in);
+                setChannels (outBuffer, out);
                 clap_process_t process {};
                 process.steady_time = start;
                 process.frames_count = n;
@@ -95,7 +100,7 @@ namespace
                 process.audio_outputs = &outBuffer;
                 process.audio_inputs_count = process.audio_outputs_count = 1;
                 process.in_events = &((events != nullptr && start == 0) ? events : &none)->input;
-                process.out_events = &outEvents.output;
+                process.out_events = &(outEvents != nullptr ? outEvents : &ignoredOut)->output;
                 EXPECT_EQ (plugin->process (plugin, &process), CLAP_PROCESS_CONTINUE);
             }
             return output;
@@ -201,6 +206,41 @@ TEST_F (ClapPluginTest, ProcessesSilenceAndASineAtSeveralRatesAndBlockSizesInBot
     }
 }
 
+TEST_F (ClapPluginTest, InputAndOutputMayHaveDifferentSampleSizes)
+{
+    const double rate = 48000.0;
+    const uint32_t frames = 24000, block = 512;
+    const auto input = sine (1000.0, rate, frames);
+    const std::vector<float> input32 (input.begin(), input.end());
+
+    // Each run from a fresh activation, so that all three start from the same state.
+    const auto fresh = [&] (auto&& process)
+    {
+        EXPECT_TRUE (plugin->activate (plugin, rate, 1, block));
+        EXPECT_TRUE (plugin->start_processing (plugin));
+        auto output = process();
+        plugin->stop_processing (plugin);
+        plugin->deactivate (plugin);
+        return output;
+    };
+    const auto reference = fresh ([&] { return run<double> ({ input, input }, block); });
+    const auto in32out64 = fresh ([&] { return run<float, double> ({ input32, input32 }, block); });
+    const auto in64out32 = fresh ([&] { return run<double, float> ({ input, input }, block); });
+
+    ASSERT_GT (rms (reference[0], frames / 2), 0.05);
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        double worst32in = 0, worst32out = 0;
+        for (uint32_t i = 0; i < frames; ++i)
+        {
+            worst32in = std::max (worst32in, std::abs (in32out64[c][i] - reference[c][i]));
+            worst32out = std::max (worst32out, std::abs ((double) in64out32[c][i] - reference[c][i]));
+        }
+        EXPECT_LT (worst32in, 1e-5) << "channel " << c;  // the input's float rounding, carried through
+        EXPECT_LT (worst32out, 1e-5) << "channel " << c;
+    }
+}
+
 TEST_F (ClapPluginTest, ReportsTheProcessorLatencyAndTail)
 {
     ASSERT_TRUE (plugin->activate (plugin, 44100.0, 1, 512));
@@ -211,9 +251,41 @@ TEST_F (ClapPluginTest, ReportsTheProcessorLatencyAndTail)
     EXPECT_EQ (latency->get (plugin), 882u); // the 20 ms delay of the tape stage, no oversampling
     EXPECT_EQ (tail->get (plugin), 88200u);  // 2 s
     plugin->deactivate (plugin);
+    EXPECT_EQ (host->latencyChanges, 0);
 
+    // Another rate, another latency: the host hears of it while the plug-in is activated.
     ASSERT_TRUE (plugin->activate (plugin, 48000.0, 1, 512));
+    EXPECT_EQ (host->latencyChanges, 1);
     EXPECT_EQ (latency->get (plugin), 960u);
+    plugin->deactivate (plugin);
+    ASSERT_TRUE (plugin->activate (plugin, 48000.0, 1, 512));
+    EXPECT_EQ (host->latencyChanges, 1);
+    plugin->deactivate (plugin);
+}
+
+TEST_F (ClapPluginTest, ALatencyChangeWhileProcessingAsksForARestartAndTheReactivationAnnouncesIt)
+{
+    auto* latency = ClapTestHost::extension<clap_plugin_latency_t> (plugin, CLAP_EXT_LATENCY);
+    const auto byName = parametersByName();
+    ASSERT_TRUE (plugin->activate (plugin, 48000.0, 1, 512));
+    ASSERT_EQ (latency->get (plugin), 960u);
+    ASSERT_TRUE (plugin->start_processing (plugin));
+
+    // 2x with the linear-phase windowed-sinc filter adds 64 samples at the base rate.
+    ClapEventList events;
+    events.addParamValue (byName.at ("Oversampling").id, 1.0);          // "2x"
+    events.addParamValue (byName.at ("Oversampling Filter").id, 11.0);  // "Linear Phase Standard"
+    const auto input = sine (1000.0, 48000.0, 24000);
+    run<double> ({ input, input }, 512, &events);
+    EXPECT_EQ (host->restartRequests, 1);
+    EXPECT_EQ (host->latencyChanges, 0); // not while active
+
+    // The host restarts the plug-in as asked.
+    plugin->stop_processing (plugin);
+    plugin->deactivate (plugin);
+    ASSERT_TRUE (plugin->activate (plugin, 48000.0, 1, 512));
+    EXPECT_EQ (host->latencyChanges, 1);
+    EXPECT_EQ (latency->get (plugin), 960u + 64u);
     plugin->deactivate (plugin);
 }
 
@@ -243,14 +315,48 @@ TEST_F (ClapPluginTest, ParametersTextRoundTripAndStableIDs)
     double value;
     EXPECT_FALSE (params->get_value (plugin, CLAP_INVALID_ID, &value));
 
-    // The same plug-in created again gives the same ids: sessions find their parameters.
-    auto* again = host->createPlugin ("com.orvane.vyr");
-    ASSERT_TRUE (again->init (again));
-    clap_param_info_t first {}, firstAgain {};
-    params->get_info (plugin, 0, &first);
-    params->get_info (again, 0, &firstAgain);
-    EXPECT_EQ (first.id, firstAgain.id);
-    again->destroy (again);
+    // Ids follow the processor's string IDs, not the parameters' places in the list.
+    EXPECT_EQ (byName.at ("Oversampling").id, ClapParameterIds::hash ("oversampling"));
+    EXPECT_EQ (byName.at ("Oversampling Filter").id, ClapParameterIds::hash ("oversamplingFilterType"));
+    EXPECT_EQ (byName.at ("LUFS Measurement Speed").id, ClapParameterIds::hash ("lufsAutoGain_speed"));
+    EXPECT_EQ (byName.at ("Makeup Gain").id, ClapParameterIds::hash ("h:makeupgain"));
+}
+
+TEST (ClapParameterIds, SurviveAReorderingOfTheParameters)
+{
+    // "p2039599" and "p2222382" share one 32-bit hash: even their ids must not depend on the order.
+    const std::vector<std::string> ids { "oversampling", "p2039599", "h:makeupgain", "p2222382", "lufsAutoGain_speed", "" };
+    ASSERT_EQ (ClapParameterIds::hash ("p2039599"), ClapParameterIds::hash ("p2222382"));
+
+    const auto idsByName = [] (std::vector<std::string> names)
+    {
+        const auto assigned = ClapParameterIds::assign (names);
+        std::map<std::string, clap_id> result;
+        for (size_t i = 0; i < names.size(); ++i)
+            result[names[i]] = assigned[i];
+        return result;
+    };
+
+    const auto reference = idsByName (ids);
+    std::set<clap_id> distinct;
+    for (const auto& [name, id] : reference)
+    {
+        EXPECT_NE (id, CLAP_INVALID_ID) << name;
+        EXPECT_TRUE (distinct.insert (id).second) << name;
+    }
+
+    auto reordered = ids;
+    std::reverse (reordered.begin(), reordered.end());
+    EXPECT_EQ (idsByName (reordered), reference);
+    std::rotate (reordered.begin(), reordered.begin() + 2, reordered.end());
+    EXPECT_EQ (idsByName (reordered), reference);
+
+    // A parameter added in a later version moves none of the others.
+    auto extended = ids;
+    extended.insert (extended.begin() + 1, "newInLaterVersion");
+    auto extendedIds = idsByName (extended);
+    extendedIds.erase ("newInLaterVersion");
+    EXPECT_EQ (extendedIds, reference);
 }
 
 TEST_F (ClapPluginTest, AParameterEventChangesTheSound)
@@ -315,9 +421,15 @@ TEST_F (ClapPluginTest, StateSaveAndLoadRestoresEveryValue)
                             r->position += n;
                             return (int64_t) n;
                         } };
-    const int rescansBefore = host->rescans;
+    const int rescansBefore = host->rescans, flushRequestsBefore = host->flushRequests;
     ASSERT_TRUE (state->load (plugin, &in));
+
+    // The host rescans the values; none comes back as an event it could record as automation.
     EXPECT_GT (host->rescans, rescansBefore);
+    EXPECT_EQ (host->flushRequests, flushRequestsBefore);
+    ClapEventList none, echoed;
+    params->flush (plugin, &none.input, &echoed.output);
+    EXPECT_TRUE (echoed.events.empty()) << echoed.events.size() << " events after a state load";
 
     for (const auto& [name, info] : infos)
     {
@@ -357,4 +469,80 @@ TEST_F (ClapPluginTest, OfflineRenderingTakesTheOfflineOversamplingSettings)
     offline->deactivate (offline);
     offline->destroy (offline);
     std::filesystem::remove (settings);
+}
+
+TEST_F (ClapPluginTest, GuiEmbedsInX11OnlyAndFollowsTheHostsScaleAndSize)
+{
+    auto* gui = ClapTestHost::extension<clap_plugin_gui_t> (plugin, CLAP_EXT_GUI);
+    ASSERT_NE (gui, nullptr);
+
+    EXPECT_TRUE (gui->is_api_supported (plugin, "x11", false));
+    EXPECT_FALSE (gui->is_api_supported (plugin, "x11", true));
+    EXPECT_FALSE (gui->is_api_supported (plugin, "wayland", false));
+    const char* api = nullptr;
+    bool floating = true;
+    ASSERT_TRUE (gui->get_preferred_api (plugin, &api, &floating));
+    EXPECT_STREQ (api, "x11");
+    EXPECT_FALSE (floating);
+
+    // Nothing to size or show before create; nothing but embedded X11 can be created.
+    uint32_t width = 0, height = 0;
+    EXPECT_FALSE (gui->get_size (plugin, &width, &height));
+    EXPECT_FALSE (gui->show (plugin));
+    EXPECT_FALSE (gui->create (plugin, "x11", true));
+    EXPECT_FALSE (gui->create (plugin, "cocoa", false));
+
+    for (int opening = 0; opening < 2; ++opening) // a host closes and reopens the editor
+    {
+        ASSERT_TRUE (gui->create (plugin, "x11", false));
+        EXPECT_FALSE (gui->create (plugin, "x11", false)); // one at a time
+        ASSERT_TRUE (gui->get_size (plugin, &width, &height));
+        EXPECT_GT (width, 100u);
+        EXPECT_GT (height, 100u);
+
+        // The host's scale draws the same editor larger.
+        ASSERT_TRUE (gui->set_scale (plugin, 2.0));
+        uint32_t scaledWidth = 0, scaledHeight = 0;
+        ASSERT_TRUE (gui->get_size (plugin, &scaledWidth, &scaledHeight));
+        EXPECT_NEAR (scaledWidth, 2 * width, 1);
+        EXPECT_NEAR (scaledHeight, 2 * height, 1);
+        EXPECT_FALSE (gui->set_scale (plugin, std::nan ("")));
+        ASSERT_TRUE (gui->set_scale (plugin, 1.0));
+
+        // The size the editor reports is one it takes; another only when it can resize.
+        EXPECT_TRUE (gui->set_size (plugin, width, height));
+        clap_gui_resize_hints_t hints {};
+        ASSERT_TRUE (gui->get_resize_hints (plugin, &hints));
+        const bool resizable = gui->can_resize (plugin);
+        EXPECT_EQ (hints.can_resize_horizontally, resizable);
+        uint32_t adjustedWidth = width + 50, adjustedHeight = height + 30;
+        EXPECT_EQ (gui->adjust_size (plugin, &adjustedWidth, &adjustedHeight), resizable);
+        if (resizable)
+        {
+            ASSERT_TRUE (gui->set_size (plugin, adjustedWidth, adjustedHeight));
+            uint32_t w = 0, h = 0;
+            ASSERT_TRUE (gui->get_size (plugin, &w, &h));
+            EXPECT_EQ (std::make_pair (w, h), std::make_pair (adjustedWidth, adjustedHeight));
+        }
+        else
+        {
+            EXPECT_FALSE (gui->set_size (plugin, width + 50, height + 30));
+        }
+
+        clap_window_t window {};
+        window.api = "cocoa";
+        window.x11 = 1;
+        EXPECT_FALSE (gui->set_parent (plugin, &window));
+        EXPECT_FALSE (gui->set_transient (plugin, &window));
+        gui->suggest_title (plugin, "Vyr on track 1");
+        gui->destroy (plugin);
+        EXPECT_FALSE (gui->get_size (plugin, &width, &height));
+    }
+
+    // Every size change came from the host: none is asked of it.
+    plugin->on_main_thread (plugin);
+    EXPECT_TRUE (host->resizeRequests.empty());
+
+    // A host that destroys the plug-in with its editor open.
+    ASSERT_TRUE (gui->create (plugin, "x11", false));
 }

@@ -186,22 +186,38 @@ TEST (TapeToneChannel, DetectorReleasesAsItsClosedForm)
     }
 }
 
-TEST (TapeToneChannel, CalibrationGainsGlideWithAFiveMillisecondTimeConstant)
+TEST (TapeToneChannel, CalibrationGlidesInDecibelsWithAFiveMillisecondTimeConstant)
 {
+    // The calibration glides in dB and both gains follow it: they cancel at every sample of
+    // the glide, and after it settle exactly on 10^(-c/20) and its reciprocal.
     for (int fs : { 44100, 705600 })
-    {
-        TapeToneChannel channel;
-        channel.prepare (fs);
-        channel.setCalibration (12.0);
-        const double in = std::pow (10.0, -12.0 / 20), out = 1 / in;
-        const int steps = fs / 200; // about 5 ms
-        for (int n = 0; n < steps; ++n)
-            channel.processSample (0.0);
-        const double remaining = std::exp (-200.0 * steps / fs);
-        EXPECT_NEAR (remaining, std::exp (-1.0), 0.01);
-        EXPECT_NEAR (channel.getInputGain(), in + (1 - in) * remaining, 1e-9) << fs;
-        EXPECT_NEAR (channel.getOutputGain(), out + (1 - out) * remaining, 1e-9) << fs;
-    }
+        for (const auto& [from, to] : { std::pair { 0.0, 12.0 }, { -24.0, 24.0 }, { 24.0, -24.0 } })
+        {
+            TapeToneChannel channel;
+            channel.prepare (fs);
+            channel.setCalibration (from);
+            for (int n = 0; n < fs; ++n)
+                channel.processSample (0.0);
+            ASSERT_EQ (channel.getInputGain(), std::pow (10.0, -from / 20)) << fs << " " << from;
+
+            channel.setCalibration (to);
+            const int steps = fs / 200; // about 5 ms
+            for (int n = 0; n < steps; ++n)
+            {
+                channel.processSample (0.0);
+                ASSERT_NEAR (channel.getInputGain() * channel.getOutputGain(), 1.0, 1e-12);
+            }
+            const double remaining = std::exp (-200.0 * steps / fs);
+            EXPECT_NEAR (remaining, std::exp (-1.0), 0.01);
+            const double glided = to + (from - to) * remaining;
+            EXPECT_NEAR (channel.getGlidedCalibration(), glided, 1e-9) << fs;
+            EXPECT_NEAR (channel.getInputGain(), std::pow (10.0, -glided / 20), 1e-9) << fs;
+
+            for (int n = 0; n < fs / 4; ++n)
+                channel.processSample (0.0);
+            EXPECT_EQ (channel.getInputGain(), std::pow (10.0, -to / 20)) << fs << " " << to;
+            EXPECT_EQ (channel.getOutputGain(), 1 / std::pow (10.0, -to / 20)) << fs << " " << to;
+        }
 }
 
 TEST (TapeToneChannel, QuietResponseOfEachFormatMatchesItsFilters)

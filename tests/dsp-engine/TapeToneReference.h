@@ -49,7 +49,7 @@ namespace reference
         double sensitivity = 1, saturation = 30, compression = 30, intensity = 0.5, calibration = 0, character = 0;
 
         double rate = 48000, envelope = 0, meanSquare = 0, dcState = 0, compEnvelope = 0, onePoleState = 0;
-        double inputGain = 1, outputGain = 1;
+        double glidedCalibration = 0; // dB
         Section bells[9], highPass, shelf, lowPass[4];
 
         void prepare (double r)
@@ -78,10 +78,9 @@ namespace reference
             const double inten = std::clamp (intensity, 0.0, 1.0);
             const double cal = std::clamp (calibration, -24.0, 24.0);
 
-            const double glide = 1 - std::exp (-200 / rate);
-            const double inTarget = std::pow (10.0, -cal / 20);
-            inputGain += (inTarget - inputGain) * glide;
-            outputGain += (1 / inTarget - outputGain) * glide;
+            // The calibration glides in dB (time constant 5 ms); both gains follow from it.
+            glidedCalibration += (cal - glidedCalibration) * (1 - std::exp (-200 / rate));
+            const double inputGain = std::pow (10.0, -glidedCalibration / 20), outputGain = 1 / inputGain;
             const double u = x * inputGain;
 
             const double releaseCoef = coef (std::clamp (fmt.detectorRelease, 10.0, 1000.0), rate), avgCoef = coef (10, rate);
@@ -95,7 +94,9 @@ namespace reference
             const double h = d > 3 ? 1 : d < -3 ? -1 : d * (27 + d * d) / (27 + 9 * d * d);
             const double p = d * (27 + (d >= 0 ? 0.8 : 1.2) * d * d) / (27 + 9 * d * d);
             const double a = 0.1 + 0.4 * level, m = 0.05 + 0.95 * s;
-            const double y = (m * ((1 - a) * h + a * p) + (1 - m) * u) / (0.7 + 0.3 * s);
+            // The output gain applies here: the linear stages after the saturator then hold
+            // their state at the output's scale, and a calibration glide cannot amplify it.
+            const double y = (m * ((1 - a) * h + a * p) + (1 - m) * u) / (0.7 + 0.3 * s) * outputGain;
 
             double o = y - dcState;
             dcState = y - o * (1 - 62.83185307179586 / rate);
@@ -103,8 +104,9 @@ namespace reference
             if (comp >= 0.001)
             {
                 const double threshold = std::clamp (fmt.threshold * 1.5 * comp, -24.0, 0.0);
-                const double c = std::abs (o) > compEnvelope ? coef (fmt.attack, rate) : coef (fmt.release, rate);
-                compEnvelope = (1 - c) * std::abs (o) + c * compEnvelope;
+                const double measured = std::abs (o) * inputGain; // the level inside the calibration
+                const double c = measured > compEnvelope ? coef (fmt.attack, rate) : coef (fmt.release, rate);
+                compEnvelope = (1 - c) * measured + c * compEnvelope;
                 double gain = 1;
                 if (compEnvelope >= 0.0001)
                 {
@@ -150,7 +152,7 @@ namespace reference
                     o = lowPass[j].process (o);
                 }
             }
-            return o * outputGain;
+            return o;
         }
     };
 }

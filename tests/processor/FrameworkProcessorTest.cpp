@@ -7,6 +7,7 @@
 #include "dsp-engine/LUFSAutoGainEngine.h"
 #include "dsp-engine/LUFSMeasureDSP.h"
 #include "support/JuceAssertions.h"
+#include "ProcessorAudioFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 namespace
 {
+    using namespace processor_audio;
     using Set = juce::AudioChannelSet;
     using State = OversamplingFadeState;
 
@@ -27,38 +29,6 @@ namespace
                 ++latencyNotifications;
         }
     };
-
-    /** A 1 kHz sine at -12 dBFS, continuous across blocks. */
-    struct SineSource
-    {
-        double rate;
-        long long position = 0;
-
-        template <typename Sample>
-        void fill (juce::AudioBuffer<Sample>& buffer)
-        {
-            for (int i = 0; i < buffer.getNumSamples(); ++i, ++position)
-            {
-                const auto x = (Sample) (0.25 * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) position / rate));
-                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                    buffer.setSample (ch, i, x);
-            }
-        }
-    };
-
-    template <typename Sample>
-    double rmsOf (const juce::AudioBuffer<Sample>& buffer, int channel)
-    {
-        double sum = 0.0;
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            sum += (double) buffer.getSample (channel, i) * (double) buffer.getSample (channel, i);
-        return std::sqrt (sum / buffer.getNumSamples());
-    }
-
-    void setChoice (juce::AudioParameterChoice& parameter, int index)
-    {
-        parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) index));
-    }
 
     /** Runs blocks of a sine until the processor is settled (the degradation delay flushed). */
     template <typename Sample>
@@ -109,9 +79,7 @@ TEST (FrameworkProcessor, IdentityAnswers)
     EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
     EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
     EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    EXPECT_NE (editor, nullptr);
+    EXPECT_TRUE (processor.hasEditor());
 }
 
 TEST (FrameworkProcessor, OversamplingChoiceSelectsFactorAndFilterNamesSelectTypes)

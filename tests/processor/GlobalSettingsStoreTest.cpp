@@ -87,6 +87,11 @@ TEST (GlobalSettingsStore, ReadsClampsAndMigratesValues)
         { "<General zantheon3DDayMode=\"no\" zantheon3DTimeOfDay=\"0.7\"/>", [] (auto& s) { EXPECT_EQ (s.zantheon3DLookMode, 0); } },
         { "<General defaultZoom=\"9\" zantheon3DPerspective=\"-1\" resetAutoGainOnPresetLoad=\"0\"/>",
           [] (auto& s) { EXPECT_EQ (s.defaultZoom, 3.0f); EXPECT_EQ (s.zantheon3DPerspective, 0.0f); EXPECT_FALSE (s.resetAutoGainOnPresetLoad); } },
+        // A number that is not finite counts as missing (NaN would pass every clamp).
+        { "<General defaultZoom=\"nan\" zantheon3DPerspective=\"inf\" zantheon3DTimeOfDay=\"NaN\"/>",
+          [] (auto& s) { EXPECT_EQ (s.defaultZoom, 1.0f); EXPECT_EQ (s.zantheon3DPerspective, 0.0f); EXPECT_EQ (s.zantheon3DLookMode, 0); } },
+        { "<General defaultZoom=\"-inf\" zantheon3DPerspective=\"1e999\"/>",
+          [] (auto& s) { EXPECT_EQ (s.defaultZoom, 1.0f); EXPECT_EQ (s.zantheon3DPerspective, 0.0f); } },
         { "<Rendering openGLMode=\"Disabled\"/>", [] (auto& s) { EXPECT_EQ (s.gpuRenderer, "Software"); EXPECT_EQ (s.gpuCrashGuardState, "idle"); } },
         { "<Rendering openGLMode=\"Enabled\" openGLCrashGuardState=\"rendering\" openGLDriverInfo=\"Mesa\"/>",
           [] (auto& s) { EXPECT_EQ (s.gpuRenderer, "OpenGL"); EXPECT_EQ (s.gpuCrashGuardState, "rendering"); EXPECT_EQ (s.gpuDriverInfo, "Mesa"); } },

@@ -1,4 +1,5 @@
 #include "processor/PluginDataFolder.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,16 @@ TEST (PluginDataFolder, ApplicationDataWinsAndDocumentsIsTheFallback)
 
 TEST (PluginDataFolder, LocatesUnderTheUsersApplicationDataFolder)
 {
-    const auto expected = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Orvane/Vyr");
-    if (! juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Orvane/Vyr").exists())
-        EXPECT_EQ (PluginDataFolder::locate ("Orvane", "Vyr"), expected);
+    // A fresh home, so that neither candidate exists until this test makes it.
+    const TempHome home;
+    const auto inConfig = home.root.getChildFile (".config/Orvane/Vyr");
+    const auto inDocuments = home.root.getChildFile ("Documents/Orvane/Vyr");
+
+    EXPECT_EQ (PluginDataFolder::locate ("Orvane, Inc.", "Vyr"), inConfig);
+
+    ASSERT_TRUE (inDocuments.createDirectory());
+    EXPECT_EQ (PluginDataFolder::locate ("Orvane", "Vyr"), inDocuments);
+
+    ASSERT_TRUE (inConfig.createDirectory());
+    EXPECT_EQ (PluginDataFolder::locate ("Orvane", "Vyr"), inConfig);
 }

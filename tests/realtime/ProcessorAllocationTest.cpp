@@ -1,5 +1,6 @@
-// Steady-state audio blocks of the whole processor allocate nothing, in both precisions,
-// while the host automates every parameter that does not rebuild the oversampling.
+// Steady-state audio blocks of the whole processor (longer than prepared ones included)
+// allocate nothing, in both precisions, while the host automates every parameter that does
+// not rebuild the oversampling.
 
 #include "AllocationCounter.h"
 #include "processor/FrameworkProcessor.h"
@@ -11,7 +12,7 @@
 namespace
 {
     template <typename Sample>
-    std::size_t allocationsOverSteadyBlocks (int factorIndex, int filterType)
+    std::size_t allocationsOverSteadyBlocks (int factorIndex, int filterType, int blockLength = 512)
     {
         FrameworkProcessor processor;
         auto* oversampling = processor.getOversamplingParameter();
@@ -22,12 +23,12 @@ namespace
                                                                         : juce::AudioProcessor::singlePrecision);
         processor.prepareToPlay (48000.0, 512);
 
-        juce::AudioBuffer<Sample> buffer (2, 512);
+        juce::AudioBuffer<Sample> buffer (2, blockLength);
         juce::MidiBuffer midi;
         long long position = 0;
         auto runBlock = [&] (int block)
         {
-            for (int i = 0; i < 512; ++i, ++position)
+            for (int i = 0; i < blockLength; ++i, ++position)
                 for (int ch = 0; ch < 2; ++ch)
                     buffer.setSample (ch, i, (Sample) (0.3 * std::sin (0.05 * (double) position)));
 
@@ -57,6 +58,17 @@ TEST (ProcessorRealtime, SteadyStateBlocksAllocateNothing)
         SCOPED_TRACE ("oversampling index " + std::to_string (factorIndex) + ", filter " + std::to_string (filterType));
         EXPECT_EQ (allocationsOverSteadyBlocks<float> (factorIndex, filterType), 0u);
         EXPECT_EQ (allocationsOverSteadyBlocks<double> (factorIndex, filterType), 0u);
+    }
+}
+
+TEST (ProcessorRealtime, BlocksLongerThanPreparedAllocateNothing)
+{
+    // They run in slices of the prepared 512 samples.
+    for (const auto& [factorIndex, filterType] : { std::pair { 0, 1 }, { 2, 1 }, { 2, 8 } })
+    {
+        SCOPED_TRACE ("oversampling index " + std::to_string (factorIndex) + ", filter " + std::to_string (filterType));
+        EXPECT_EQ (allocationsOverSteadyBlocks<float> (factorIndex, filterType, 3 * 512 + 100), 0u);
+        EXPECT_EQ (allocationsOverSteadyBlocks<double> (factorIndex, filterType, 3 * 512 + 100), 0u);
     }
 }
 

@@ -145,6 +145,23 @@ void TapeToneChannel::setCalibration (double calibrationDb)
     outputGainTarget = 1.0 / inputGainTarget;
 }
 
+void TapeToneChannel::glideCalibration()
+{
+    // Gliding the two linear gains separately would let their product overshoot by up to
+    // the whole calibration range for a few milliseconds; both follow one glided value.
+    constexpr double settledDb = 1.0e-9;
+    glidedCalibration += (calibration - glidedCalibration) * glideCoef;
+    if (std::abs (calibration - glidedCalibration) < settledDb)
+    {
+        glidedCalibration = calibration;
+        inputGain = inputGainTarget;
+        outputGain = outputGainTarget;
+        return;
+    }
+    inputGain = std::exp (glidedCalibration * (-ln10 / 20.0));
+    outputGain = 1.0 / inputGain;
+}
+
 void TapeToneChannel::updateDetectorCoefficients()
 {
     detectorReleaseCoef = smoothingCoefficient (detectorReleaseTime, detectorRate);
@@ -461,16 +478,17 @@ TAPETONE_INLINE void TapeToneChannel::filterPair (TapeToneChannel& a, TapeToneCh
 
 TAPETONE_INLINE TapeToneChannel::Stage TapeToneChannel::beginSample (double x)
 {
-    inputGain += (inputGainTarget - inputGain) * glideCoef;
-    outputGain += (outputGainTarget - outputGain) * glideCoef;
+    if (glidedCalibration != calibration)
+        glideCalibration();
     const double u = x * inputGain;
 
     level = detect (u);
     Stage stage;
-    stage.signal = blockDc (saturate (u));
+    // The output gain comes before the linear stages (see the class comment).
+    stage.signal = blockDc (saturate (u) * outputGain);
     if (compressor.isActive())
     {
-        const double e = compressor.followEnvelope (stage.signal);
+        const double e = compressor.followEnvelope (stage.signal * inputGain);
         stage.compressing = compressor.onCurve (e);
         if (stage.compressing)
             stage.compressorEnvelope = e;
@@ -502,7 +520,7 @@ double TapeToneChannel::processSample (double x)
     f64x4 inverseQ[4];
     for (int v = 0; v < d.count; ++v)
         inverseQ[v] = broadcast (1.0) / d.vectors[v].q;
-    return filter (stage, d, inverseQ, gains) * outputGain;
+    return filter (stage, d, inverseQ, gains);
 }
 
 // Compiled three times and picked at load time by the processor's features: the vector
@@ -562,8 +580,6 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
             yA = a.filter (stageA, designA, inverseA, gainsA);
             yB = b.filter (stageB, designB, inverseB, gainsB);
         }
-        yA *= a.outputGain;
-        yB *= b.outputGain;
         outA[i] = yA;
         outB[i] = yB;
     }

@@ -10,7 +10,13 @@
 /** The signal engine of one tape-tone channel: calibration gain, a level detector, an
     asymmetric saturator, a DC blocker, a soft-knee compressor and a chain of filters
     (nine bells, a high shelf, a high-pass and a low-pass) whose gains and cutoffs
-    follow the detector level sample by sample, then the inverse calibration gain. */
+    follow the detector level sample by sample.
+
+    The inverse calibration gain applies right after the saturator: the stages after it
+    are linear in the signal, so in steady state this equals applying it at the end, but
+    their state then lives at the output's scale and a calibration glide cannot amplify
+    what they still hold from before it. The compressor measures its input at the
+    calibrated scale (times the input gain), as if the gain came last. */
 class TapeToneChannel
 {
 public:
@@ -32,7 +38,9 @@ public:
     void setSaturation (double newSaturation) { saturation = newSaturation; updateSaturation(); }
     /** 0..1; rederives the compressor. */
     void setCompression (double newCompression) { compression = newCompression; updateCompressor(); }
-    /** dB; the gains glide to 10^(-c/20) on the way in and its reciprocal on the way out. */
+    /** dB; the input gain becomes 10^(-c/20) and the output gain its reciprocal. The
+        calibration itself glides (in dB, time constant 5 ms) and both gains follow from the
+        glided value, so they cancel at every sample and a jump cannot overshoot. */
     void setCalibration (double calibrationDb);
 
     void updateSaturation();
@@ -55,6 +63,7 @@ public:
     double getDetectorReleaseCoefficient() const { return detectorReleaseCoef; }
     double getInputGain() const { return inputGain; }
     double getOutputGain() const { return outputGain; }
+    double getGlidedCalibration() const { return glidedCalibration; }
 
     static constexpr int numBells = 9;
     static constexpr int maxLowPassSections = 4;
@@ -64,6 +73,8 @@ private:
 
     void updateDetectorCoefficients();
     void updateDesignConstants();
+    /** One step of the calibration glide and the gains derived from it. */
+    void glideCalibration();
 
     /** One sample up to the filter designs: gains, detector, saturator, DC blocker, the
         compressor's envelope and the cutoffs. */
@@ -108,12 +119,12 @@ private:
     void design (double highPassSin, double highPassCos, double lowPassSin, double lowPassCos, const LevelGains& gains,
                  SampleDesign& out) const;
     /** Applies the compressor's gain and runs the sections (and the one-pole) with the design
-        and the reciprocals of its Q vectors; returns the result before the output gain. */
+        and the reciprocals of its Q vectors; returns the channel's output. */
     double filter (const Stage& stage, const SampleDesign& design, const vecmath::f64x4 (&inverseQ)[4], const LevelGains& gains);
 
     /** filter for two channels at once, their sections side by side in eight-lane vectors;
-        both designs must use the same number of vectors. Returns the results before the
-        output gains. `vectors` is the designs' count, fixed at compile time so that the
+        both designs must use the same number of vectors. Returns the channels' outputs.
+        `vectors` is the designs' count, fixed at compile time so that the
         section vectors stay in registers. */
     template <int vectors>
     static void filterPair (TapeToneChannel& a, TapeToneChannel& b, const Stage& stageA, const Stage& stageB, const SampleDesign& designA,
@@ -160,6 +171,7 @@ private:
     double saturation = 0.3;
     double compression = 0.3;
     double calibration = 0.0;
+    double glidedCalibration = 0.0; // dB, gliding toward calibration
     double inputGainTarget = 1.0;
     double outputGainTarget = 1.0;
     double inputGain = 1.0;

@@ -118,11 +118,18 @@ private:
 
     /** Prepares the engine and the three graphs for config (allocates). */
     void applyOversamplingConfig (const OversamplingConfig& config, int maxBlock);
+    /** Prepares PRE, MAIN and POST after the engine: MAIN at the rate the engine really runs it at. */
+    void prepareGraphs (double rate, int factor);
 
     void publishLatency (int latency);
     void announceLatencyChange();
     void checkLatency();
 
+    /** Runs slice() on the block, or on consecutive slices of at most the prepared block size
+        when the host sends a longer block than it announced. */
+    template <typename Sample, typename Slice> void forEachSlice (juce::AudioBuffer<Sample>& buffer, Slice&& slice);
+    void processSlice (juce::AudioBuffer<float>& buffer);
+    void processSlice (juce::AudioBuffer<double>& buffer);
     void processCore (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples);
     void processCoreDouble (juce::AudioBuffer<double>& buffer, int numChannels, int numSamples);
     template <typename Sample> void runMain (juce::AudioBuffer<Sample>& buffer, int numChannels, int numSamples);

@@ -66,8 +66,20 @@ void FrameworkProcessor::applyOversamplingConfig (const OversamplingConfig& conf
     const double rate = getSampleRate();
     oversamplingEngine.prepare (rate, maxBlock, getTotalNumOutputChannels(), config.factor, config.filterType);
     publishLatency (getTotalLatencySamples());
+    prepareGraphs (rate, config.factor);
+
+    // Preparing re-initialises every unit, controls included: the block being processed must
+    // still run with the user's values, not the units' defaults.
+    parameterBridge.pushParametersToZones();
+}
+
+void FrameworkProcessor::prepareGraphs (double rate, int factor)
+{
+    // An engine whose resampler failed to prepare runs MAIN at the base rate (runMain): its
+    // units must be prepared for that rate, or every delay and modulation is off by the factor.
+    const int mainFactor = oversamplingEngine.isOversampling() ? factor : 1;
     dspProcessor->preparePre (rate);
-    dspProcessor->prepareToPlay (rate, config.factor);
+    dspProcessor->prepareToPlay (rate, mainFactor);
     dspProcessor->preparePost (rate);
 }
 
@@ -116,9 +128,7 @@ void FrameworkProcessor::prepareToPlay (double sampleRate, int maximumExpectedSa
     publishLatency (getTotalLatencySamples());
     announceLatencyChange();
 
-    dspProcessor->preparePre (sampleRate);
-    dspProcessor->prepareToPlay (sampleRate, config.factor);
-    dspProcessor->preparePost (sampleRate);
+    prepareGraphs (sampleRate, config.factor);
     parameterBridge.prepareModulationSources (sampleRate);
 }
 
@@ -149,6 +159,28 @@ void FrameworkProcessor::beginBlock (juce::AudioBuffer<Sample>& buffer)
     checkLatency();
 }
 
+template <typename Sample, typename Slice>
+void FrameworkProcessor::forEachSlice (juce::AudioBuffer<Sample>& buffer, Slice&& slice)
+{
+    // Hosts do send longer blocks than announced (offline bounces, some renderers); the
+    // resamplers refuse them, so such a block runs as blocks of the prepared size.
+    const int sliceLength = getBlockSize();
+    const int total = buffer.getNumSamples();
+    if (sliceLength < 1 || total <= sliceLength)
+    {
+        slice (buffer);
+        return;
+    }
+
+    Sample* const* channels = buffer.getArrayOfWritePointers();
+    for (int start = 0; start < total; start += sliceLength)
+    {
+        // Refers to the block's own memory: no allocation for the usual channel counts.
+        juce::AudioBuffer<Sample> part (channels, buffer.getNumChannels(), start, std::min (sliceLength, total - start));
+        slice (part);
+    }
+}
+
 void FrameworkProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -156,6 +188,21 @@ void FrameworkProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     if (buffer.getNumChannels() == 0)
         return;
 
+    forEachSlice (buffer, [this] (juce::AudioBuffer<float>& slice) { processSlice (slice); });
+}
+
+void FrameworkProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    if (buffer.getNumChannels() == 0)
+        return;
+
+    forEachSlice (buffer, [this] (juce::AudioBuffer<double>& slice) { processSlice (slice); });
+}
+
+void FrameworkProcessor::processSlice (juce::AudioBuffer<float>& buffer)
+{
     beginBlock (buffer);
 
     const auto config = configInForce();
@@ -189,13 +236,8 @@ void FrameworkProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         });
 }
 
-void FrameworkProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+void FrameworkProcessor::processSlice (juce::AudioBuffer<double>& buffer)
 {
-    juce::ScopedNoDenormals noDenormals;
-
-    if (buffer.getNumChannels() == 0)
-        return;
-
     beginBlock (buffer);
 
     // The double-precision path applies a change at once, without fade or silence.
@@ -216,7 +258,7 @@ void FrameworkProcessor::runGraphOnWorkBuffers (juce::AudioBuffer<float>& buffer
 {
     if (workBufferLeft.size() < (size_t) numSamples)
     {
-        // Only a block longer than 64 times the prepared maximum gets here.
+        // Blocks run in slices of the prepared size; only a caller that never prepared gets here.
         workBufferLeft.resize ((size_t) numSamples);
         workBufferRight.resize ((size_t) numSamples);
     }

@@ -1,8 +1,9 @@
 #include "GlobalSettingsStore.h"
 
 #include "OversamplingFilterNames.h"
-#include "XmlNestingDepth.h"
+#include "UntrustedXml.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace
@@ -18,9 +19,14 @@ namespace
         return e.hasAttribute (name) ? e.getStringAttribute (name).getIntValue() : fallback;
     }
 
+    /** A number that is not finite ("nan", "inf", "1e999") counts as missing: the clamps
+        that follow would let NaN through into the editor's zoom and back into the file. */
     float number (const juce::XmlElement& e, const char* name, float fallback)
     {
-        return e.hasAttribute (name) ? (float) e.getStringAttribute (name).getDoubleValue() : fallback;
+        if (! e.hasAttribute (name))
+            return fallback;
+        const auto value = (float) e.getStringAttribute (name).getDoubleValue();
+        return std::isfinite (value) ? value : fallback;
     }
 
     void setOrRemove (juce::XmlElement& e, const char* name, const juce::String& text)
@@ -65,18 +71,15 @@ namespace
     }
 
     /** The settings file's root element, or null. settings.xml is small and shallow: anything
-        large, deeply nested or not a regular file is not ours, and is never handed whole to
-        the parser. */
+        large, deeply nested, declaring a document type or not a regular file is not ours, and
+        is never handed whole to the parser. */
     std::unique_ptr<juce::XmlElement> parseSettingsFile (const juce::File& file)
     {
         constexpr juce::int64 maxSettingsFileSize = 4 * 1024 * 1024;
         if (! isRegularFile (file) || file.getSize() > maxSettingsFileSize)
             return nullptr;
 
-        const auto text = file.loadFileAsString();
-        if (! XmlNestingDepth::isWithin (text))
-            return nullptr;
-        return juce::XmlDocument (text).getDocumentElement();
+        return UntrustedXml::parse (file.loadFileAsString());
     }
 }
 

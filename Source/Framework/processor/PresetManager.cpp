@@ -2,7 +2,7 @@
 
 #include "CustomStateProvider.h"
 #include "PresetChangeAction.h"
-#include "XmlNestingDepth.h"
+#include "UntrustedXml.h"
 
 #include <cctype>
 #include <climits>
@@ -244,11 +244,7 @@ PresetLoadResult PresetManager::loadPreset (const juce::File& file)
 
     // Parsed from its text, with no source to resolve external entities from: a preset
     // from elsewhere cannot make the parser read other files.
-    const auto text = file.loadFileAsString();
-    if (! XmlNestingDepth::isWithin (text))
-        return invalidFile();
-
-    const auto xml = juce::XmlDocument (text).getDocumentElement();
+    const auto xml = UntrustedXml::parse (file.loadFileAsString());
 
     if (xml == nullptr)
         return invalidFile();
@@ -273,7 +269,7 @@ PresetLoadResult PresetManager::loadPresetFromXmlText (const juce::String& text)
     if (text.isEmpty())
         return failure ("Empty Clipboard", "The clipboard is empty or does not contain valid preset data.", {});
 
-    const auto xml = XmlNestingDepth::isWithin (text) ? juce::parseXML (text) : nullptr;
+    const auto xml = UntrustedXml::parse (text);
 
     if (xml == nullptr)
         return failure ("Invalid Preset Data", "The clipboard does not contain valid preset XML data.",

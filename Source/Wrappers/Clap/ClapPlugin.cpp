@@ -1,26 +1,16 @@
 #include "ClapPlugin.h"
 
+#include "ClapParameterIds.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <type_traits>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 namespace
 {
-    // Parameter ids the host stores in its sessions: a hash of the processor's own parameter
-    // ID, so they survive reordering and new parameters in later versions.
-    clap_id hashParameterID (const juce::String& text)
-    {
-        uint32_t hash = 2166136261u;
-        for (auto c : text.toStdString())
-        {
-            hash ^= (uint8_t) c;
-            hash *= 16777619u;
-        }
-        return hash == CLAP_INVALID_ID ? 0 : hash;
-    }
-
     juce::String stableIDOf (juce::AudioProcessorParameter& p, int index)
     {
         if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (&p))
@@ -58,12 +48,42 @@ namespace
         destination[n] = '\0';
     }
 
-    // Set while this thread applies a value the host sent, so that the change is not echoed
-    // back to the host as if the plug-in had made it.
+    // Set while this thread applies values the host sent (events or a state load), so that
+    // the changes are not echoed back to the host as if the plug-in had made them.
     thread_local bool applyingHostValue = false;
 
-    float** channels32 (const clap_audio_buffer_t& b) { return b.data32; }
-    double** channels64 (const clap_audio_buffer_t& b) { return b.data64; }
+    struct ScopedHostValues
+    {
+        ScopedHostValues() { applyingHostValue = true; }
+        ~ScopedHostValues() { applyingHostValue = false; }
+    };
+
+    template <typename Sample> Sample** channelsOf (const clap_audio_buffer_t&);
+    template <> float** channelsOf<float> (const clap_audio_buffer_t& b) { return b.data32; }
+    template <> double** channelsOf<double> (const clap_audio_buffer_t& b) { return b.data64; }
+
+    /** Frames of one input channel into the processing buffer, converted from the sample size
+        the host sent them in: a host may give the input and the output different sizes. */
+    template <typename Sample>
+    void readInputChannel (const clap_audio_buffer_t& input, uint32_t channel, uint32_t start, int frames, Sample* destination)
+    {
+        using Other = std::conditional_t<std::is_same_v<Sample, float>, double, float>;
+        if (auto** same = channelsOf<Sample> (input); same != nullptr && same[channel] != nullptr)
+        {
+            if (same[channel] + start != destination)
+                std::memmove (destination, same[channel] + start, sizeof (Sample) * (size_t) frames);
+        }
+        else if (auto** other = channelsOf<Other> (input); other != nullptr && other[channel] != nullptr)
+        {
+            const Other* source = other[channel] + start;
+            for (int i = 0; i < frames; ++i)
+                destination[i] = (Sample) source[i];
+        }
+        else
+        {
+            std::fill (destination, destination + frames, Sample (0));
+        }
+    }
 }
 
 // The host's transport, as the processor's play head sees it during one process call.
@@ -119,6 +139,7 @@ ClapPlugin::ClapPlugin (const clap_host_t* h, const clap_plugin_descriptor_t* de
 
 ClapPlugin::~ClapPlugin()
 {
+    gui.reset(); // on the message thread, before the processor its editor shows
     if (active)
         deactivate();
     if (processor != nullptr)
@@ -150,13 +171,12 @@ bool ClapPlugin::init()
     playHead = std::make_unique<TransportPlayHead>();
     processor->setPlayHead (playHead.get());
     parameters = processor->getParameters();
+    std::vector<std::string> stableIDs;
     for (int i = 0; i < parameters.size(); ++i)
-    {
-        clap_id id = hashParameterID (stableIDOf (*parameters[i], i));
-        while (std::any_of (parameterIndexByID.begin(), parameterIndexByID.end(), [id] (auto& e) { return e.first == id; }) || id == CLAP_INVALID_ID)
-            ++id;
-        parameterIndexByID.emplace_back (id, i);
-    }
+        stableIDs.push_back (stableIDOf (*parameters[i], i).toStdString());
+    const auto ids = ClapParameterIds::assign (stableIDs);
+    for (int i = 0; i < parameters.size(); ++i)
+        parameterIndexByID.emplace_back (ids[(size_t) i], i);
     std::sort (parameterIndexByID.begin(), parameterIndexByID.end());
 
     if (host != nullptr && host->get_extension != nullptr)
@@ -165,6 +185,8 @@ bool ClapPlugin::init()
         hostLatency = static_cast<const clap_host_latency_t*> (host->get_extension (host, CLAP_EXT_LATENCY));
         hostState = static_cast<const clap_host_state_t*> (host->get_extension (host, CLAP_EXT_STATE));
     }
+    if (processor->hasEditor())
+        gui = std::make_unique<ClapGui> (*processor, host);
     processor->addListener (this);
     initialised = true;
     return true;
@@ -179,7 +201,14 @@ bool ClapPlugin::activate (double sampleRate, uint32_t, uint32_t maxFrames)
     maxBlockSize = maxFrames;
     processor->setRateAndBufferSizeDetails (sampleRate, (int) maxFrames);
     processor->prepareToPlay (sampleRate, (int) maxFrames);
-    lastReportedLatency = processor->getLatencySamples();
+
+    // A change since the host last learned the latency (another rate, an oversampling change
+    // that asked for this restart) reaches hosts that refresh delay compensation on this call.
+    const int latencyNow = processor->getLatencySamples();
+    if (latencyKnownToHost >= 0 && latencyNow != latencyKnownToHost && hostLatency != nullptr && hostLatency->changed != nullptr)
+        hostLatency->changed (host);
+    latencyKnownToHost = latencyNow;
+    latencyOfRestartRequest = latencyNow;
     active = true;
     return true;
 }
@@ -222,10 +251,15 @@ const void* ClapPlugin::getExtension (const char* id) const
     if (is (CLAP_EXT_LATENCY))            return &latencyExtension;
     if (is (CLAP_EXT_TAIL))               return &tailExtension;
     if (is (CLAP_EXT_RENDER))             return &renderExtension;
+    if (is (CLAP_EXT_GUI))                return gui != nullptr ? &guiExtension : nullptr;
     return nullptr;
 }
 
-void ClapPlugin::onMainThread() {}
+void ClapPlugin::onMainThread()
+{
+    if (gui != nullptr)
+        gui->onMainThread();
+}
 
 //==============================================================================
 clap_process_status ClapPlugin::process (const clap_process_t& p)
@@ -237,37 +271,32 @@ clap_process_status ClapPlugin::process (const clap_process_t& p)
     applyInputEvents (p.in_events);
 
     const auto& out = p.audio_outputs[0];
-    const auto status = out.data64 != nullptr && out.data32 == nullptr
-                            ? processAudio<double> (p, channels64)
-                            : processAudio<float> (p, channels32);
+    const auto status = out.data64 != nullptr && out.data32 == nullptr ? processAudio<double> (p)
+                                                                       : processAudio<float> (p);
 
     pushOutputEvents (p.out_events);
 
     const int latencyNow = processor->getLatencySamples();
-    if (latencyNow != lastReportedLatency && host != nullptr && host->request_restart != nullptr)
+    if (latencyNow != latencyOfRestartRequest && host != nullptr && host->request_restart != nullptr)
     {
-        // Latency may only change while deactivated: ask the host to restart us.
-        lastReportedLatency = latencyNow;
+        // Latency may only change while deactivated: ask the host to restart us; the next
+        // activation tells it the new value.
+        latencyOfRestartRequest = latencyNow;
         host->request_restart (host);
     }
     return status;
 }
 
 template <typename Sample>
-clap_process_status ClapPlugin::processAudio (const clap_process_t& p, Sample** (*channels) (const clap_audio_buffer_t&))
+clap_process_status ClapPlugin::processAudio (const clap_process_t& p)
 {
     const auto& out = p.audio_outputs[0];
-    Sample** outChannels = channels (out);
+    Sample** outChannels = channelsOf<Sample> (out);
     if (outChannels == nullptr)
         return CLAP_PROCESS_ERROR;
 
-    Sample** inChannels = nullptr;
-    uint32_t inCount = 0;
-    if (p.audio_inputs_count > 0 && p.audio_inputs != nullptr)
-    {
-        inChannels = channels (p.audio_inputs[0]);
-        inCount = inChannels != nullptr ? p.audio_inputs[0].channel_count : 0;
-    }
+    const clap_audio_buffer_t* input = p.audio_inputs_count > 0 ? p.audio_inputs : nullptr;
+    const uint32_t inCount = input != nullptr ? input->channel_count : 0;
 
     const uint32_t outCount = out.channel_count;
     const int processorChannels = juce::jmax (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels());
@@ -285,10 +314,9 @@ clap_process_status ClapPlugin::processAudio (const clap_process_t& p, Sample** 
         for (int c = 0; c < usable; ++c)
         {
             work[c] = outChannels[c] + start;
-            const Sample* source = (uint32_t) c < inCount ? inChannels[c] : nullptr;
-            if (source != nullptr && source + start != work[c])
-                std::memmove (work[c], source + start, sizeof (Sample) * (size_t) n);
-            else if (source == nullptr)
+            if ((uint32_t) c < inCount)
+                readInputChannel (*input, (uint32_t) c, start, n, work[c]);
+            else
                 std::fill (work[c], work[c] + n, Sample (0));
         }
         juce::AudioBuffer<Sample> buffer (work, usable, n);
@@ -322,10 +350,9 @@ void ClapPlugin::applyInputEvents (const clap_input_events_t* in)
             if (auto* parameter = parameterFor (event.param_id))
             {
                 const float normalised = normalisedFromPlain (*parameter, event.value);
-                applyingHostValue = true;
+                const ScopedHostValues fromHost;
                 parameter->setValue (normalised);
                 parameter->sendValueChangedMessageToListeners (normalised);
-                applyingHostValue = false;
             }
         }
         else if (header->type == CLAP_EVENT_TRANSPORT && header->size >= sizeof (clap_event_transport_t))
@@ -602,7 +629,12 @@ bool ClapPlugin::loadState (const clap_istream_t& stream)
             return false;
     }
 
-    processor->setStateInformation (blob.getData(), (int) blob.getSize());
+    {
+        // The host asked for these values: it rescans them all below, and an event per value
+        // could be recorded as automation or mark the project changed.
+        const ScopedHostValues fromHost;
+        processor->setStateInformation (blob.getData(), (int) blob.getSize());
+    }
     if (hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan (host, CLAP_PARAM_RESCAN_VALUES);
     return true;
@@ -610,7 +642,11 @@ bool ClapPlugin::loadState (const clap_istream_t& stream)
 
 uint32_t ClapPlugin::latency() const
 {
-    return initialised ? (uint32_t) juce::jmax (0, processor->getLatencySamples()) : 0u;
+    if (! initialised)
+        return 0;
+    const int samples = juce::jmax (0, processor->getLatencySamples());
+    latencyKnownToHost = samples;
+    return (uint32_t) samples;
 }
 
 uint32_t ClapPlugin::tail() const
@@ -669,4 +705,23 @@ const clap_plugin_tail_t ClapPlugin::tailExtension {
 const clap_plugin_render_t ClapPlugin::renderExtension {
     [] (const clap_plugin_t*) { return false; },
     [] (const clap_plugin_t* p, clap_plugin_render_mode mode) { return from (p)->setRenderMode (mode); },
+};
+
+// The host may ask for the extension before init: every entry checks that the gui exists.
+const clap_plugin_gui_t ClapPlugin::guiExtension {
+    [] (const clap_plugin_t*, const char* api, bool floating) { return ClapGui::isApiSupported (api, floating); },
+    [] (const clap_plugin_t*, const char** api, bool* floating) { return ClapGui::getPreferredApi (api, floating); },
+    [] (const clap_plugin_t* p, const char* api, bool floating) { auto* g = from (p)->gui.get(); return g != nullptr && g->create (api, floating); },
+    [] (const clap_plugin_t* p) { if (auto* g = from (p)->gui.get()) g->destroy(); },
+    [] (const clap_plugin_t* p, double scale) { auto* g = from (p)->gui.get(); return g != nullptr && g->setScale (scale); },
+    [] (const clap_plugin_t* p, uint32_t* w, uint32_t* h) { auto* g = from (p)->gui.get(); return g != nullptr && w != nullptr && h != nullptr && g->getSize (*w, *h); },
+    [] (const clap_plugin_t* p) { auto* g = from (p)->gui.get(); return g != nullptr && g->canResize(); },
+    [] (const clap_plugin_t* p, clap_gui_resize_hints_t* hints) { auto* g = from (p)->gui.get(); return g != nullptr && hints != nullptr && g->getResizeHints (*hints); },
+    [] (const clap_plugin_t* p, uint32_t* w, uint32_t* h) { auto* g = from (p)->gui.get(); return g != nullptr && w != nullptr && h != nullptr && g->adjustSize (*w, *h); },
+    [] (const clap_plugin_t* p, uint32_t w, uint32_t h) { auto* g = from (p)->gui.get(); return g != nullptr && g->setSize (w, h); },
+    [] (const clap_plugin_t* p, const clap_window_t* window) { auto* g = from (p)->gui.get(); return g != nullptr && window != nullptr && g->setParent (*window); },
+    [] (const clap_plugin_t* p, const clap_window_t* window) { auto* g = from (p)->gui.get(); return g != nullptr && window != nullptr && g->setTransient (*window); },
+    [] (const clap_plugin_t* p, const char* title) { if (auto* g = from (p)->gui.get()) g->suggestTitle (title); },
+    [] (const clap_plugin_t* p) { auto* g = from (p)->gui.get(); return g != nullptr && g->show(); },
+    [] (const clap_plugin_t* p) { auto* g = from (p)->gui.get(); return g != nullptr && g->hide(); },
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClapAbi.h"
+#include "ClapGui.h"
 #include "ClapMessageThread.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -34,7 +35,7 @@ private:
     void onMainThread();
 
     template <typename Sample>
-    clap_process_status processAudio (const clap_process_t&, Sample** (*channels) (const clap_audio_buffer_t&));
+    clap_process_status processAudio (const clap_process_t&);
     void applyInputEvents (const clap_input_events_t* in);
     void pushOutputEvents (const clap_output_events_t* out);
     void readTransport (const clap_event_transport_t*);
@@ -83,12 +84,14 @@ private:
     static const clap_plugin_latency_t latencyExtension;
     static const clap_plugin_tail_t tailExtension;
     static const clap_plugin_render_t renderExtension;
+    static const clap_plugin_gui_t guiExtension;
 
     juce::SharedResourcePointer<ClapMessageThread> messageThread;
     const clap_host_t* host;
     clap_plugin_t plugin {};
     std::unique_ptr<juce::AudioProcessor> processor;
     std::unique_ptr<TransportPlayHead> playHead;
+    std::unique_ptr<ClapGui> gui; // while the processor has an editor to show
     juce::Array<juce::AudioProcessorParameter*> parameters;
     std::vector<std::pair<clap_id, int>> parameterIndexByID; // sorted by id
     const clap_host_params_t* hostParams = nullptr;
@@ -98,7 +101,8 @@ private:
     std::atomic<bool> initialised { false }, active { false }, processing { false };
     double activeSampleRate = 0;
     uint32_t maxBlockSize = 0;
-    int lastReportedLatency = 0;
+    mutable std::atomic<int> latencyKnownToHost { -1 }; // from activation or latency.get; -1 before either
+    int latencyOfRestartRequest = 0;                    // the audio thread asks for one restart per change
 
     // Parameter changes for the host: written by whichever non-audio thread changes a
     // parameter (editor, state restore), read by process() or flush().
