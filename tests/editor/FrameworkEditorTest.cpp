@@ -153,3 +153,22 @@ TEST (FrameworkEditor, SettingsSaveFailureShowsAnErrorModalOnceBuilt)
     ASSERT_NE (modal, nullptr);
     EXPECT_EQ (modal->titleLabel.getText(), "Unable to Save Settings");
 }
+
+// A host restoring two instances opens their editors at once: the second one finds the
+// first one's "attaching" and must not take it for a crash.
+TEST (FrameworkEditor, TwoEditorsAttachingAtOnceKeepOpenGL)
+{
+    TempHome home;
+    StoredRendering::write (home, "OpenGL", "idle");
+    FrameworkProcessor first, second;
+    FrameworkEditor firstEditor (first);
+    FrameworkEditor secondEditor (second);
+
+    EXPECT_EQ (firstEditor.getRendererName(), "OpenGL");
+    EXPECT_EQ (secondEditor.getRendererName(), "OpenGL");
+    EXPECT_EQ (StoredRendering::read (home).gpuRenderer, "OpenGL");
+    EXPECT_EQ (StoredRendering::read (home).gpuCrashGuardState, "attaching");
+
+    ASSERT_TRUE (MessagePump::until ([&] { return built (secondEditor); }));
+    EXPECT_EQ (secondEditor.getContent()->getModalManager().errorModal, nullptr);
+}

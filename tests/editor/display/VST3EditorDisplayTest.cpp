@@ -4,6 +4,8 @@
 
 #include "ScreenPixels.h"
 
+#include "editor/StoredRendering.h"
+
 #include "realtime/AllocationCounter.h"
 #include "support/TempHome.h"
 #include "support/MessagePump.h"
@@ -222,4 +224,27 @@ TEST (VST3EditorOnScreen, OpensAndClosesTwentyTimesWhileAudioRunsAddingNoAllocat
         EXPECT_GT (audio.countedBlocks.load(), 20 * 5);
     }
     instance->releaseResources();
+}
+
+TEST (VST3EditorOnScreen, OpenGLRendererInsideTheHostsWindow)
+{
+    TempHome home;
+    StoredRendering::write (home, "OpenGL", "idle");
+    VST3TestHost::ToleratePluginThreadRestarts tolerateRestarts;
+    auto instance = VST3TestHost::load();
+    ASSERT_NE (instance, nullptr);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    {
+        HostWindow window (*editor);
+        ASSERT_TRUE (MessagePump::until ([&] { return window.showsInterface(); })) << "the interface never showed";
+        EXPECT_TRUE (MessagePump::until ([&] { return StoredRendering::read (home).gpuCrashGuardState == "active"; }));
+        EXPECT_TRUE (StoredRendering::read (home).gpuDriverInfo.containsIgnoreCase ("llvmpipe"));
+        settleBeforeClosing();
+    }
+    editor.reset();
+    VST3TestHost::pumpMessages (100);
+    EXPECT_EQ (StoredRendering::read (home).gpuCrashGuardState, "idle");
+    EXPECT_EQ (StoredRendering::read (home).gpuRenderer, "OpenGL");
 }
