@@ -2,7 +2,7 @@
 // makes a window, hands it to the plug-in and reads back through Xlib what appeared in it.
 // Runs on the display of scripts/with-display.sh; reports itself skipped without one.
 
-#include "ClapTestHost.h"
+#include "clap/ClapTestHost.h"
 
 #include <gtest/gtest.h>
 
