@@ -51,15 +51,29 @@ namespace
         return applyAlpha (colour, value.alpha);
     }
 
-    /** The specification's height on the chosen typeface. Boldness comes from the typeface;
-        italic is forced as JUCE's style flags do it (which drops the typeface). */
-    juce::Font toFont (const FontSpec& spec, juce::Typeface::Ptr typeface)
+    /** The manager outlives JUCE, but its drawables, images and typefaces must not: JUCE's
+        leak detector counts them when a host unloads the plug-in. Deleted with JUCE's other
+        shutdown objects, it empties the assets; the next commit arms it again. */
+    class AssetsReleasedAtShutdown : private juce::DeletedAtShutdown
     {
-        auto font = juce::Font (typeface).withHeight (spec.size);
-        if ((spec.style & juce::Font::italic) != 0)
-            font.setStyleFlags (juce::Font::italic);
-        return font;
-    }
+    public:
+        static void armFor (ThemeManager& manager)
+        {
+            if (current == nullptr)
+                current = new AssetsReleasedAtShutdown (manager);
+        }
+
+    private:
+        explicit AssetsReleasedAtShutdown (ThemeManager& m) : manager (m) {}
+        ~AssetsReleasedAtShutdown() override
+        {
+            manager.assets = AssetRegistry();
+            current = nullptr;
+        }
+
+        ThemeManager& manager;
+        static inline AssetsReleasedAtShutdown* current = nullptr;
+    };
 } // namespace
 
 size_t ThemeManager::CacheKeyHash::operator() (const CacheKey& key) const noexcept
@@ -111,6 +125,8 @@ void ThemeManager::commit (ParsedTheme&& theme)
     panels = std::move (sections.panels);
     assets = std::move (sections.assets);
     assets.createPendingDrawables();
+    if (this == &getInstance())
+        AssetsReleasedAtShutdown::armFor (*this);
     loadedThemeFile = theme.sourceFile;
     computePanelSizes (panels, {}, PanelFlow::fromGlobal (global));
     clearCaches();
@@ -157,7 +173,7 @@ juce::Font ThemeManager::getFont (const std::optional<FontSpec>& spec, const juc
         typeface = EmbeddedFonts::interRegular();
     if (typeface == nullptr)
         return EmbeddedFonts::lastResort (spec->size, juce::Font::plain);
-    return toFont (*spec, typeface);
+    return spec->toFont (typeface);
 }
 
 void ThemeManager::setPaletteColour (const juce::String& name, juce::Colour colour)
