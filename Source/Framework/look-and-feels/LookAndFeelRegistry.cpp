@@ -37,12 +37,12 @@ namespace Theme
                                      });
     }
 
-    LookAndFeelRegistry& LookAndFeelRegistry::getInstance()
+    LookAndFeelRegistry::~LookAndFeelRegistry()
     {
-        // Never freed: components of any editor may point at these looks until the process ends.
-        static auto* registry = new LookAndFeelRegistry();
-        return *registry;
+        clearSingletonInstance();
     }
+
+    JUCE_IMPLEMENT_SINGLETON (LookAndFeelRegistry)
 
     void LookAndFeelRegistry::registerLookAndFeel (const juce::String& name, std::unique_ptr<juce::LookAndFeel> lookAndFeel)
     {
@@ -69,7 +69,7 @@ namespace Theme
         if (component == nullptr || lookAndFeelName.isEmpty())
             return false;
 
-        auto* lookAndFeel = getInstance().find (lookAndFeelName);
+        auto* lookAndFeel = getInstance()->find (lookAndFeelName);
         if (lookAndFeel == nullptr)
             return false;
 

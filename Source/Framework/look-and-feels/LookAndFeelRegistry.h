@@ -9,15 +9,19 @@
 namespace Theme
 {
     /** The process-wide table of shared look-and-feels by name (exact, case-sensitive).
-        Created with the built-in set on first use and never freed; components only point at
-        its instances, so per-component state lives in the looks' own caches. Message thread. */
-    class LookAndFeelRegistry
+        Created with the built-in set on first use; components only point at its instances,
+        so per-component state lives in the looks' own caches. It lives until JUCE's GUI
+        shuts down (when no editor can remain), so no look outlives JUCE or shows up as a
+        leak; a later use builds it afresh. Message thread. */
+    class LookAndFeelRegistry : private juce::DeletedAtShutdown
     {
     public:
         using Registration = std::function<void (const juce::String&, std::unique_ptr<juce::LookAndFeel>)>;
 
-        /** The registry, built with the built-in looks on the first call. */
-        static LookAndFeelRegistry& getInstance();
+        ~LookAndFeelRegistry() override;
+
+        /** The registry, built with the built-in looks on the first call (thread-safe). */
+        JUCE_DECLARE_SINGLETON (LookAndFeelRegistry, false)
 
         /** Gives the component the look registered under the name and, for a slider, the
             interaction mode the name implies. False for a null component or an empty or
