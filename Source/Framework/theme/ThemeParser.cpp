@@ -1,6 +1,7 @@
 #include "ThemeParser.h"
 
 #include "GlobalSectionParsers.h"
+#include "PanelParsers.h"
 #include "ThemeText.h"
 #include "ThemeValueParsers.h"
 
@@ -25,6 +26,7 @@ namespace Theme::Parsers
             { "globalSettings", [] (const juce::var& v, ThemeSections& s) { parseGlobalSettings (v, s.globalSettings); } },
             // "assets" is read here, before anything that names an asset.
             // The component sections and the style sections follow, then "panels".
+            { "panels",         [] (const juce::var& v, ThemeSections& s) { parsePanels (v, s.panels); } },
         };
 
         std::vector<juce::String> includeNames (const juce::var& include)

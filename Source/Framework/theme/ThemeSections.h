@@ -5,6 +5,7 @@
 // manager parses into a fresh bundle and keeps it only when the parse returns true.
 
 #include "GlobalSettingsTheme.h"
+#include "PanelDefinition.h"
 #include "ThemeGlobal.h"
 #include "TopBarTheme.h"
 
@@ -15,5 +16,6 @@ namespace Theme
         ThemeGlobal global;
         TopBarTheme topBar;
         GlobalSettingsTheme globalSettings;
+        PanelDefinitions panels;
     };
 }
