@@ -13,22 +13,10 @@
 
 namespace
 {
-    // The plug-in keeps its settings and presets under HOME: never the real user's.
-    struct TemporaryHome
-    {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / ("vyr-clap-home-" + std::to_string (::getpid()));
-        TemporaryHome()
-        {
-            std::filesystem::create_directories (path);
-            ::setenv ("HOME", path.c_str(), 1);
-        }
-        ~TemporaryHome() { std::filesystem::remove_all (path); }
-    };
-
     class ClapPluginTest : public ::testing::Test
     {
     protected:
-        static void SetUpTestSuite() { home = new TemporaryHome(); }
+        static void SetUpTestSuite() { home = new ClapTemporaryHome(); }
         static void TearDownTestSuite() { delete home; }
 
         void SetUp() override
@@ -123,7 +111,7 @@ namespace
             return std::sqrt (sum / (double) (s.size() - from));
         }
 
-        static inline TemporaryHome* home = nullptr;
+        static inline ClapTemporaryHome* home = nullptr;
         std::unique_ptr<ClapTestHost> host;
         const clap_plugin_t* plugin = nullptr;
         const clap_plugin_params_t* params = nullptr;

@@ -7,11 +7,28 @@
 
 #include <dlfcn.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+/** Points HOME at a fresh folder while it lives: the plug-in keeps its settings and presets
+    there, never in the real user's. */
+struct ClapTemporaryHome
+{
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("vyr-clap-home-" + std::to_string (::getpid()));
+    ClapTemporaryHome()
+    {
+        std::filesystem::create_directories (path);
+        ::setenv ("HOME", path.c_str(), 1);
+    }
+    ~ClapTemporaryHome() { std::filesystem::remove_all (path); }
+};
 
 class ClapTestHost
 {
