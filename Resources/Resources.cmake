@@ -33,7 +33,9 @@ vyr_add_embedded_resources(Vyr NAMESPACE EmbeddedResources RESOURCES
     ProtoNerdFont_Regular.ttf   ${VYR_FONT_Hack_Regular_ttf}
     ProtoNerdFont_Bold.ttf      ${VYR_FONT_Hack_Bold_ttf}
     ProtoNerdFont_Italic.ttf    ${VYR_FONT_Hack_Italic_ttf}
+    Vyr.json                    ${VYR_RESOURCES_DIR}/Vyr.json
     Actions.json                ${VYR_RESOURCES_DIR}/Actions.json
+    VyrASCII.txt                ${VYR_RESOURCES_DIR}/VyrASCII.txt
     VyrKnob.png                 ${VYR_RESOURCES_DIR}/Images/VyrKnob.png
     VyrButton.png               ${VYR_RESOURCES_DIR}/Images/VyrButton.png
     VyrMark.svg                 ${VYR_RESOURCES_DIR}/Images/VyrMark.svg

@@ -14,6 +14,6 @@ cmake --build build --target vyr_artwork_generator --parallel "${JOBS:-2}"
 ./build/vyr_artwork_generator --write Resources
 if [ "${1:-}" = "--sheets" ] && [ -n "${2:-}" ]; then
     mkdir -p "$2"
-    ./build/vyr_artwork_generator --contact-sheet "$2"
+    ./build/vyr_artwork_generator --contact-sheet "$2" Resources/Vyr.json
     echo "review sheets in $2"
 fi

@@ -31,6 +31,7 @@ namespace Artwork
         files.push_back (textFile ("Images/VyrMark.svg", makeProductMarkSvg()));
         files.push_back (textFile ("Images/SorbelSubtract.svg", makeMakerCornerSvg()));
         files.push_back (textFile ("Images/Vyrlogo.svg", makeWordmarkSvg()));
+        files.push_back (textFile ("VyrASCII.txt", makeTextArt()));
         return files;
     }
 }

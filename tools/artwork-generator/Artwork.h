@@ -37,6 +37,10 @@ namespace Artwork
     // The background's text art: 28 CRLF lines of box-drawing characters with colour tags.
     juce::String makeTextArt();
 
+    // A picture of the default theme's panel at the given zoom (review only, never written
+    // into Resources/).
+    juce::Image drawThemePreview (const juce::String& themeText, float scale);
+
     // Every output file, in a fixed order.
     std::vector<OutputFile> makeAll();
 

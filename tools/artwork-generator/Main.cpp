@@ -3,7 +3,8 @@
 //
 //   vyr_artwork_generator --write <Resources folder>
 //   vyr_artwork_generator --check <Resources folder>
-//   vyr_artwork_generator --contact-sheet <folder>   (review sheets of every picture)
+//   vyr_artwork_generator --contact-sheet <folder> [theme]   (review sheets of every picture,
+//                                                            and a preview of the theme's panel)
 
 #include "Artwork.h"
 
@@ -56,7 +57,7 @@ namespace
 
 
     // Review sheets: the artwork on the panel colour, at its size and enlarged.
-    bool writeContactSheets (const std::vector<Artwork::OutputFile>& files, const juce::File& folder)
+    bool writeContactSheets (const std::vector<Artwork::OutputFile>& files, const juce::File& folder, const juce::File& themeFile)
     {
         const juce::Colour panel (0xff0f0c0c);
         const auto find = [&] (const juce::String& path) -> juce::Image
@@ -139,16 +140,22 @@ namespace
             }
             ok &= writePng (sheet, folder.getChildFile ("sheet-logos.png"));
         }
+        if (themeFile.existsAsFile())
+        {
+            const auto text = themeFile.loadFileAsString();
+            ok &= writePng (Artwork::drawThemePreview (text, 1.0f), folder.getChildFile ("preview-1x.png"));
+            ok &= writePng (Artwork::drawThemePreview (text, 2.0f), folder.getChildFile ("preview-2x.png"));
+        }
         return ok;
     }
 
-    int run (const juce::String& mode, const juce::File& target)
+    int run (const juce::String& mode, const juce::File& target, const juce::File& themeFile)
     {
         const auto files = Artwork::makeAll();
         int failures = 0;
 
         if (mode == "--contact-sheet")
-            return writeContactSheets (files, target) ? 0 : 1;
+            return writeContactSheets (files, target, themeFile) ? 0 : 1;
 
         for (const auto& f : files)
         {
@@ -193,11 +200,12 @@ namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 3 || (juce::String (argv[1]) != "--write" && juce::String (argv[1]) != "--check" && juce::String (argv[1]) != "--contact-sheet"))
+    if ((argc != 3 && argc != 4) || (juce::String (argv[1]) != "--write" && juce::String (argv[1]) != "--check" && juce::String (argv[1]) != "--contact-sheet"))
     {
-        std::cerr << "usage: vyr_artwork_generator --write|--check <Resources folder> | --contact-sheet <folder>\n";
+        std::cerr << "usage: vyr_artwork_generator --write|--check <Resources folder> | --contact-sheet <folder> [theme file]\n";
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI juce;
-    return run (argv[1], juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    return run (argv[1], cwd.getChildFile (argv[2]), argc == 4 ? cwd.getChildFile (argv[3]) : juce::File());
 }
