@@ -148,6 +148,18 @@ namespace
             return window;
         }
 
+        /** Creates the editor, embeds it in the parent window and shows it, as a host does:
+            the embedded window, or 0 when any step failed. */
+        Window openEditor()
+        {
+            const auto window = parentWindow();
+            if (! gui->create (plugin, CLAP_WINDOW_API_X11, false))
+                return 0;
+            if (! gui->set_parent (plugin, &window) || ! gui->show (plugin))
+                return 0;
+            return embeddedWindow();
+        }
+
         /** The one child window the plug-in made in the parent, once it is there. */
         Window embeddedWindow()
         {
@@ -265,11 +277,7 @@ TEST_F (ClapGuiOnADisplay, TheEditorAppearsInTheHostsWindowFollowsItsSizeAndLeav
 
 TEST_F (ClapGuiOnADisplay, AZoomInTheEditorAsksTheHostToResizeItsWindow)
 {
-    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
-    const auto window = parentWindow();
-    ASSERT_TRUE (gui->set_parent (plugin, &window));
-    ASSERT_TRUE (gui->show (plugin));
-    const Window editor = embeddedWindow();
+    const Window editor = openEditor();
     ASSERT_NE (editor, 0u);
     ASSERT_TRUE (eventually (display, [&] { return censusOf (display, editor, 836, 450).distinctColours >= 3; }))
         << "the interface never showed";
@@ -309,11 +317,7 @@ TEST_F (ClapGuiOnADisplay, TheOpenGLRendererWorksInsideTheHostsWindow)
     ASSERT_TRUE (plugin->init (plugin));
     gui = ClapTestHost::extension<clap_plugin_gui_t> (plugin, CLAP_EXT_GUI);
 
-    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
-    const auto window = parentWindow();
-    ASSERT_TRUE (gui->set_parent (plugin, &window));
-    ASSERT_TRUE (gui->show (plugin));
-    const Window editor = embeddedWindow();
+    const Window editor = openEditor();
     ASSERT_NE (editor, 0u);
 
     // The context comes up on the editor's render thread and reports the driver; the interface shows.
@@ -361,22 +365,15 @@ TEST_F (ClapGuiOnADisplay, OpensAndClosesRepeatedlyWhileTheAudioRuns)
         }
     });
 
-    const auto window = parentWindow();
     for (int opening = 0; opening < 10; ++opening)
     {
-        ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
-        ASSERT_TRUE (gui->set_parent (plugin, &window));
-        ASSERT_TRUE (gui->show (plugin));
-        EXPECT_NE (embeddedWindow(), 0u) << "opening " << opening;
+        ASSERT_NE (openEditor(), 0u) << "opening " << opening;
         gui->destroy (plugin);
         EXPECT_TRUE (eventually (display, [&] { return childrenOf (display, parent).empty(); })) << "opening " << opening;
     }
 
     // The plug-in destroyed with its editor open cleans up after the host.
-    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
-    ASSERT_TRUE (gui->set_parent (plugin, &window));
-    ASSERT_TRUE (gui->show (plugin));
-    EXPECT_NE (embeddedWindow(), 0u);
+    ASSERT_NE (openEditor(), 0u);
 
     stop = true;
     audio.join();
