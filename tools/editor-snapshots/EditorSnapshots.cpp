@@ -2,31 +2,19 @@
 
 #include "editor/FrameworkEditor.h"
 #include "processor/FrameworkProcessor.h"
+#include "support/MessagePump.h"
 
 #include <set>
 
 namespace
 {
-    template <typename Condition>
-    bool pumpUntil (Condition condition, int timeoutMs = 10000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-        return true;
-    }
-
     /** The whole editor once its interface is built, at a zoom. */
     juce::Image renderEditor (float zoom)
     {
         FrameworkProcessor processor;
         processor.setEditorZoom (zoom);
         FrameworkEditor editor (processor);
-        if (! pumpUntil ([&] { return editor.getContent()->isInterfaceBuilt(); }))
+        if (! MessagePump::until ([&] { return editor.getContent()->isInterfaceBuilt(); }))
             return {};
         return editor.createComponentSnapshot (editor.getLocalBounds());
     }
@@ -45,7 +33,7 @@ namespace
         FrameworkProcessor processor;
         // A theme source that finds nothing, as when no candidate file and no embedded theme loads.
         FrameworkEditorContent content (processor, std::make_unique<AsyncThemeLoader> ([] { return nullptr; }));
-        if (! pumpUntil ([&] { return content.getModalManager().errorModal != nullptr; }))
+        if (! MessagePump::until ([&] { return content.getModalManager().errorModal != nullptr; }))
             return {};
         return content.createComponentSnapshot (content.getLocalBounds());
     }

@@ -5,38 +5,14 @@
 #include "editor/FrameworkEditor.h"
 #include "processor/FrameworkProcessor.h"
 
+#include "editor/StoredRendering.h"
 #include "support/TempHome.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    template <typename Condition>
-    bool pumpUntil (Condition condition, int timeoutMs = 10000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-        return true;
-    }
-
-    /** settings.xml's "Rendering" section as a fresh store reads it from disk. */
-    struct StoredRendering
-    {
-        juce::String gpuRenderer, gpuCrashGuardState, gpuDriverInfo;
-    };
-
-    StoredRendering storedSettings (const TempHome& home)
-    {
-        GlobalSettingsStore store (home.settingsFolder(), "Vyr");
-        store.load();
-        return { store.gpuRenderer, store.gpuCrashGuardState, store.gpuDriverInfo };
-    }
-
     /** Drawn over the editor on the render thread: repaints itself all the time, and leaves a
         GL error behind in the frames its schedule asks for. */
     struct GLErrorInjector : juce::Component, juce::Timer
@@ -92,18 +68,18 @@ TEST (GpuGuardOnScreen, ContextCreationStoresTheDriverAndActive)
     {
         OpenGLEditorOnScreen screen (processor);
         EXPECT_EQ (screen.editor.getRendererName(), "OpenGL");
-        EXPECT_EQ (storedSettings (home).gpuCrashGuardState, "attaching");
+        EXPECT_EQ (StoredRendering::read (home).gpuCrashGuardState, "attaching");
 
-        ASSERT_TRUE (pumpUntil ([&] { return storedSettings (home).gpuCrashGuardState == "active"; }));
-        const auto driver = storedSettings (home).gpuDriverInfo;
+        ASSERT_TRUE (MessagePump::until ([&] { return StoredRendering::read (home).gpuCrashGuardState == "active"; }));
+        const auto driver = StoredRendering::read (home).gpuDriverInfo;
         EXPECT_TRUE (driver.containsIgnoreCase ("llvmpipe")) << driver;
         EXPECT_EQ (juce::StringArray::fromTokens (driver, "|", {}).size(), 3) << driver;
 
-        ASSERT_TRUE (pumpUntil ([&] { return screen.editor.getContent()->isInterfaceBuilt(); }));
+        ASSERT_TRUE (MessagePump::until ([&] { return screen.editor.getContent()->isInterfaceBuilt(); }));
         EXPECT_EQ (screen.editor.getContent()->getProperties()["activeRenderer"].toString(), "OpenGL");
     }
-    EXPECT_EQ (storedSettings (home).gpuCrashGuardState, "idle");
-    EXPECT_EQ (storedSettings (home).gpuRenderer, "OpenGL");
+    EXPECT_EQ (StoredRendering::read (home).gpuCrashGuardState, "idle");
+    EXPECT_EQ (StoredRendering::read (home).gpuRenderer, "OpenGL");
 }
 
 TEST (GpuGuardOnScreen, ErrorsInNineFramesThenACleanOneDoNotFallBack)
@@ -112,16 +88,16 @@ TEST (GpuGuardOnScreen, ErrorsInNineFramesThenACleanOneDoNotFallBack)
     FrameworkProcessor processor;
     processor.getSettingsStore()->gpuRenderer = "OpenGL";
     OpenGLEditorOnScreen screen (processor);
-    ASSERT_TRUE (pumpUntil ([&] { return storedSettings (home).gpuCrashGuardState == "active"; }));
+    ASSERT_TRUE (MessagePump::until ([&] { return StoredRendering::read (home).gpuCrashGuardState == "active"; }));
 
     // From the next frame on: nine with errors, one clean, again and again.
     const int start = screen.injector.framesPainted.load() + 1;
     screen.injector.leaveError = [start] (int frame) { return frame >= start && (frame - start) % 10 != 9; };
-    ASSERT_TRUE (pumpUntil ([&] { return screen.injector.framesPainted.load() > start + 60; }));
+    ASSERT_TRUE (MessagePump::until ([&] { return screen.injector.framesPainted.load() > start + 60; }));
 
     EXPECT_EQ (screen.editor.getRendererName(), "OpenGL");
     EXPECT_EQ (gpuModalsShown (screen.editor), 0);
-    EXPECT_EQ (storedSettings (home).gpuRenderer, "OpenGL");
+    EXPECT_EQ (StoredRendering::read (home).gpuRenderer, "OpenGL");
 }
 
 TEST (GpuGuardOnScreen, AnErrorInEveryFrameFallsBackToSoftwareOnce)
@@ -130,16 +106,16 @@ TEST (GpuGuardOnScreen, AnErrorInEveryFrameFallsBackToSoftwareOnce)
     FrameworkProcessor processor;
     processor.getSettingsStore()->gpuRenderer = "OpenGL";
     OpenGLEditorOnScreen screen (processor);
-    ASSERT_TRUE (pumpUntil ([&] { return screen.editor.getContent()->isInterfaceBuilt(); }));
-    ASSERT_TRUE (pumpUntil ([&] { return storedSettings (home).gpuCrashGuardState == "active"; }));
+    ASSERT_TRUE (MessagePump::until ([&] { return screen.editor.getContent()->isInterfaceBuilt(); }));
+    ASSERT_TRUE (MessagePump::until ([&] { return StoredRendering::read (home).gpuCrashGuardState == "active"; }));
 
     screen.injector.leaveError = [] (int) { return true; };
-    ASSERT_TRUE (pumpUntil ([&] { return screen.editor.getRendererName() == "Software"; }));
+    ASSERT_TRUE (MessagePump::until ([&] { return screen.editor.getRendererName() == "Software"; }));
 
     // The fallback ran once: settings and modal say so; closing the modal brings no second one
     // while the errors would go on if the context were still rendering.
-    EXPECT_EQ (storedSettings (home).gpuRenderer, "Software");
-    EXPECT_EQ (storedSettings (home).gpuCrashGuardState, "idle");
+    EXPECT_EQ (StoredRendering::read (home).gpuRenderer, "Software");
+    EXPECT_EQ (StoredRendering::read (home).gpuCrashGuardState, "idle");
     ASSERT_EQ (gpuModalsShown (screen.editor), 1);
     auto& modal = screen.editor.getContent()->getModalManager().errorModal;
     EXPECT_EQ (modal->messageLabel.getText(), "GPU acceleration was disabled due to repeated rendering errors during this session.");

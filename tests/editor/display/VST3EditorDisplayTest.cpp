@@ -4,8 +4,11 @@
 
 #include "ScreenPixels.h"
 
+#include "editor/StoredRendering.h"
+
 #include "realtime/AllocationCounter.h"
 #include "support/TempHome.h"
+#include "support/MessagePump.h"
 #include "support/VST3TestHost.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +17,6 @@
 
 namespace
 {
-    template <typename Condition>
-    bool pumpUntil (Condition condition, int timeoutMs = 10000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-        return true;
-    }
-
     /** A host's plug-in window: a desktop window that takes the editor's size. */
     struct HostWindow : juce::Component, juce::ComponentListener
     {
@@ -150,7 +140,7 @@ namespace
             clickAt (target.getScreenBounds().getCentre());
             juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
             pressKeys (keys);
-            if (pumpUntil (done, 1000))
+            if (MessagePump::until (done, 1000))
                 return true;
         }
         return false;
@@ -169,7 +159,7 @@ TEST (VST3EditorOnScreen, ShowsTheLoadingScreenThenTheInterfaceAndFollowsTheZoom
     ASSERT_NE (editor, nullptr);
     {
         HostWindow window (*editor);
-        ASSERT_TRUE (pumpUntil ([&] { return window.showsInterface(); })) << "the interface never showed";
+        ASSERT_TRUE (MessagePump::until ([&] { return window.showsInterface(); })) << "the interface never showed";
         EXPECT_EQ (editor->getWidth(), 836);
         EXPECT_EQ (editor->getHeight(), 450);
 
@@ -179,7 +169,7 @@ TEST (VST3EditorOnScreen, ShowsTheLoadingScreenThenTheInterfaceAndFollowsTheZoom
         EXPECT_TRUE (pressUntil (*editor, "ctrl+equal", [&] { return editor->getWidth() != 836; }));
         EXPECT_EQ (editor->getWidth(), 919);
         EXPECT_EQ (editor->getHeight(), 495);
-        EXPECT_TRUE (pumpUntil ([&] { return window.getWidth() == 919; }, 5000));
+        EXPECT_TRUE (MessagePump::until ([&] { return window.getWidth() == 919; }, 5000));
         EXPECT_TRUE (window.showsInterface());
 
         EXPECT_TRUE (pressUntil (*editor, "ctrl+0", [&] { return editor->getWidth() == 836; }));
@@ -199,13 +189,13 @@ TEST (VST3EditorOnScreen, OpensAndClosesTwentyTimesWhileAudioRunsAddingNoAllocat
     instance->prepareToPlay (44100.0, 256);
     {
         AudioThread audio (*instance);
-        ASSERT_TRUE (pumpUntil ([&] { return audio.blocks.load() > 50; }));
+        ASSERT_TRUE (MessagePump::until ([&] { return audio.blocks.load() > 50; }));
 
         // JUCE's VST3 wrapper allocates in its own per-block code whether an editor is open or
         // not: that is the baseline the open editor must not add to.
         audio.counting = true;
         const auto baselineStart = audio.blocks.load();
-        ASSERT_TRUE (pumpUntil ([&] { return audio.blocks.load() > baselineStart + 100; }));
+        ASSERT_TRUE (MessagePump::until ([&] { return audio.blocks.load() > baselineStart + 100; }));
         audio.counting = false;
         const long closedMostPerBlock = audio.mostAllocationsInABlock.exchange (0);
         audio.allocations = 0;
@@ -219,9 +209,9 @@ TEST (VST3EditorOnScreen, OpensAndClosesTwentyTimesWhileAudioRunsAddingNoAllocat
             ASSERT_NE (editor, nullptr);
             {
                 HostWindow window (*editor);
-                ASSERT_TRUE (pumpUntil ([&] { return window.showsInterface(); }));
+                ASSERT_TRUE (MessagePump::until ([&] { return window.showsInterface(); }));
                 const auto before = audio.blocks.load();
-                ASSERT_TRUE (pumpUntil ([&] { return audio.blocks.load() > before + 5; }));
+                ASSERT_TRUE (MessagePump::until ([&] { return audio.blocks.load() > before + 5; }));
                 settleBeforeClosing();
             }
             editor.reset();
@@ -234,4 +224,27 @@ TEST (VST3EditorOnScreen, OpensAndClosesTwentyTimesWhileAudioRunsAddingNoAllocat
         EXPECT_GT (audio.countedBlocks.load(), 20 * 5);
     }
     instance->releaseResources();
+}
+
+TEST (VST3EditorOnScreen, OpenGLRendererInsideTheHostsWindow)
+{
+    TempHome home;
+    StoredRendering::write (home, "OpenGL", "idle");
+    VST3TestHost::ToleratePluginThreadRestarts tolerateRestarts;
+    auto instance = VST3TestHost::load();
+    ASSERT_NE (instance, nullptr);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    {
+        HostWindow window (*editor);
+        ASSERT_TRUE (MessagePump::until ([&] { return window.showsInterface(); })) << "the interface never showed";
+        EXPECT_TRUE (MessagePump::until ([&] { return StoredRendering::read (home).gpuCrashGuardState == "active"; }));
+        EXPECT_TRUE (StoredRendering::read (home).gpuDriverInfo.containsIgnoreCase ("llvmpipe"));
+        settleBeforeClosing();
+    }
+    editor.reset();
+    VST3TestHost::pumpMessages (100);
+    EXPECT_EQ (StoredRendering::read (home).gpuCrashGuardState, "idle");
+    EXPECT_EQ (StoredRendering::read (home).gpuRenderer, "OpenGL");
 }
