@@ -89,6 +89,10 @@ public:
     juce::AudioParameterChoice* getAutoGainSpeedParameter() { return autoGainSpeedParameter; }
     juce::ValueTree& getNodeLayout() { return nodeLayout; }
 
+    /** The custom filter's phase the settings window sets (the transition band lives in the
+        oversampling engine). */
+    bool customMinimumPhase = false;
+
     float getEditorZoom() const { return editorZoom.load(); }
     void setEditorZoom (float zoom) { editorZoom.store (zoom); }
 
