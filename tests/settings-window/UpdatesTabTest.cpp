@@ -1,6 +1,7 @@
 // The Updates tab: the stored frequency, the status texts of each outcome, the download link
 // (made once, opened only through the safe launcher) and a result for a closed tab.
 
+#include "CannedFetcher.h"
 #include "settings-window/UpdatesTab.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
@@ -9,29 +10,6 @@
 
 namespace
 {
-    /** Answers every request with the same response, as a server would. */
-    struct CannedFetcher : HttpsFetcher
-    {
-        Response get (const juce::String&, TransferCancel&) override
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            ++requests;
-            return response;
-        }
-
-        void answer (int status, const juce::String& body)
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            response = {};
-            response.status = status;
-            response.body = body;
-        }
-
-        std::mutex mutex;
-        Response response;
-        int requests = 0;
-    };
-
     struct UpdatesTabFixture : ::testing::Test
     {
         UpdatesTabFixture()
