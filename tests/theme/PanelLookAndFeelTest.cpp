@@ -25,7 +25,7 @@ namespace
     {
         CacheReset()  { clear(); }
         ~CacheReset() { clear(); }
-        static void clear() { getPanelOutlineImageCache().clear(); getPanelBackgroundImageCache().clear(); }
+        static void clear() { clearPanelImageCaches(); }
     };
 }
 

@@ -103,6 +103,12 @@ namespace Theme
         return cache;
     }
 
+    void clearPanelImageCaches()
+    {
+        getPanelOutlineImageCache().clear();
+        getPanelBackgroundImageCache().clear();
+    }
+
     std::int64_t panelOutlineCacheKey (int width, int height)
     {
         return ((std::int64_t) width << 32) | (std::int64_t) height;

@@ -17,6 +17,9 @@ namespace Theme
     PanelImageCache& getPanelOutlineImageCache();
     PanelImageCache& getPanelBackgroundImageCache();
 
+    /** Empties both caches (the editor content does this when it closes). */
+    void clearPanelImageCaches();
+
     std::int64_t panelOutlineCacheKey (int width, int height);
     std::int64_t panelBackgroundCacheKey (int width, int height, bool headerOnly, int headerHeight);
 
