@@ -17,5 +17,7 @@ target_compile_definitions(vyr_juce_options INTERFACE
     JUCE_PLUGINHOST_VST3=1)
 if(VYR_ASSERTIONS)
     # Routes jassert failures through juce::Logger, where the test main turns them into failures.
-    target_compile_definitions(vyr_juce_options INTERFACE JUCE_LOG_ASSERTIONS=1)
+    # JUCE's leak detector reports objects still alive when a binary (or the plug-in) goes
+    # away; the display tests fail on such a report.
+    target_compile_definitions(vyr_juce_options INTERFACE JUCE_LOG_ASSERTIONS=1 JUCE_CHECK_MEMORY_LEAKS=1)
 endif()

@@ -18,8 +18,10 @@ packages=(
     # tests, references and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libebur128-dev libfftw3-dev libsamplerate0-dev
-    # headless GUI and hosts used by the end-to-end checks
-    xvfb xauth
+    # headless GUI and hosts used by the end-to-end checks; the display tests run the
+    # editor under Xvfb with a window manager, drive it with xdotool and render OpenGL
+    # through Mesa's software rasteriser (llvmpipe)
+    xvfb xauth openbox xdotool libgl1-mesa-dri libglx-mesa0
     # a real third-party VST3 host for the end-to-end check (ardour7-lua, dummy backend)
     ardour
     # a third-party CLAP scanner built on the format's official headers

@@ -7,4 +7,7 @@ namespace ProductIdentity
     inline constexpr const char* pluginName = "Vyr";
     inline constexpr const char* makerName = "Orvane";
     inline constexpr const char* version = "1.1.2";
+    /** The maker's web site (About box) and the folder of its update files. */
+    inline constexpr const char* makerWebsite = "https://orvane.audio";
+    inline constexpr const char* updateEndpoint = "https://orvane.audio/updates";
 }

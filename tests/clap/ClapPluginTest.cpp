@@ -13,22 +13,10 @@
 
 namespace
 {
-    // The plug-in keeps its settings and presets under HOME: never the real user's.
-    struct TemporaryHome
-    {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / ("vyr-clap-home-" + std::to_string (::getpid()));
-        TemporaryHome()
-        {
-            std::filesystem::create_directories (path);
-            ::setenv ("HOME", path.c_str(), 1);
-        }
-        ~TemporaryHome() { std::filesystem::remove_all (path); }
-    };
-
     class ClapPluginTest : public ::testing::Test
     {
     protected:
-        static void SetUpTestSuite() { home = new TemporaryHome(); }
+        static void SetUpTestSuite() { home = new ClapTemporaryHome(); }
         static void TearDownTestSuite() { delete home; }
 
         void SetUp() override
@@ -123,7 +111,7 @@ namespace
             return std::sqrt (sum / (double) (s.size() - from));
         }
 
-        static inline TemporaryHome* home = nullptr;
+        static inline ClapTemporaryHome* home = nullptr;
         std::unique_ptr<ClapTestHost> host;
         const clap_plugin_t* plugin = nullptr;
         const clap_plugin_params_t* params = nullptr;
@@ -469,4 +457,80 @@ TEST_F (ClapPluginTest, OfflineRenderingTakesTheOfflineOversamplingSettings)
     offline->deactivate (offline);
     offline->destroy (offline);
     std::filesystem::remove (settings);
+}
+
+TEST_F (ClapPluginTest, GuiEmbedsInX11OnlyAndFollowsTheHostsScaleAndSize)
+{
+    auto* gui = ClapTestHost::extension<clap_plugin_gui_t> (plugin, CLAP_EXT_GUI);
+    ASSERT_NE (gui, nullptr);
+
+    EXPECT_TRUE (gui->is_api_supported (plugin, "x11", false));
+    EXPECT_FALSE (gui->is_api_supported (plugin, "x11", true));
+    EXPECT_FALSE (gui->is_api_supported (plugin, "wayland", false));
+    const char* api = nullptr;
+    bool floating = true;
+    ASSERT_TRUE (gui->get_preferred_api (plugin, &api, &floating));
+    EXPECT_STREQ (api, "x11");
+    EXPECT_FALSE (floating);
+
+    // Nothing to size or show before create; nothing but embedded X11 can be created.
+    uint32_t width = 0, height = 0;
+    EXPECT_FALSE (gui->get_size (plugin, &width, &height));
+    EXPECT_FALSE (gui->show (plugin));
+    EXPECT_FALSE (gui->create (plugin, "x11", true));
+    EXPECT_FALSE (gui->create (plugin, "cocoa", false));
+
+    for (int opening = 0; opening < 2; ++opening) // a host closes and reopens the editor
+    {
+        ASSERT_TRUE (gui->create (plugin, "x11", false));
+        EXPECT_FALSE (gui->create (plugin, "x11", false)); // one at a time
+        ASSERT_TRUE (gui->get_size (plugin, &width, &height));
+        EXPECT_GT (width, 100u);
+        EXPECT_GT (height, 100u);
+
+        // The host's scale draws the same editor larger.
+        ASSERT_TRUE (gui->set_scale (plugin, 2.0));
+        uint32_t scaledWidth = 0, scaledHeight = 0;
+        ASSERT_TRUE (gui->get_size (plugin, &scaledWidth, &scaledHeight));
+        EXPECT_NEAR (scaledWidth, 2 * width, 1);
+        EXPECT_NEAR (scaledHeight, 2 * height, 1);
+        EXPECT_FALSE (gui->set_scale (plugin, std::nan ("")));
+        ASSERT_TRUE (gui->set_scale (plugin, 1.0));
+
+        // The size the editor reports is one it takes; another only when it can resize.
+        EXPECT_TRUE (gui->set_size (plugin, width, height));
+        clap_gui_resize_hints_t hints {};
+        ASSERT_TRUE (gui->get_resize_hints (plugin, &hints));
+        const bool resizable = gui->can_resize (plugin);
+        EXPECT_EQ (hints.can_resize_horizontally, resizable);
+        uint32_t adjustedWidth = width + 50, adjustedHeight = height + 30;
+        EXPECT_EQ (gui->adjust_size (plugin, &adjustedWidth, &adjustedHeight), resizable);
+        if (resizable)
+        {
+            ASSERT_TRUE (gui->set_size (plugin, adjustedWidth, adjustedHeight));
+            uint32_t w = 0, h = 0;
+            ASSERT_TRUE (gui->get_size (plugin, &w, &h));
+            EXPECT_EQ (std::make_pair (w, h), std::make_pair (adjustedWidth, adjustedHeight));
+        }
+        else
+        {
+            EXPECT_FALSE (gui->set_size (plugin, width + 50, height + 30));
+        }
+
+        clap_window_t window {};
+        window.api = "cocoa";
+        window.x11 = 1;
+        EXPECT_FALSE (gui->set_parent (plugin, &window));
+        EXPECT_FALSE (gui->set_transient (plugin, &window));
+        gui->suggest_title (plugin, "Vyr on track 1");
+        gui->destroy (plugin);
+        EXPECT_FALSE (gui->get_size (plugin, &width, &height));
+    }
+
+    // Every size change came from the host: none is asked of it.
+    plugin->on_main_thread (plugin);
+    EXPECT_TRUE (host->resizeRequests.empty());
+
+    // A host that destroys the plug-in with its editor open.
+    ASSERT_TRUE (gui->create (plugin, "x11", false));
 }

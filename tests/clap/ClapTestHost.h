@@ -7,10 +7,28 @@
 
 #include <dlfcn.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+/** Points HOME at a fresh folder while it lives: the plug-in keeps its settings and presets
+    there, never in the real user's. */
+struct ClapTemporaryHome
+{
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("vyr-clap-home-" + std::to_string (::getpid()));
+    ClapTemporaryHome()
+    {
+        std::filesystem::create_directories (path);
+        ::setenv ("HOME", path.c_str(), 1);
+    }
+    ~ClapTemporaryHome() { std::filesystem::remove_all (path); }
+};
 
 class ClapTestHost
 {
@@ -36,15 +54,25 @@ public:
             auto* self = static_cast<ClapTestHost*> (h->host_data);
             if (std::strcmp (id, CLAP_EXT_PARAMS) == 0) return &self->hostParams;
             if (std::strcmp (id, CLAP_EXT_LATENCY) == 0) return &self->hostLatency;
+            if (std::strcmp (id, CLAP_EXT_GUI) == 0) return &self->hostGui;
             return nullptr;
         };
         host.request_restart = [] (const clap_host_t* h) { ++static_cast<ClapTestHost*> (h->host_data)->restartRequests; };
         host.request_process = [] (const clap_host_t*) {};
-        host.request_callback = [] (const clap_host_t*) {};
+        host.request_callback = [] (const clap_host_t* h) { ++static_cast<ClapTestHost*> (h->host_data)->callbackRequests; };
         hostParams.rescan = [] (const clap_host_t* h, uint32_t) { ++static_cast<ClapTestHost*> (h->host_data)->rescans; };
         hostParams.clear = [] (const clap_host_t*, clap_id, uint32_t) {};
         hostParams.request_flush = [] (const clap_host_t* h) { ++static_cast<ClapTestHost*> (h->host_data)->flushRequests; };
         hostLatency.changed = [] (const clap_host_t* h) { ++static_cast<ClapTestHost*> (h->host_data)->latencyChanges; };
+        hostGui.resize_hints_changed = [] (const clap_host_t*) {};
+        hostGui.request_resize = [] (const clap_host_t* h, uint32_t width, uint32_t height)
+        {
+            static_cast<ClapTestHost*> (h->host_data)->resizeRequests.emplace_back (width, height);
+            return true;
+        };
+        hostGui.request_show = [] (const clap_host_t*) { return false; };
+        hostGui.request_hide = [] (const clap_host_t*) { return false; };
+        hostGui.closed = [] (const clap_host_t*, bool) {};
     }
 
     ~ClapTestHost()
@@ -72,7 +100,10 @@ public:
     clap_host_t host {};
     clap_host_params_t hostParams {};
     clap_host_latency_t hostLatency {};
+    clap_host_gui_t hostGui {};
+    std::atomic<int> callbackRequests { 0 }; // request_callback may come from any thread
     int restartRequests = 0, rescans = 0, flushRequests = 0, latencyChanges = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
 };
 
 /** An event list the host hands to process() or flush(). */

@@ -6,31 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "JuceAssertions.h"
+#include "FailOnJuceAssertion.h"
 
 std::atomic<int> allowedJuceAssertionScopes { 0 };
-
-namespace
-{
-    class FailOnAssertionLogger : public juce::Logger
-    {
-        void logMessage (const juce::String& message) override
-        {
-            if (message.startsWith ("JUCE Assertion failure") && allowedJuceAssertionScopes.load() == 0)
-                ADD_FAILURE() << message;
-            else
-                std::cerr << message << std::endl;
-        }
-    };
-}
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
-    FailOnAssertionLogger logger;
-    juce::Logger::setCurrentLogger (&logger);
-    const int result = RUN_ALL_TESTS();
-    juce::Logger::setCurrentLogger (nullptr);
-    return result;
+    FailOnJuceAssertion failOnAssertion;
+    return RUN_ALL_TESTS();
 }

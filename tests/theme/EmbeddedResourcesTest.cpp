@@ -3,7 +3,7 @@
 
 #include "EmbeddedResources.h"
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +38,7 @@ namespace
         "Actions_json",
         "Inter_18ptRegular_ttf", "Inter_18ptBold_ttf",
         "ProtoNerdFont_Regular_ttf", "ProtoNerdFont_Bold_ttf", "ProtoNerdFont_Italic_ttf",
+        "SorbelSubtract_svg", "Vyrlogo_svg",
     };
 }
 
@@ -189,4 +190,63 @@ TEST (EmbeddedResources, ActionsFileIsTheFourBuiltInActions)
 
     // The file ends its top-level object with a comma, which the actions reader accepts.
     EXPECT_TRUE (text.trimEnd().dropLastCharacters (1).trimEnd().endsWithChar (','));
+}
+
+TEST (EmbeddedResources, PicturesDecodeToTheirSizesAndFrames)
+{
+    struct Picture { std::string name; int width, height; bool alpha; };
+    std::vector<Picture> pictures = {
+        { "VyrKnob_png", 229, 23100, true },   // 100 frames of 229 x 231
+        { "VyrButton_png", 200, 905, false },  // 6 frames of 200 x 150, the last 5 rows unused
+    };
+    for (int i = 0; i < 12; ++i)
+        pictures.push_back ({ "VyrReels" + std::string (i < 10 ? "0" : "") + std::to_string (i) + "_png", 132, 70, true });
+
+    for (const auto& p : pictures)
+    {
+        SCOPED_TRACE (p.name);
+        int size = 0;
+        const char* data = EmbeddedResources::getNamedResource (p.name.c_str(), size);
+        ASSERT_NE (data, nullptr);
+        const auto image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), p.width);
+        EXPECT_EQ (image.getHeight(), p.height);
+        EXPECT_EQ (image.hasAlphaChannel(), p.alpha);
+    }
+
+    // Each knob frame is a knob: opaque at its centre, transparent in its corners; and the
+    // pointer turns, so neighbouring frames differ.
+    int size = 0;
+    const char* knobData = EmbeddedResources::getNamedResource ("VyrKnob_png", size);
+    const auto knob = juce::ImageFileFormat::loadFrom (knobData, (size_t) size);
+    for (int frame : { 0, 49, 99 })
+    {
+        EXPECT_EQ (knob.getPixelAt (114, frame * 231 + 114).getAlpha(), 255) << frame;
+        EXPECT_EQ (knob.getPixelAt (2, frame * 231 + 2).getAlpha(), 0) << frame;
+    }
+    EXPECT_NE (knob.getClippedImage ({ 0, 0, 229, 231 }).getPixelAt (80, 150), knob.getClippedImage ({ 0, 231 * 99, 229, 231 }).getPixelAt (80, 150));
+}
+
+TEST (EmbeddedResources, LogosAreDrawableSvgsOfTheirSizes)
+{
+    struct Logo { const char* name; float width, height; };
+    for (const Logo& logo : { Logo { "VyrMark_svg", 104, 62 }, Logo { "SorbelSubtract_svg", 128, 62 }, Logo { "Vyrlogo_svg", 358, 83 } })
+    {
+        SCOPED_TRACE (logo.name);
+        int size = 0;
+        const char* data = EmbeddedResources::getNamedResource (logo.name, size);
+        ASSERT_NE (data, nullptr);
+        auto xml = juce::parseXML (juce::String::fromUTF8 (data, size));
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getStringAttribute ("viewBox"), "0 0 " + juce::String ((int) logo.width) + " " + juce::String ((int) logo.height));
+        auto drawable = juce::Drawable::createFromSVG (*xml);
+        ASSERT_NE (drawable, nullptr);
+        EXPECT_FALSE (drawable->getDrawableBounds().isEmpty());
+    }
+
+    // The background recolours the mark's two accent bands by their exact colours.
+    const auto mark = juce::String::fromUTF8 (EmbeddedResources::VyrMark_svg, EmbeddedResources::VyrMark_svgSize);
+    EXPECT_TRUE (mark.contains ("#FF8C45"));
+    EXPECT_TRUE (mark.contains ("#45DDFF"));
 }

@@ -115,3 +115,22 @@ TEST (GlobalSections, KeysAreReadByKindAndUnknownKeysIgnored)
     EXPECT_EQ (s.globalSettings.linkColor, literal (0xff6cb4ee));
     EXPECT_FALSE (s.globalSettings.colorH1.has_value());
 }
+
+TEST (GlobalSections, FontSpecToFontUsesTheGivenTypefaceOrEmbeddedInter)
+{
+    const auto inter = FontSpec ("AnyFamily", 20.0f, 0).toFont (nullptr);
+    EXPECT_EQ (inter.getTypefaceName(), "Inter");
+    EXPECT_FLOAT_EQ (inter.getHeight(), 20.0f);
+    EXPECT_FALSE (inter.isItalic());
+
+    const auto italic = FontSpec ("AnyFamily", 20.0f, 2).toFont (nullptr);
+    EXPECT_TRUE (italic.isItalic());
+    EXPECT_FALSE (italic.isBold());
+    EXPECT_FLOAT_EQ (italic.getHeight(), 20.0f);
+
+    // With a typeface, bold in the spec adds nothing: boldness is the typeface's.
+    const auto given = FontSpec ("X", 9.0f, 1).toFont (inter.getTypefacePtr());
+    EXPECT_EQ (given.getTypefacePtr(), inter.getTypefacePtr());
+    EXPECT_FLOAT_EQ (given.getHeight(), 9.0f);
+    EXPECT_FALSE (given.isBold());
+}

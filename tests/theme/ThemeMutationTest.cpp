@@ -21,7 +21,13 @@ namespace
       "topBar": { "height": 62, "buttonSize": 36.0, "pluginNameFont": "AkzidenzLight-10-plain",
                   "presetBarWidth": 281, "submenuArrowStrokeWidth": 1.5, "cornerImage": "SorbelLogo", },
       "globalSettings": { "fontH1": "Inter-21-plain", "linkColor": "#FF6CB4EE" },
-      "components": { "slider": { "width": 60, "anchors": { "left": "panel|-4" } } },
+      "components": { "slider": { "width": 60, "anchors": { "left": "panel|-4" }, "snapPoints": [0, 0.5] },
+                      "meter": { "label": { "font": "Inter-9" }, "warningThreshold": -6 } },
+      "wow": { "type": "image", "opacity": 0.5, "blendMode": "screen" },
+      "groupBoxes": { "g": { "components": ["wow"] } },
+      "spectrumAnalyzers": { "default": { "refreshRateHz": 60, "lineThickness": 1.5, "displayMode": "line" } },
+      "compressorMeterPanels": { "m": { "bargraphIDs": { "gr": "g" }, "textFont": "Mono-9" } },
+      "r2rLadders": { "r": { "anchors": { "left": 2 }, "barSpacing": 3 } },
       "panels": [ 1, 2, { "x": 3 } ]
     })";
 
@@ -43,7 +49,17 @@ namespace
             && finite (t.buttonSpacing) && finite (t.submenuArrowStrokeWidth)
             && finite (t.pluginNameFont) && finite (t.presetFont) && finite (t.backgroundColor)
             && finite (gs.fontH1) && finite (gs.fontBody) && finite (gs.linkColor) && finite (gs.colorH1);
-        EXPECT_TRUE (ok) << text;
+        bool componentsOk = true;
+        for (const auto& [name, definition] : s.components)
+        {
+            if (const auto* slider = std::get_if<SliderDefinition> (&definition.definition))
+                componentsOk = componentsOk && finite (slider->width) && finite (slider->textFont) && finite (slider->trackColor);
+            if (const auto* meter = std::get_if<MeterDefinition> (&definition.definition))
+                componentsOk = componentsOk && finite (meter->warningThreshold) && (! meter->label || finite (meter->label->font));
+        }
+        for (const auto& [name, style] : s.spectrumAnalyzers)
+            componentsOk = componentsOk && finite (style.refreshRateHz) && finite (style.lineThickness);
+        EXPECT_TRUE (ok && componentsOk) << text;
     }
 
     juce::String mutate (const juce::String& text, juce::Random& random)

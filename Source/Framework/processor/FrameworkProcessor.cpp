@@ -1,5 +1,7 @@
 #include "FrameworkProcessor.h"
 
+#include "editor/FrameworkEditor.h"
+
 #include "OversamplingFilterNames.h"
 #include "PluginDataFolder.h"
 #include "Product/ProductIdentity.h"
@@ -157,8 +159,7 @@ const juce::String FrameworkProcessor::getName() const
 
 juce::AudioProcessorEditor* FrameworkProcessor::createEditor()
 {
-    // A plain editor over the host parameters until the themed editor exists.
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new FrameworkEditor (*this);
 }
 
 bool FrameworkProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

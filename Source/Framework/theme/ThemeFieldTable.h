@@ -17,7 +17,7 @@ namespace Theme::Fields
     template <typename Record>
     struct Field
     {
-        const char* key;
+        const char* key;   // nullptr: a field with no theme key
         std::function<void (const juce::var& value, Record& record)> read;
         std::function<void (const Record& layer, Record& result)> overlay;
     };
@@ -30,8 +30,9 @@ namespace Theme::Fields
     void readInto (const juce::DynamicObject& entry, const Table<Record>& table, Record& record)
     {
         for (const auto& field : table)
-            if (const auto* value = Parsers::findValue (entry, field.key))
-                field.read (*value, record);
+            if (field.key != nullptr)
+                if (const auto* value = Parsers::findValue (entry, field.key))
+                    field.read (*value, record);
     }
 
     /** Copies every field that layer sets into result; unset fields leave result alone. */
@@ -117,6 +118,13 @@ namespace Theme::Fields
         return { key,
                  [member, kind] (const juce::var& value, Record& record) { record.*member = Parsers::parseAssetRef (value, kind); },
                  overlayOf (member) };
+    }
+
+    /** A field no theme key sets, which the layered lookups still carry from layer to layer. */
+    template <typename Record, typename T>
+    Field<Record> unkeyed (std::optional<T> Record::* member)
+    {
+        return { nullptr, {}, overlayOf (member) };
     }
 
     /** A field with its own reading rule; overlay may be empty when no lookup layers it. */

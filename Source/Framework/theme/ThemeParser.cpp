@@ -1,7 +1,9 @@
 #include "ThemeParser.h"
 
+#include "ComponentSectionParsers.h"
 #include "GlobalSectionParsers.h"
 #include "PanelParsers.h"
+#include "StyleSectionParsers.h"
 #include "ThemeText.h"
 #include "ThemeValueParsers.h"
 
@@ -25,7 +27,24 @@ namespace Theme::Parsers
             { "topBar",         [] (const juce::var& v, ThemeSections& s) { parseTopBar (v, s.topBar); } },
             { "globalSettings", [] (const juce::var& v, ThemeSections& s) { parseGlobalSettings (v, s.globalSettings); } },
             // "assets" is read here, before anything that names an asset.
-            // The component sections and the style sections follow, then "panels".
+            { "components",     [] (const juce::var& v, ThemeSections& s) { parseComponents (v, s.components); } },
+            { nullptr,          [] (const juce::var& root, ThemeSections& s) { parseTopLevelComponents (*root.getDynamicObject(), s.components); } },
+            { "groupBoxes",     [] (const juce::var& v, ThemeSections& s) { parseGroupBoxes (v, s.components); } },
+            { "sliderPacks",    [] (const juce::var& v, ThemeSections& s) { parseSliderPacks (v, s.sliderPacks); } },
+            { "spectrumAnalyzers", [] (const juce::var& v, ThemeSections& s) { parseSpectrumAnalyzers (v, s.spectrumAnalyzers); } },
+            { "scrollingBarGraphs", [] (const juce::var& v, ThemeSections& s) { parseScrollingBarGraphs (v, s.scrollingBarGraphs); } },
+            { "lufsDisplays", [] (const juce::var& v, ThemeSections& s) { parseLUFSDisplays (v, s.lufsDisplays); } },
+            { "xyScopes", [] (const juce::var& v, ThemeSections& s) { parseXYScopes (v, s.xyScopes); } },
+            { "rangeSliders", [] (const juce::var& v, ThemeSections& s) { parseRangeSliders (v, s.rangeSliders); } },
+            { "compressorCurves", [] (const juce::var& v, ThemeSections& s) { parseCompressorCurves (v, s.compressorCurves); } },
+            { "compressorEnvelopes", [] (const juce::var& v, ThemeSections& s) { parseCompressorEnvelopes (v, s.compressorEnvelopes); } },
+            { "compressorMeterPanels", [] (const juce::var& v, ThemeSections& s) { parseCompressorMeterPanels (v, s.compressorMeterPanels); } },
+            { "compressorComboMeters", [] (const juce::var& v, ThemeSections& s) { parseCompressorComboMeters (v, s.compressorComboMeters); } },
+            { "transferStaircases", [] (const juce::var& v, ThemeSections& s) { parseTransferStaircases (v, s.transferStaircases); } },
+            { "r2rLadders", [] (const juce::var& v, ThemeSections& s) { parseR2RLadders (v, s.r2rLadders); } },
+            { "accumulatorPatterns", [] (const juce::var& v, ThemeSections& s) { parseAccumulatorPatterns (v, s.accumulatorPatterns); } },
+            { "infoBars", [] (const juce::var& v, ThemeSections& s) { parseInfoBars (v, s.infoBars); } },
+            { "simpleLabels", [] (const juce::var& v, ThemeSections& s) { parseSimpleLabels (v, s.simpleLabels); } },
             { "panels",         [] (const juce::var& v, ThemeSections& s) { parsePanels (v, s.panels); } },
         };
 

@@ -367,6 +367,60 @@ extern "C"
         bool (*has_hard_realtime_requirement) (const clap_plugin_t* plugin);
         bool (*set) (const clap_plugin_t* plugin, clap_plugin_render_mode mode);
     } clap_plugin_render_t;
+
+    // ---- extension: gui ---------------------------------------------------------------
+    static constexpr const char* CLAP_EXT_GUI = "clap.gui";
+    static constexpr const char* CLAP_WINDOW_API_X11 = "x11";
+    typedef unsigned long clap_xwnd;
+
+    typedef struct clap_window
+    {
+        const char* api;
+        union
+        {
+            void* cocoa;
+            clap_xwnd x11;
+            void* win32;
+            void* ptr;
+        };
+    } clap_window_t;
+
+    typedef struct clap_gui_resize_hints
+    {
+        bool can_resize_horizontally;
+        bool can_resize_vertically;
+        bool preserve_aspect_ratio; // only when both directions can resize
+        uint32_t aspect_ratio_width;
+        uint32_t aspect_ratio_height;
+    } clap_gui_resize_hints_t;
+
+    typedef struct clap_plugin_gui
+    {
+        bool (*is_api_supported) (const clap_plugin_t* plugin, const char* api, bool is_floating);
+        bool (*get_preferred_api) (const clap_plugin_t* plugin, const char** api, bool* is_floating);
+        bool (*create) (const clap_plugin_t* plugin, const char* api, bool is_floating);
+        void (*destroy) (const clap_plugin_t* plugin);
+        bool (*set_scale) (const clap_plugin_t* plugin, double scale);
+        bool (*get_size) (const clap_plugin_t* plugin, uint32_t* width, uint32_t* height);
+        bool (*can_resize) (const clap_plugin_t* plugin);
+        bool (*get_resize_hints) (const clap_plugin_t* plugin, clap_gui_resize_hints_t* hints);
+        bool (*adjust_size) (const clap_plugin_t* plugin, uint32_t* width, uint32_t* height);
+        bool (*set_size) (const clap_plugin_t* plugin, uint32_t width, uint32_t height);
+        bool (*set_parent) (const clap_plugin_t* plugin, const clap_window_t* window);
+        bool (*set_transient) (const clap_plugin_t* plugin, const clap_window_t* window);
+        void (*suggest_title) (const clap_plugin_t* plugin, const char* title);
+        bool (*show) (const clap_plugin_t* plugin);
+        bool (*hide) (const clap_plugin_t* plugin);
+    } clap_plugin_gui_t;
+
+    typedef struct clap_host_gui
+    {
+        void (*resize_hints_changed) (const clap_host_t* host);
+        bool (*request_resize) (const clap_host_t* host, uint32_t width, uint32_t height);
+        bool (*request_show) (const clap_host_t* host);
+        bool (*request_hide) (const clap_host_t* host);
+        void (*closed) (const clap_host_t* host, bool was_destroyed);
+    } clap_host_gui_t;
 }
 
 // Layout checks against the sizes the format's x86_64 ABI gives these records.
@@ -377,3 +431,7 @@ static_assert (sizeof (clap_audio_buffer_t) == 32);
 static_assert (sizeof (clap_process_t) == 64);
 static_assert (sizeof (clap_param_info_t) == 16 + CLAP_NAME_SIZE + CLAP_PATH_SIZE + 24);
 static_assert (sizeof (clap_plugin_descriptor_t) == 12 + 4 + 8 * 9);
+static_assert (sizeof (clap_window_t) == 16);
+static_assert (sizeof (clap_gui_resize_hints_t) == 12);
+static_assert (sizeof (clap_plugin_gui_t) == 15 * sizeof (void*));
+static_assert (sizeof (clap_host_gui_t) == 5 * sizeof (void*));

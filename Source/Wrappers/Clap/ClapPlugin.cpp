@@ -139,6 +139,7 @@ ClapPlugin::ClapPlugin (const clap_host_t* h, const clap_plugin_descriptor_t* de
 
 ClapPlugin::~ClapPlugin()
 {
+    gui.reset(); // on the message thread, before the processor its editor shows
     if (active)
         deactivate();
     if (processor != nullptr)
@@ -184,6 +185,8 @@ bool ClapPlugin::init()
         hostLatency = static_cast<const clap_host_latency_t*> (host->get_extension (host, CLAP_EXT_LATENCY));
         hostState = static_cast<const clap_host_state_t*> (host->get_extension (host, CLAP_EXT_STATE));
     }
+    if (processor->hasEditor())
+        gui = std::make_unique<ClapGui> (*processor, host);
     processor->addListener (this);
     initialised = true;
     return true;
@@ -248,10 +251,15 @@ const void* ClapPlugin::getExtension (const char* id) const
     if (is (CLAP_EXT_LATENCY))            return &latencyExtension;
     if (is (CLAP_EXT_TAIL))               return &tailExtension;
     if (is (CLAP_EXT_RENDER))             return &renderExtension;
+    if (is (CLAP_EXT_GUI))                return gui != nullptr ? &guiExtension : nullptr;
     return nullptr;
 }
 
-void ClapPlugin::onMainThread() {}
+void ClapPlugin::onMainThread()
+{
+    if (gui != nullptr)
+        gui->onMainThread();
+}
 
 //==============================================================================
 clap_process_status ClapPlugin::process (const clap_process_t& p)
@@ -697,4 +705,23 @@ const clap_plugin_tail_t ClapPlugin::tailExtension {
 const clap_plugin_render_t ClapPlugin::renderExtension {
     [] (const clap_plugin_t*) { return false; },
     [] (const clap_plugin_t* p, clap_plugin_render_mode mode) { return from (p)->setRenderMode (mode); },
+};
+
+// The host may ask for the extension before init: every entry checks that the gui exists.
+const clap_plugin_gui_t ClapPlugin::guiExtension {
+    [] (const clap_plugin_t*, const char* api, bool floating) { return ClapGui::isApiSupported (api, floating); },
+    [] (const clap_plugin_t*, const char** api, bool* floating) { return ClapGui::getPreferredApi (api, floating); },
+    [] (const clap_plugin_t* p, const char* api, bool floating) { auto* g = from (p)->gui.get(); return g != nullptr && g->create (api, floating); },
+    [] (const clap_plugin_t* p) { if (auto* g = from (p)->gui.get()) g->destroy(); },
+    [] (const clap_plugin_t* p, double scale) { auto* g = from (p)->gui.get(); return g != nullptr && g->setScale (scale); },
+    [] (const clap_plugin_t* p, uint32_t* w, uint32_t* h) { auto* g = from (p)->gui.get(); return g != nullptr && w != nullptr && h != nullptr && g->getSize (*w, *h); },
+    [] (const clap_plugin_t* p) { auto* g = from (p)->gui.get(); return g != nullptr && g->canResize(); },
+    [] (const clap_plugin_t* p, clap_gui_resize_hints_t* hints) { auto* g = from (p)->gui.get(); return g != nullptr && hints != nullptr && g->getResizeHints (*hints); },
+    [] (const clap_plugin_t* p, uint32_t* w, uint32_t* h) { auto* g = from (p)->gui.get(); return g != nullptr && w != nullptr && h != nullptr && g->adjustSize (*w, *h); },
+    [] (const clap_plugin_t* p, uint32_t w, uint32_t h) { auto* g = from (p)->gui.get(); return g != nullptr && g->setSize (w, h); },
+    [] (const clap_plugin_t* p, const clap_window_t* window) { auto* g = from (p)->gui.get(); return g != nullptr && window != nullptr && g->setParent (*window); },
+    [] (const clap_plugin_t* p, const clap_window_t* window) { auto* g = from (p)->gui.get(); return g != nullptr && window != nullptr && g->setTransient (*window); },
+    [] (const clap_plugin_t* p, const char* title) { if (auto* g = from (p)->gui.get()) g->suggestTitle (title); },
+    [] (const clap_plugin_t* p) { auto* g = from (p)->gui.get(); return g != nullptr && g->show(); },
+    [] (const clap_plugin_t* p) { auto* g = from (p)->gui.get(); return g != nullptr && g->hide(); },
 };

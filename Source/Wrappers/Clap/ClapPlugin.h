@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClapAbi.h"
+#include "ClapGui.h"
 #include "ClapMessageThread.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -83,12 +84,14 @@ private:
     static const clap_plugin_latency_t latencyExtension;
     static const clap_plugin_tail_t tailExtension;
     static const clap_plugin_render_t renderExtension;
+    static const clap_plugin_gui_t guiExtension;
 
     juce::SharedResourcePointer<ClapMessageThread> messageThread;
     const clap_host_t* host;
     clap_plugin_t plugin {};
     std::unique_ptr<juce::AudioProcessor> processor;
     std::unique_ptr<TransportPlayHead> playHead;
+    std::unique_ptr<ClapGui> gui; // while the processor has an editor to show
     juce::Array<juce::AudioProcessorParameter*> parameters;
     std::vector<std::pair<clap_id, int>> parameterIndexByID; // sorted by id
     const clap_host_params_t* hostParams = nullptr;

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "EditorThemeSystem.h"
+#include "LoadingScreenModal.h"
+#include "ModalManager.h"
+#include "ZoomController.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+class FrameworkProcessor;
+
+/** The editor's root component and owner of everything the editor shows. It opens behind a
+    loading screen while the theme loads off the message thread, polls the load every 16 ms
+    and then builds the interface once (onThemeLoadingComplete), or shows "Theme Loading
+    Error" when the load failed. It always keeps its base size; the zoom reaches the screen
+    as a transform. */
+class FrameworkEditorContent : public juce::Component,
+                               private juce::Timer,
+                               private Theme::ThemeManager::Listener
+{
+public:
+    explicit FrameworkEditorContent (FrameworkProcessor& processor);
+    ~FrameworkEditorContent() override;
+
+    /** Removes the loading screen, then lays out and repaints. */
+    void hideLoadingScreen();
+
+    /** The renderer in use ("Software", "OpenGL", ...), for the settings window and as the
+        component property "activeRenderer". */
+    void setActiveRenderer (const juce::String& name);
+
+    /** "GPU Acceleration Disabled": reason "crash" after a crash in the previous session,
+        any other reason after repeated rendering errors. */
+    void showGpuDisabledModal (const juce::String& reason);
+
+    /** Zoom during a corner drag: transform and window size only. */
+    void previewZoom (float zoom);
+    /** A committed zoom: transform, "currentZoom", the processor's saved zoom, window size. */
+    void commitZoom (float zoom);
+
+    int getBaseWidth() const noexcept { return baseWidth; }
+    int getBaseHeight() const noexcept { return baseHeight; }
+    bool isInterfaceBuilt() const noexcept { return interfaceBuilt; }
+    bool isLoadingScreenShowing() const noexcept { return loadingScreen != nullptr; }
+    ZoomController& getZoomController() noexcept { return zoomController; }
+    ModalManager& getModalManager() noexcept { return modalManager; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    bool keyPressed (const juce::KeyPress&) override;
+
+    std::function<void (float)> onZoomChanged;
+    std::function<void()> onLoadingComplete;
+
+private:
+    void timerCallback() override;
+    void themeChanged() override;
+
+    // The interface build, once the theme has loaded: the steps below in this order.
+    void onThemeLoadingComplete();
+    void applyUserColours();
+    void createThemeComponents();
+    void createUpdateChecker();
+    void loadActions();
+    void setUpAboutTexts();
+    void installSettingsErrorCallback();
+    void createTopBar();
+    void createZoomCorner();
+    void createPanelsAndAddThemeComponents();
+    void addTopBarLayers();
+    void createSliders();
+    void setUpThresholdMeters();
+    void createButtons();
+    void createMeters();
+    void setupMeterTooltips();
+    void computeBaseSize();
+    void applyBaseSize();
+    void enableZoomKeys();
+    void registerWithActions();
+    void connectSettingsDialog();
+    void applyInitialZoom();
+    void disableBackgroundSnapshots();
+    void scheduleFirstUpdateCheck();
+    void notifyLoadingComplete();
+
+    void showThemeLoadingError();
+
+    ZoomController zoomController;
+    ModalManager modalManager;
+    bool updateCheckStarted = false;
+    std::unique_ptr<LoadingScreenModal> loadingScreen;
+    std::unique_ptr<AsyncThemeLoader> themeLoader;
+    int baseWidth = 836;
+    int baseHeight = 450;
+    FrameworkProcessor& processor;
+    bool interfaceBuilt = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrameworkEditorContent)
+};

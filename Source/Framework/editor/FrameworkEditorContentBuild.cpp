@@ -1,0 +1,198 @@
+// FrameworkEditorContent: building the interface once the theme has loaded.
+
+#include "FrameworkEditorContent.h"
+
+#include "EditorBaseSize.h"
+#include "Product/ProductIdentity.h"
+#include "processor/FrameworkProcessor.h"
+
+void FrameworkEditorContent::onThemeLoadingComplete()
+{
+    // The order matters: user colours before any theme look-up, panels before the managers
+    // that place components into them, sliders before the buttons and threshold meters that
+    // link to them, size and zoom once every component exists.
+    applyUserColours();
+    createThemeComponents();
+    createUpdateChecker();
+    loadActions();
+    setUpAboutTexts();
+    installSettingsErrorCallback();
+    createTopBar();
+    createZoomCorner();
+    createPanelsAndAddThemeComponents();
+    addTopBarLayers();
+    createSliders();
+    setUpThresholdMeters();
+    createButtons();
+    createMeters();
+    setupMeterTooltips();
+    computeBaseSize();
+    applyBaseSize();
+    enableZoomKeys();
+    registerWithActions();
+    connectSettingsDialog();
+    applyInitialZoom();
+    disableBackgroundSnapshots();
+    hideLoadingScreen();
+    interfaceBuilt = true;
+    scheduleFirstUpdateCheck();
+    notifyLoadingComplete();
+}
+
+void FrameworkEditorContent::applyUserColours()
+{
+    const auto& store = *processor.getSettingsStore();
+    const std::pair<const char*, std::uint32_t> colours[] = {
+        { "accentPrimary", store.accentPrimary },
+        { "accentSecondary", store.accentSecondary },
+        { "textBody", store.textBody },
+        { "backgroundGradientBottom", store.backgroundGradientBottom },
+    };
+    for (const auto& [name, argb] : colours)
+        if (argb != 0)
+            Theme::ThemeManager::getInstance().setPaletteColour (name, juce::Colour (argb));
+}
+
+void FrameworkEditorContent::createThemeComponents()
+{
+    // The theme's display components (background, analyser, scopes) come with the GUI component factory.
+}
+
+void FrameworkEditorContent::createUpdateChecker()
+{
+    // The update checker (settings.xml beside the store, the maker's endpoint + "/vyr.txt") comes with it.
+}
+
+void FrameworkEditorContent::loadActions()
+{
+    // The built-in action handlers and Actions.json come with the action system.
+}
+
+void FrameworkEditorContent::setUpAboutTexts()
+{
+    modalManager.owner = this;
+    modalManager.setAboutInfo (ProductIdentity::pluginName, ProductIdentity::version,
+                               ProductIdentity::makerName, ProductIdentity::makerWebsite);
+}
+
+void FrameworkEditorContent::installSettingsErrorCallback()
+{
+    processor.getSettingsStore()->errorCallback =
+        [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)] (const juce::String& title,
+                                                                                const juce::String& message,
+                                                                                const juce::String& details)
+    {
+        if (safeThis != nullptr)
+            safeThis->modalManager.showErrorModal (title, message, details);
+    };
+}
+
+void FrameworkEditorContent::createTopBar()
+{
+    // The top bar (name, presets, undo/redo, oversampling, A/B, settings) comes with its manager.
+}
+
+void FrameworkEditorContent::createZoomCorner()
+{
+    // The corner handle itself comes with the zoom corner; the zoom already works through
+    // the keys and the saved zoom.
+    zoomController.previewListener = [this] (float zoom) { previewZoom (zoom); };
+    zoomController.zoomListener = [this] (float zoom) { commitZoom (zoom); };
+}
+
+void FrameworkEditorContent::createPanelsAndAddThemeComponents()
+{
+    // The theme's panels and the display components inside them come with the panel manager.
+}
+
+void FrameworkEditorContent::addTopBarLayers()
+{
+    // The top-bar backdrop and bottom divider come with the top bar.
+}
+
+void FrameworkEditorContent::createSliders()
+{
+    // The parameter sliders come with the slider manager.
+}
+
+void FrameworkEditorContent::setUpThresholdMeters()
+{
+    // The threshold meter updater comes with the meters.
+}
+
+void FrameworkEditorContent::createButtons()
+{
+    // The parameter buttons come with the button manager.
+}
+
+void FrameworkEditorContent::createMeters()
+{
+    // The level meters come with the level meter manager.
+}
+
+void FrameworkEditorContent::setupMeterTooltips()
+{
+    // The meter tooltips (titles from meterGroupTitle) come with the level meter manager.
+}
+
+void FrameworkEditorContent::computeBaseSize()
+{
+    EditorBaseSize::Inputs inputs;
+    inputs.canvasWidth = 836; // the compiled-in theme's canvas until the theme values are read
+    inputs.canvasHeight = 450;
+    const auto size = EditorBaseSize::compute (inputs);
+    baseWidth = size.width;
+    baseHeight = size.height;
+}
+
+void FrameworkEditorContent::applyBaseSize()
+{
+    setSize (baseWidth, baseHeight);
+    if (onZoomChanged)
+        onZoomChanged (zoomController.zoom);
+}
+
+void FrameworkEditorContent::enableZoomKeys()
+{
+    setWantsKeyboardFocus (true);
+}
+
+void FrameworkEditorContent::registerWithActions()
+{
+    // "editorContent" is registered with the action manager once the action system exists.
+}
+
+void FrameworkEditorContent::connectSettingsDialog()
+{
+    // The settings window's controller gets the content and its managers once it exists.
+}
+
+void FrameworkEditorContent::applyInitialZoom()
+{
+    const float saved = processor.getEditorZoom();
+    zoomController.setZoom (saved > 0.0f ? saved : processor.getSettingsStore()->defaultZoom);
+    setTransform (juce::AffineTransform::scale (zoomController.zoom));
+    getProperties().set ("currentZoom", (double) zoomController.zoom);
+}
+
+void FrameworkEditorContent::disableBackgroundSnapshots()
+{
+    modalManager.snapshotBackground = false;
+}
+
+void FrameworkEditorContent::scheduleFirstUpdateCheck()
+{
+    juce::Timer::callAfterDelay (2000, [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)]
+    {
+        if (safeThis == nullptr || safeThis->updateCheckStarted)
+            return;
+        // The check itself runs once the update checker exists; it is attempted once per editor.
+        safeThis->updateCheckStarted = true;
+    });
+}
+
+void FrameworkEditorContent::notifyLoadingComplete()
+{
+    if (onLoadingComplete)
+        onLoadingComplete();
+}

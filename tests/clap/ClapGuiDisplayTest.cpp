@@ -1,0 +1,278 @@
+// Vyr.clap's editor embedded in a real X11 window, as a host on Linux embeds it: the host
+// makes a window, hands it to the plug-in and reads back through Xlib what appeared in it.
+// Runs on the display of scripts/with-display.sh; reports itself skipped without one.
+
+#include "ClapTestHost.h"
+
+#include <gtest/gtest.h>
+
+// After gtest: Xlib defines macros (None, Bool) that gtest's names would collide with.
+#include "TestDisplay.h"
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <functional>
+#include <set>
+#include <thread>
+
+namespace
+{
+    constexpr unsigned long parentBackground = 0xff00ff; // a colour no editor paints
+
+    /** Polls the condition, syncing with the X server each time, for up to ten seconds. */
+    bool eventually (Display* display, const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        for (;;)
+        {
+            XSync (display, False);
+            if (condition())
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
+    }
+
+    std::vector<Window> childrenOf (Display* display, Window window)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        std::vector<Window> result;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) != 0)
+        {
+            result.assign (children, children + count);
+            if (children != nullptr)
+                XFree (children);
+        }
+        return result;
+    }
+
+    XWindowAttributes attributesOf (Display* display, Window window)
+    {
+        XWindowAttributes attributes {};
+        XGetWindowAttributes (display, window, &attributes);
+        return attributes;
+    }
+
+    struct PixelCensus
+    {
+        size_t distinctColours = 0;
+        double backgroundShare = 1.0;
+    };
+
+    /** What the window shows, read back from the X server. */
+    PixelCensus censusOf (Display* display, Window window, int width, int height)
+    {
+        PixelCensus census;
+        XImage* image = XGetImage (display, window, 0, 0, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return census;
+        std::set<unsigned long> colours;
+        size_t background = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const auto pixel = XGetPixel (image, x, y) & 0xffffff;
+                background += pixel == parentBackground ? 1 : 0;
+                if (colours.size() < 64)
+                    colours.insert (pixel);
+            }
+        XDestroyImage (image);
+        census.distinctColours = colours.size();
+        census.backgroundShare = (double) background / ((double) width * height);
+        return census;
+    }
+
+    class ClapGuiOnADisplay : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            display = XOpenDisplay (nullptr);
+            ASSERT_NE (display, nullptr);
+            parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1400, 900, 0, 0, parentBackground);
+            XStoreName (display, parent, "Vyr test host");
+            XMapWindow (display, parent);
+            XSync (display, False);
+
+            host = std::make_unique<ClapTestHost> (VYR_CLAP_PATH);
+            plugin = host->createPlugin ("com.orvane.vyr");
+            ASSERT_NE (plugin, nullptr);
+            ASSERT_TRUE (plugin->init (plugin));
+            gui = ClapTestHost::extension<clap_plugin_gui_t> (plugin, CLAP_EXT_GUI);
+            ASSERT_NE (gui, nullptr);
+        }
+
+        void TearDown() override
+        {
+            if (plugin != nullptr)
+                plugin->destroy (plugin);
+            host.reset();
+            if (display != nullptr)
+            {
+                XDestroyWindow (display, parent);
+                XCloseDisplay (display);
+            }
+            EXPECT_EQ (TestDisplay::XErrorCounter::count(), 0);
+        }
+
+        clap_window_t parentWindow() const
+        {
+            clap_window_t window {};
+            window.api = CLAP_WINDOW_API_X11;
+            window.x11 = parent;
+            return window;
+        }
+
+        /** The one child window the plug-in made in the parent, once it is there. */
+        Window embeddedWindow()
+        {
+            Window child = 0;
+            eventually (display, [&]
+            {
+                const auto children = childrenOf (display, parent);
+                child = children.size() == 1 ? children[0] : 0;
+                return child != 0;
+            });
+            return child;
+        }
+
+        bool hasSize (Window window, uint32_t width, uint32_t height)
+        {
+            return eventually (display, [&]
+            {
+                const auto a = attributesOf (display, window);
+                return a.width == (int) width && a.height == (int) height;
+            });
+        }
+
+        ClapTemporaryHome home;
+        Display* display = nullptr;
+        Window parent = 0;
+        std::unique_ptr<ClapTestHost> host;
+        const clap_plugin_t* plugin = nullptr;
+        const clap_plugin_gui_t* gui = nullptr;
+    };
+}
+
+TEST_F (ClapGuiOnADisplay, TheEditorAppearsInTheHostsWindowFollowsItsSizeAndLeavesWithIt)
+{
+    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE (gui->get_size (plugin, &width, &height));
+    EXPECT_EQ (std::make_pair (width, height), std::make_pair (836u, 450u)); // the editor at zoom 1.0
+    const auto window = parentWindow();
+    ASSERT_TRUE (gui->set_parent (plugin, &window));
+    ASSERT_TRUE (gui->show (plugin));
+
+    // A child of the host's window, of the size the plug-in reported, shown and painted.
+    const Window editor = embeddedWindow();
+    ASSERT_NE (editor, 0u);
+    EXPECT_TRUE (hasSize (editor, width, height)) << attributesOf (display, editor).width << " x " << attributesOf (display, editor).height;
+    EXPECT_TRUE (eventually (display, [&] { return attributesOf (display, editor).map_state == IsViewable; }));
+    PixelCensus census;
+    EXPECT_TRUE (eventually (display, [&]
+    {
+        census = censusOf (display, editor, (int) width, (int) height);
+        return census.distinctColours >= 3 && census.backgroundShare < 0.01;
+    })) << census.distinctColours << " colours, " << census.backgroundShare * 100 << " % of the host's background";
+
+    // The host's scale: the embedded window grows with the size the plug-in reports.
+    ASSERT_TRUE (gui->set_scale (plugin, 1.25));
+    uint32_t scaledWidth = 0, scaledHeight = 0;
+    ASSERT_TRUE (gui->get_size (plugin, &scaledWidth, &scaledHeight));
+    EXPECT_NEAR (scaledWidth, 1.25 * width, 1.0);
+    EXPECT_TRUE (hasSize (editor, scaledWidth, scaledHeight));
+
+    // A host resize, where the editor takes one.
+    if (gui->can_resize (plugin))
+    {
+        uint32_t newWidth = scaledWidth + 40, newHeight = scaledHeight + 24;
+        ASSERT_TRUE (gui->adjust_size (plugin, &newWidth, &newHeight));
+        ASSERT_TRUE (gui->set_size (plugin, newWidth, newHeight));
+        EXPECT_TRUE (hasSize (editor, newWidth, newHeight));
+    }
+
+    ASSERT_TRUE (gui->hide (plugin));
+    EXPECT_TRUE (eventually (display, [&] { return attributesOf (display, editor).map_state != IsViewable; }));
+    ASSERT_TRUE (gui->show (plugin));
+    EXPECT_TRUE (eventually (display, [&] { return attributesOf (display, editor).map_state == IsViewable; }));
+
+    gui->destroy (plugin);
+    EXPECT_TRUE (eventually (display, [&] { return childrenOf (display, parent).empty(); }));
+}
+
+TEST_F (ClapGuiOnADisplay, OpensAndClosesRepeatedlyWhileTheAudioRuns)
+{
+    ASSERT_TRUE (plugin->activate (plugin, 48000.0, 1, 256));
+    ASSERT_TRUE (plugin->start_processing (plugin));
+
+    // The host's audio thread keeps processing while its main thread opens and closes the editor.
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+    {
+        std::vector<float> left (256), right (256);
+        float* channels[2] = { left.data(), right.data() };
+        clap_audio_buffer_t buffer {};
+        buffer.data32 = channels;
+        buffer.channel_count = 2;
+        ClapEventList none;
+        clap_process_t process {};
+        process.frames_count = 256;
+        process.audio_inputs = &buffer;
+        process.audio_outputs = &buffer;
+        process.audio_inputs_count = process.audio_outputs_count = 1;
+        process.in_events = &none.input;
+        process.out_events = &none.output;
+        while (! stop)
+        {
+            if (plugin->process (plugin, &process) == CLAP_PROCESS_CONTINUE)
+                ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    const auto window = parentWindow();
+    for (int opening = 0; opening < 10; ++opening)
+    {
+        ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+        ASSERT_TRUE (gui->set_parent (plugin, &window));
+        ASSERT_TRUE (gui->show (plugin));
+        EXPECT_NE (embeddedWindow(), 0u) << "opening " << opening;
+        gui->destroy (plugin);
+        EXPECT_TRUE (eventually (display, [&] { return childrenOf (display, parent).empty(); })) << "opening " << opening;
+    }
+
+    // The plug-in destroyed with its editor open cleans up after the host.
+    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+    ASSERT_TRUE (gui->set_parent (plugin, &window));
+    ASSERT_TRUE (gui->show (plugin));
+    EXPECT_NE (embeddedWindow(), 0u);
+
+    stop = true;
+    audio.join();
+    EXPECT_GT (blocks.load(), 10);
+    plugin->stop_processing (plugin);
+    plugin->deactivate (plugin);
+    plugin->destroy (plugin);
+    plugin = nullptr;
+    EXPECT_TRUE (eventually (display, [&] { return childrenOf (display, parent).empty(); }));
+}
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    if (::testing::GTEST_FLAG (list_tests))
+        return RUN_ALL_TESTS();
+    if (! TestDisplay::select())
+    {
+        std::fprintf (stderr, "no X display: run the display tests through scripts/with-display.sh\n");
+        return TestDisplay::skippedStatus;
+    }
+    // This host's connection and the plug-in's own one live on different threads.
+    XInitThreads();
+    TestDisplay::XErrorCounter::install();
+    return RUN_ALL_TESTS();
+}
