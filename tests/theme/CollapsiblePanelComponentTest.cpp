@@ -4,9 +4,13 @@
 #include "theme/GlassBackgroundSource.h"
 #include "theme/ThemeManager.h"
 
+#include "PanelTestImages.h"
+
 #include <gtest/gtest.h>
 
 using namespace Theme;
+using PanelTestImages::samePixels;
+using PanelTestImages::snapshot;
 
 namespace
 {
@@ -35,22 +39,6 @@ namespace
             panel.advanceAnimation();
     }
 
-    juce::Image snapshot (juce::Component& c)
-    {
-        juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
-        juce::Graphics g (image);
-        c.paintEntireComponent (g, false);
-        return image;
-    }
-
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    }
 }
 
 TEST (CollapsiblePanel, SizesBetweenCollapsedAndExpanded)

@@ -7,9 +7,13 @@
 
 #include "image-effects/StackBlur.h"
 
+#include "PanelTestImages.h"
+
 #include <gtest/gtest.h>
 
 using namespace Theme;
+using PanelTestImages::samePixels;
+using PanelTestImages::snapshot;
 
 namespace
 {
@@ -40,22 +44,6 @@ namespace
         juce::Rectangle<int> lastArea;
     };
 
-    juce::Image snapshot (juce::Component& c)
-    {
-        juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
-        juce::Graphics g (image);
-        c.paintEntireComponent (g, false);
-        return image;
-    }
-
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    }
 }
 
 TEST (PanelComponent, NamesItselfAndFallsBackToTheDefaultLook)
