@@ -26,8 +26,13 @@ trap 'rm -f "$raw"' EXIT
 # depend on where the tree lives. -inpl: both inputs are read before any output is written,
 # so one buffer may serve as both channels. -mcd 0: every delay, the one-sample filter and
 # smoother memories included, is a ring buffer indexed by the sample counter instead of
-# being shifted by copies after each sample (about a fifth faster).
-faust -lang cpp -double -inpl -ct 1 -mcd 0 -cn vyr_dsp -a faust-architecture.in vyr.dsp -o "$raw"
+# being shifted by copies after each sample (about a fifth faster). -ct 0: the sine table is
+# read without an index clamp (vyr.dsp keeps every index in range). -mapp: floor (of the
+# delay read position) by truncation and a correction instead of a call to the C library.
+# The vector mode (-vec, any -lv and -vs, -sch) was measured slower here: almost every signal
+# of this program is recursive, and it cannot generate the in-place code the graph needs. An
+# AVX2 build of the scalar code ran no faster than this plain one either.
+faust -lang cpp -double -inpl -ct 0 -mapp -mcd 0 -cn vyr_dsp -a faust-architecture.in vyr.dsp -o "$raw"
 
 perl "$here/postprocess-vyr-dsp.pl" < "$raw" > "$out_dir/vyr_dsp.h.tmp"
 mv "$out_dir/vyr_dsp.h.tmp" "$out_dir/vyr_dsp.h"

@@ -22,6 +22,7 @@ namespace
         }
 
         void zoom (float z) { setSize ((int) (836.0f * z), (int) (450.0f * z)); }
+        void allowHostResizing() { setResizable (true, false); setResizeLimits (400, 300, 1600, 1200); }
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkred); }
 
         bool madeOnMessageThread = false;
@@ -100,6 +101,39 @@ TEST (ClapGui, AZoomOfTheEditorAsksTheHostToResizeFromItsMainThread)
 
     gui.destroy();
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
+}
+
+TEST (ClapGui, AResizableEditorTakesHostSizesWithinItsLimitsAtTheHostsScale)
+{
+    ProcessorWithEditor processor;
+    RecordingHost host;
+    ClapGui gui (processor, &host.host);
+    ASSERT_TRUE (gui.create ("x11", false));
+    uint32_t width = 1000, height = 1000;
+    EXPECT_FALSE (gui.adjustSize (width, height)); // not resizable yet
+
+    processor.editor()->allowHostResizing();
+    ASSERT_TRUE (gui.canResize());
+    ASSERT_TRUE (gui.setScale (2.0));
+
+    // The limits hold for the editor's own size, so at scale 2 for twice the host's pixels.
+    const struct { uint32_t width, height, adjustedWidth, adjustedHeight; } cases[] = {
+        { 5000, 100, 3200, 600 },
+        { 1000, 1000, 1000, 1000 },
+        { 10, 3000, 800, 2400 },
+    };
+    for (const auto& c : cases)
+    {
+        width = c.width;
+        height = c.height;
+        ASSERT_TRUE (gui.adjustSize (width, height));
+        EXPECT_EQ (std::make_pair (width, height), std::make_pair (c.adjustedWidth, c.adjustedHeight)) << c.width << " x " << c.height;
+        ASSERT_TRUE (gui.setSize (width, height));
+        EXPECT_EQ (sizeOf (gui), std::make_pair (width, height));
+        EXPECT_EQ (processor.editor()->getWidth(), (int) width / 2);
+    }
+    EXPECT_FALSE (gui.setSize (5000, 100)); // taken only as far as the limits go
+    EXPECT_EQ (host.callbackRequests, 0);   // and never asked back of the host
 }
 
 TEST (ClapGui, CallsFromTheHostsThreadRunOnTheMessageThread)

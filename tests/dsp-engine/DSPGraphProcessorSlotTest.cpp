@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using DSPGraph::NodeType;
@@ -232,4 +233,97 @@ TEST (DSPGraphProcessorSlot, SwapsFromAnotherThreadNeedNoLockOnTheAudioThread)
     EXPECT_TRUE (inRange);
     const auto settled = runMainBlocks (*host, 0.0, { 512 });
     EXPECT_EQ (settled.back(), 2.0); // the last change, +2, won
+}
+
+namespace
+{
+    /** A probe that runs a hook whenever it is initialised. */
+    struct HookUnit : ProbeUnit
+    {
+        std::function<void()> onInit;
+        void init (int sr) override
+        {
+            ProbeUnit::init (sr);
+            if (onInit)
+                onInit();
+        }
+    };
+}
+
+TEST (DSPGraphProcessorSlot, CellChangesAndPreparationsNeverMeetOnTheSameUnits)
+{
+    // The processor re-prepares on the audio thread (an oversampling change) while the
+    // message thread may be changing a cell: a change that destroyed the unit being
+    // initialised would be a use after free.
+    auto factory = [] (const std::string& name) -> std::unique_ptr<dsp>
+    {
+        if (name == "Hook")
+            return std::make_unique<HookUnit>();
+        return testUnitFactory() (name);
+    };
+    DSPGraphProcessor host (factory);
+    ASSERT_TRUE (host.buildGraphs (layoutOf (nullptr, serial (nodes (slotOf ("fx", 1, { "Hook", "Probe" }))), nullptr)).success);
+    host.prepareToPlay (44100.0, 1);
+    auto& cell = *host.getSlotRuntime (0)->cells[0];
+
+    // Probe playing, Hook faded out behind it: both are initialised by a preparation.
+    ASSERT_TRUE (host.setSlotCellCandidate (0, 0, 0));
+    runMainBlocks (host, 0.0, { 512 });
+    ASSERT_TRUE (host.setSlotCellCandidate (0, 0, 1));
+    runMainBlocks (host, 0.0, { 512 });
+    auto* hook = dynamic_cast<HookUnit*> (cell.previous.load());
+    ASSERT_NE (hook, nullptr);
+
+    // A change arriving while the preparation runs is refused (it would destroy the Hook
+    // unit, still to be initialised), and goes through once the preparation is over.
+    std::vector<bool> accepted;
+    hook->onInit = [&] { accepted.push_back (host.setSlotCellCandidate (0, 0, 0)); };
+    host.prepareToPlay (48000.0, 2);
+    EXPECT_EQ (accepted, std::vector<bool> { false });
+    hook->onInit = nullptr;
+    EXPECT_TRUE (host.setSlotCellCandidate (0, 0, 0));
+    EXPECT_EQ (cell.current.load()->getSampleRate(), 96000);
+
+    // A preparation that finds a change holding the cell leaves its units alone and
+    // prepares them at the cell's next block.
+    runMainBlocks (host, 0.0, { 1024 });
+    auto* playing = dynamic_cast<ProbeUnit*> (cell.current.load());
+    ASSERT_NE (playing, nullptr);
+    const auto initsBefore = playing->initRates.size();
+    cell.access = DSPGraphProcessor::SlotCell::changing;
+    host.prepareToPlay (44100.0, 4);
+    EXPECT_EQ (playing->initRates.size(), initsBefore);
+    cell.access = DSPGraphProcessor::SlotCell::free;
+    runMainBlocks (host, 0.0, { 64 });
+    ASSERT_EQ (playing->initRates.size(), initsBefore + 1);
+    EXPECT_EQ (playing->initRates.back(), 176400);
+    EXPECT_EQ (cell.rampLength, 882);
+}
+
+TEST (DSPGraphProcessorSlot, ChangesFromAnotherThreadSurviveRepreparationsOnTheAudioThread)
+{
+    auto host = slotHost (1);
+    std::atomic<bool> done { false };
+    std::thread changer ([&]
+    {
+        for (int change = 0; change < 302; ++change)
+            while (! host->setSlotCellCandidate (0, 0, change % 3 == 2 ? -1 : change % 3 == 0 ? add1 : add2))
+                std::this_thread::yield();
+        done = true;
+    });
+
+    int blocks = 0;
+    bool inRange = true;
+    while (! done.load() || blocks < 10)
+    {
+        if (blocks % 3 == 0)
+            host->prepareToPlay (44100.0, blocks % 2 == 0 ? 1 : 2);
+        for (double v : runMainBlocks (*host, 0.0, { 37 }))
+            inRange = inRange && v >= 0.0 && v <= 2.0;
+        ++blocks;
+    }
+    changer.join();
+    EXPECT_TRUE (inRange);
+    runMainBlocks (*host, 0.0, { 1024 });
+    EXPECT_EQ (runMainBlocks (*host, 0.0, { 16 }).back(), 2.0); // the last change, +2, won
 }

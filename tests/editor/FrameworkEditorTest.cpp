@@ -4,47 +4,14 @@
 #include "editor/FrameworkEditor.h"
 #include "processor/FrameworkProcessor.h"
 
+#include "StoredRendering.h"
 #include "support/TempHome.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    template <typename Condition>
-    bool pumpUntil (Condition condition, int timeoutMs = 5000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-        return true;
-    }
-
-    /** settings.xml's "Rendering" section as a fresh store reads it from disk. */
-    struct StoredRendering
-    {
-        juce::String renderer, state;
-    };
-
-    StoredRendering readStoredRendering (const TempHome& home)
-    {
-        GlobalSettingsStore store (home.settingsFolder(), "Vyr");
-        store.load();
-        return { store.gpuRenderer, store.gpuCrashGuardState };
-    }
-
-    void writeStoredRendering (const TempHome& home, const juce::String& renderer, const juce::String& state)
-    {
-        GlobalSettingsStore store (home.settingsFolder(), "Vyr");
-        store.load();
-        store.gpuRenderer = renderer;
-        store.gpuCrashGuardState = state;
-        store.save();
-    }
-
     bool built (FrameworkEditor& editor) { return editor.getContent()->isInterfaceBuilt(); }
 }
 
@@ -64,14 +31,14 @@ TEST (FrameworkEditor, OpensBehindTheLoadingScreenThenBuildsAtTheBaseSize)
     EXPECT_EQ (content.getProperties()["activeRenderer"].toString(), "Software");
     EXPECT_TRUE ((bool) content.getProperties()["canvasBackgroundOwner"]);
 
-    ASSERT_TRUE (pumpUntil ([&] { return built (*editor); }));
+    ASSERT_TRUE (MessagePump::until ([&] { return built (*editor); }));
     EXPECT_FALSE (content.isLoadingScreenShowing());
     EXPECT_EQ (editor->getWidth(), 836);
     EXPECT_EQ (editor->getHeight(), 450);
     EXPECT_DOUBLE_EQ ((double) content.getProperties()["currentZoom"], 1.0);
     EXPECT_EQ (content.getModalManager().errorModal, nullptr);
     // An empty "Rendering" section means software, and the guard writes nothing.
-    EXPECT_EQ (readStoredRendering (home).state, "idle");
+    EXPECT_EQ (StoredRendering::read (home).gpuCrashGuardState, "idle");
 }
 
 TEST (FrameworkEditor, InitialZoomAndTheSizeRule)
@@ -96,7 +63,7 @@ TEST (FrameworkEditor, InitialZoomAndTheSizeRule)
         processor.setEditorZoom (c.savedZoom);
         processor.getSettingsStore()->defaultZoom = c.defaultZoom;
         FrameworkEditor editor (processor);
-        ASSERT_TRUE (pumpUntil ([&] { return built (editor); }));
+        ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
         editor.setScaleFactor (c.hostScale);
 
         EXPECT_EQ (editor.getWidth(), c.width);
@@ -114,7 +81,7 @@ TEST (FrameworkEditor, ZoomKeysResizeTheWindow)
     TempHome home;
     FrameworkProcessor processor;
     FrameworkEditor editor (processor);
-    ASSERT_TRUE (pumpUntil ([&] { return built (editor); }));
+    ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
     auto& content = *editor.getContent();
 
     EXPECT_TRUE (content.keyPressed (juce::KeyPress ('=', juce::ModifierKeys::ctrlModifier, '=')));
@@ -128,17 +95,17 @@ TEST (FrameworkEditor, ZoomKeysResizeTheWindow)
 TEST (FrameworkEditor, CrashWhileAttachingSwitchesToSoftwareAndTellsTheUserAfterTheBuild)
 {
     TempHome home;
-    writeStoredRendering (home, "OpenGL", "attaching");
+    StoredRendering::write (home, "OpenGL", "attaching");
     FrameworkProcessor processor;
     FrameworkEditor editor (processor);
 
     EXPECT_EQ (editor.getRendererName(), "Software");
-    const auto stored = readStoredRendering (home);
-    EXPECT_EQ (stored.renderer, "Software");
-    EXPECT_EQ (stored.state, "idle");
+    const auto stored = StoredRendering::read (home);
+    EXPECT_EQ (stored.gpuRenderer, "Software");
+    EXPECT_EQ (stored.gpuCrashGuardState, "idle");
     EXPECT_EQ (editor.getContent()->getModalManager().errorModal, nullptr); // not over the loading screen
 
-    ASSERT_TRUE (pumpUntil ([&] { return built (editor); }));
+    ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
     auto& modal = editor.getContent()->getModalManager().errorModal;
     ASSERT_NE (modal, nullptr);
     EXPECT_EQ (modal->titleLabel.getText(), "GPU Acceleration Disabled");
@@ -150,16 +117,16 @@ TEST (FrameworkEditor, CrashWhileAttachingSwitchesToSoftwareAndTellsTheUserAfter
 TEST (FrameworkEditor, MetalMeansOpenGLAndClosingBeforeTheContextExistsLeavesIdle)
 {
     TempHome home;
-    writeStoredRendering (home, "Metal", "active");
+    StoredRendering::write (home, "Metal", "active");
     FrameworkProcessor processor;
     {
         // Not on screen, so the context is never created: the host closes the editor first.
         FrameworkEditor editor (processor);
         EXPECT_EQ (editor.getRendererName(), "OpenGL");
-        EXPECT_EQ (readStoredRendering (home).state, "attaching");
+        EXPECT_EQ (StoredRendering::read (home).gpuCrashGuardState, "attaching");
     }
-    EXPECT_EQ (readStoredRendering (home).state, "idle");
-    EXPECT_EQ (readStoredRendering (home).renderer, "Metal");
+    EXPECT_EQ (StoredRendering::read (home).gpuCrashGuardState, "idle");
+    EXPECT_EQ (StoredRendering::read (home).gpuRenderer, "Metal");
 }
 
 TEST (FrameworkEditor, ClosingWhileTheThemeLoadsNeverBuilds)
@@ -178,11 +145,30 @@ TEST (FrameworkEditor, SettingsSaveFailureShowsAnErrorModalOnceBuilt)
     TempHome home;
     FrameworkProcessor processor;
     FrameworkEditor editor (processor);
-    ASSERT_TRUE (pumpUntil ([&] { return built (editor); }));
+    ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
     ASSERT_TRUE ((bool) processor.getSettingsStore()->errorCallback);
 
     processor.getSettingsStore()->errorCallback ("Unable to Save Settings", "message", "details");
     auto& modal = editor.getContent()->getModalManager().errorModal;
     ASSERT_NE (modal, nullptr);
     EXPECT_EQ (modal->titleLabel.getText(), "Unable to Save Settings");
+}
+
+// A host restoring two instances opens their editors at once: the second one finds the
+// first one's "attaching" and must not take it for a crash.
+TEST (FrameworkEditor, TwoEditorsAttachingAtOnceKeepOpenGL)
+{
+    TempHome home;
+    StoredRendering::write (home, "OpenGL", "idle");
+    FrameworkProcessor first, second;
+    FrameworkEditor firstEditor (first);
+    FrameworkEditor secondEditor (second);
+
+    EXPECT_EQ (firstEditor.getRendererName(), "OpenGL");
+    EXPECT_EQ (secondEditor.getRendererName(), "OpenGL");
+    EXPECT_EQ (StoredRendering::read (home).gpuRenderer, "OpenGL");
+    EXPECT_EQ (StoredRendering::read (home).gpuCrashGuardState, "attaching");
+
+    ASSERT_TRUE (MessagePump::until ([&] { return built (secondEditor); }));
+    EXPECT_EQ (secondEditor.getContent()->getModalManager().errorModal, nullptr);
 }

@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -154,14 +156,14 @@ TEST (FrameworkProcessorState, RestoresEverySavedValueAfterEverythingChanged)
     FrameworkProcessor processor;
 
     randomise (processor, random);
-    processor.getNodeLayout().setProperty ("order", "b,a", nullptr);
+    processor.setNodeLayout (juce::ValueTree ("NodeLayout", { { "order", "b,a" } }));
     processor.getPresetManager()->setCurrentPreset ("Warm Tape", makePresetFile (home, "Warm Tape.preset"));
     processor.setEditorZoom (1.75f);
     const auto savedValues = normalisedValues (processor);
     const auto saved = saveState (processor);
 
     randomise (processor, random);
-    processor.getNodeLayout().setProperty ("order", "a,b", nullptr);
+    processor.setNodeLayout (juce::ValueTree ("NodeLayout", { { "order", "a,b" } }));
     processor.getPresetManager()->setCurrentPreset ("Other", makePresetFile (home, "Other.preset"));
     processor.setEditorZoom (0.8f);
 
@@ -219,7 +221,7 @@ TEST (FrameworkProcessorState, RestoresZoomPresetAndCustomStateOnlyWhenUsable)
     {
         SCOPED_TRACE (c.name);
         FrameworkProcessor processor;
-        processor.getNodeLayout().setProperty ("a", "0", nullptr);
+        processor.setNodeLayout (juce::ValueTree ("NodeLayout", { { "a", "0" } }));
         processor.getPresetManager()->setCurrentPreset ("Before", before);
         processor.setEditorZoom (1.2f);
 
@@ -297,9 +299,9 @@ TEST (FrameworkProcessorState, PresetFilesCarryTheCustomStateAndBracketTheirLoad
     auto& presets = *processor.getPresetManager();
     const auto file = home.root.getChildFile ("Layout.preset");
 
-    processor.getNodeLayout().setProperty ("order", "b,a", nullptr);
+    processor.setNodeLayout (juce::ValueTree ("NodeLayout", { { "order", "b,a" } }));
     ASSERT_TRUE (presets.savePresetToFile (file, "Layout"));
-    processor.getNodeLayout().setProperty ("order", "a,b", nullptr);
+    processor.setNodeLayout (juce::ValueTree ("NodeLayout", { { "order", "a,b" } }));
 
     ASSERT_TRUE (presets.loadPreset (file).success);
     EXPECT_EQ (processor.getNodeLayout()["order"].toString(), "b,a");
@@ -511,4 +513,42 @@ TEST (FrameworkProcessorState, RoundTripThroughTheVST3Bundle)
     EXPECT_EQ (again.presetName, "Round Trip");
     EXPECT_EQ (again.presetPath, presetFile.getFullPathName());
     EXPECT_EQ (again.zoom, 1.75f);
+}
+
+TEST (FrameworkProcessorState, APresetLoadRacingAStateSaveNeverTearsTheLayout)
+{
+    // Hosts save the state on their own threads while the message thread may be loading a
+    // preset, which replaces the custom layout tree: every save must see one whole tree.
+    TempHome home;
+    FrameworkProcessor processor;
+    auto layoutOf = [] (int cells)
+    {
+        juce::ValueTree layout ("NodeLayout", { { "cells", cells } });
+        for (int i = 0; i < cells; ++i)
+            layout.appendChild (juce::ValueTree ("Cell", { { "index", i } }), nullptr);
+        juce::ValueTree state ("CustomDSPState");
+        state.appendChild (layout, nullptr);
+        return state;
+    };
+
+    std::atomic<bool> done { false };
+    std::thread loader ([&]
+    {
+        for (int load = 0; load < 3000; ++load)
+            processor.restoreCustomState (layoutOf (1 + load % 7));
+        done = true;
+    });
+
+    int saves = 0, torn = 0;
+    while (! done.load() || saves < 100)
+    {
+        juce::ValueTree saved ("CustomDSPState");
+        processor.saveCustomState (saved);
+        const auto layout = saved.getChildWithName ("NodeLayout");
+        if (layout.isValid() && (int) layout["cells"] != layout.getNumChildren())
+            ++torn;
+        ++saves;
+    }
+    loader.join();
+    EXPECT_EQ (torn, 0) << "of " << saves << " saves";
 }

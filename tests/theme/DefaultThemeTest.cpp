@@ -20,11 +20,6 @@ namespace
         return juce::String::fromUTF8 (EmbeddedResources::Vyr_json, EmbeddedResources::Vyr_jsonSize);
     }
 
-    juce::var themeJson()
-    {
-        return juce::JSON::parse (Theme::Parsers::stripComments (themeText()));
-    }
-
     // The text art's lines without their colour tags.
     juce::StringArray textArtLines()
     {
@@ -44,19 +39,28 @@ namespace
         juce::Rectangle<float> canvasBounds;
     };
 
-    // Canvas bounds of a slider or meter entry (placed below the top bar), when it has a place.
-    std::optional<juce::Rectangle<float>> placeOf (const juce::var& entry)
+    Theme::ThemeSections parsedTheme()
     {
-        for (const char* key : { "x", "y", "width", "height" })
-            if (! entry.hasProperty (key))
-                return std::nullopt;
-        return juce::Rectangle<float> ((float) entry["x"], (float) entry["y"] + topBarHeight, (float) entry["width"], (float) entry["height"]);
+        Theme::ThemeSections sections;
+        EXPECT_TRUE (Theme::Parsers::parseTheme (juce::File(), themeText(), sections));
+        return sections;
     }
 
-    juce::Rectangle<float> displayBounds (const juce::var& theme, const char* section)
+    // Canvas bounds of a slider or meter record (placed below the top bar), when it has a place.
+    template <typename Definition>
+    std::optional<juce::Rectangle<float>> placeOf (const Definition& d)
     {
-        const auto d = theme[section]["default"];
-        return { (float) d["x"], (float) d["y"], (float) d["width"], (float) d["height"] };
+        if (! (d.x && d.y && d.width && d.height))
+            return std::nullopt;
+        return juce::Rectangle<float> (*d.x, *d.y + (float) topBarHeight, *d.width, *d.height);
+    }
+
+    // Canvas bounds of a display's "default" style entry.
+    template <typename Style>
+    juce::Rectangle<float> displayBounds (const std::map<juce::String, Style>& section)
+    {
+        const auto& d = section.at ("default");
+        return { d.x.value_or (-1000.0f), d.y.value_or (-1000.0f), d.width.value_or (0.0f), d.height.value_or (0.0f) };
     }
 }
 
@@ -66,8 +70,7 @@ TEST (DefaultTheme, IsPlainAsciiAndParsesIntoTheCanvasAndPalette)
     for (int i = 0; i < EmbeddedResources::Vyr_jsonSize; ++i)
         ASSERT_LT ((unsigned char) EmbeddedResources::Vyr_json[i], 0x80) << "byte " << i << " is not ASCII";
 
-    Theme::ThemeSections sections;
-    ASSERT_TRUE (Theme::Parsers::parseTheme (juce::File(), text, sections));
+    const auto sections = parsedTheme();
     EXPECT_EQ (sections.global.canvasWidth, canvasWidth);
     EXPECT_EQ (sections.global.canvasHeight, canvasHeight);
     EXPECT_EQ (sections.topBar.height, topBarHeight);
@@ -79,7 +82,7 @@ TEST (DefaultTheme, IsPlainAsciiAndParsesIntoTheCanvasAndPalette)
     EXPECT_EQ (sections.global.fontMono->family, "ProtoNerdFont_Regular");
 
     // Every font family the theme names is one it registers or one the manager builds in.
-    const auto theme = themeJson();
+    const auto theme = juce::JSON::parse (Theme::Parsers::stripComments (text));
     juce::StringArray registered { "Inter", "InterBold", "AkzidenzLight" };
     for (const auto& f : theme["assets"]["fonts"].getDynamicObject()->getProperties())
     {
@@ -93,6 +96,19 @@ TEST (DefaultTheme, IsPlainAsciiAndParsesIntoTheCanvasAndPalette)
         if (font.isNotEmpty())
             EXPECT_TRUE (registered.contains (font.upToFirstOccurrenceOf ("-", false, false))) << font;
     }
+    // Looks are applied by name, and a misspelt name silently leaves a control unstyled.
+    const juce::StringArray productLooks { "VyrHorizontalSlider", "VyrHorizontalSliderNarrow", "VyrWidthSlider", "VyrDropdown", "VyrMeter" };
+    for (const auto& [name, definition] : sections.components)
+    {
+        std::optional<juce::String> look;
+        if (const auto* slider = std::get_if<Theme::SliderDefinition> (&definition.definition))
+            look = slider->lookAndFeel;
+        else if (const auto* meter = std::get_if<Theme::MeterDefinition> (&definition.definition))
+            look = meter->lookAndFeel;
+        if (look.has_value())
+            EXPECT_TRUE (productLooks.contains (*look)) << name << ": " << *look;
+    }
+
     for (const auto& image : theme["assets"]["images"].getDynamicObject()->getProperties())
     {
         int size = 0;
@@ -104,32 +120,35 @@ TEST (DefaultTheme, PlacesEveryControlAndMeterOfTheProcessorOnTheCanvasWithoutOv
 {
     FrameworkProcessor processor;
     const auto& bridge = processor.getParameterBridge();
-    const auto theme = themeJson();
-    const auto components = theme["components"];
-    const auto range = theme["rangeSliders"]["default"];
+    const auto theme = parsedTheme();
+    const auto& range = theme.rangeSliders.at ("default");
     const auto lines = textArtLines();
     ASSERT_EQ (lines.size(), 28);
 
-    std::vector<Placed> placed;
-    for (const char* display : { "spectrumAnalyzers", "scrollingBarGraphs", "xyScopes", "rangeSliders" })
-        placed.push_back ({ display, displayBounds (theme, display) });
+    std::vector<Placed> placed {
+        { "spectrum", displayBounds (theme.spectrumAnalyzers) },
+        { "bar graph", displayBounds (theme.scrollingBarGraphs) },
+        { "scope", displayBounds (theme.xyScopes) },
+        { "range slider", displayBounds (theme.rangeSliders) },
+    };
 
     ASSERT_FALSE (bridge.getParameterThemeKeys().empty());
     for (const auto& [parameterID, themeKey] : bridge.getParameterThemeKeys())
     {
         SCOPED_TRACE ((parameterID + " (" + themeKey + ")").toStdString());
-        const auto entry = components[themeKey.toRawUTF8()];
-        ASSERT_TRUE (entry.isObject()) << "no slider entry";
-        EXPECT_EQ (entry["type"].toString(), "slider");
+        const auto entry = theme.components.find (themeKey);
+        ASSERT_NE (entry, theme.components.end()) << "no slider entry";
+        const auto* slider = std::get_if<Theme::SliderDefinition> (&entry->second.definition);
+        ASSERT_NE (slider, nullptr) << "not a slider entry";
 
         // The bandwidth limits are the range slider's; their own sliders are hidden.
-        if (entry.hasProperty ("visible") && ! (bool) entry["visible"])
+        if (slider->visible.has_value() && ! *slider->visible)
         {
-            EXPECT_TRUE (range["lowParameterID"].toString() == themeKey || range["highParameterID"].toString() == themeKey);
+            EXPECT_TRUE (range.lowParameterID == themeKey || range.highParameterID == themeKey);
             continue;
         }
 
-        const auto bounds = placeOf (entry);
+        const auto bounds = placeOf (*slider);
         ASSERT_TRUE (bounds.has_value()) << "no place";
         placed.push_back ({ themeKey, *bounds });
 
@@ -144,11 +163,12 @@ TEST (DefaultTheme, PlacesEveryControlAndMeterOfTheProcessorOnTheCanvasWithoutOv
     for (const auto& output : bridge.getOutputs())
     {
         SCOPED_TRACE (output.id.toStdString());
-        const auto entry = components[output.id.toRawUTF8()];
-        ASSERT_TRUE (entry.isObject()) << "no meter entry";
-        EXPECT_EQ (entry["type"].toString(), "meter");
-        EXPECT_FALSE (entry.hasProperty ("enabled") && ! (bool) entry["enabled"]);
-        const auto bounds = placeOf (entry);
+        const auto entry = theme.components.find (output.id);
+        ASSERT_NE (entry, theme.components.end()) << "no meter entry";
+        const auto* meter = std::get_if<Theme::MeterDefinition> (&entry->second.definition);
+        ASSERT_NE (meter, nullptr) << "not a meter entry";
+        EXPECT_NE (meter->enabled, std::optional<bool> (false));
+        const auto bounds = placeOf (*meter);
         ASSERT_TRUE (bounds.has_value()) << "no place";
         placed.push_back ({ output.id, *bounds });
     }

@@ -125,7 +125,12 @@ std::unique_ptr<dsp> DSPGraphProcessor::createDSPInstance (const std::string& re
 {
     auto unit = unitFactory ? unitFactory (registryName) : nullptr;
     if (unit != nullptr)
-        unit->init (currentSampleRate > 0.0 ? (int) currentSampleRate : 44100);
+    {
+        // Slot changes create units on the message thread while the audio thread may be
+        // preparing: the rate comes from its own atomic.
+        const double rate = unitRate.load (std::memory_order_acquire);
+        unit->init (rate > 0.0 ? (int) rate : 44100);
+    }
     return unit;
 }
 
@@ -274,8 +279,10 @@ void DSPGraphProcessor::initUnits (const std::vector<dsp*>& units, double sample
 
 void DSPGraphProcessor::prepareToPlay (double sampleRate, int factor)
 {
+    preparingMain.store (true, std::memory_order_seq_cst);
     currentSampleRate = (double) factor * sampleRate;
     oversamplingFactor = factor;
+    unitRate.store (currentSampleRate, std::memory_order_release);
 
     initUnits (mainUnits, currentSampleRate);
 
@@ -284,6 +291,7 @@ void DSPGraphProcessor::prepareToPlay (double sampleRate, int factor)
 
     prepareSwitchRampStates (sampleRate);
     prepareSlots();
+    preparingMain.store (false, std::memory_order_seq_cst);
 }
 
 void DSPGraphProcessor::preparePre (double sampleRate)
@@ -626,18 +634,35 @@ void DSPGraphProcessor::prepareSlots()
         slotCrossfadeRight[slot].resize (crossfadeBufferSize);
 
         for (auto& cell : slotRuntimes[slot].cells)
-        {
-            cell->rampLength = rampLengthFor (currentSampleRate);
-            cell->samplesRemaining = 0;
-            cell->ramping = false;
-            // A crossfade cut short here is over; one not yet started (flag raised) still runs.
-            if (! cell->pendingSwap.load (std::memory_order_acquire))
-                cell->swapFinished.store (true, std::memory_order_release);
-            for (auto* unit : { cell->ownedCurrent.get(), cell->ownedPrevious.get() })
-                if (unit != nullptr)
-                    unit->init ((int) currentSampleRate);
-        }
+            prepareSlotCell (*cell);
     }
+}
+
+void DSPGraphProcessor::prepareSlotCell (SlotCell& cell)
+{
+    int expected = SlotCell::free;
+    if (! cell.access.compare_exchange_strong (expected, SlotCell::preparing, std::memory_order_acq_rel))
+    {
+        // A change is replacing the units right now: touching them could reach one it is
+        // destroying. Its new unit starts at the new rate; the old ones are re-initialised
+        // at the cell's next block.
+        cell.needsPrepare = true;
+        return;
+    }
+
+    cell.needsPrepare = false;
+    cell.rampLength = rampLengthFor (currentSampleRate);
+    cell.samplesRemaining = 0;
+    cell.ramping = false;
+    // A crossfade cut short here is over; one not yet started (flag raised) still runs.
+    if (! cell.pendingSwap.load (std::memory_order_acquire))
+        cell.swapFinished.store (true, std::memory_order_release);
+    // Only the published units: the owning pointers belong to the thread that changes cells.
+    for (auto* unit : { cell.current.load (std::memory_order_acquire), cell.previous.load (std::memory_order_acquire) })
+        if (unit != nullptr)
+            unit->init ((int) currentSampleRate);
+
+    cell.access.store (SlotCell::free, std::memory_order_release);
 }
 
 DSPGraphProcessor::SlotRuntime* DSPGraphProcessor::getSlotRuntime (int slot)
@@ -694,6 +719,8 @@ void DSPGraphProcessor::processSlotNode (double* left, double* right, int numSam
         if (k < 0 || k >= runtime->cellCount)
             continue;
         auto& cell = *runtime->cells[(size_t) k];
+        if (cell.needsPrepare)
+            prepareSlotCell (cell);
 
         // Taking the flag first makes the units published with it visible here.
         if (cell.pendingSwap.exchange (false, std::memory_order_acq_rel))
@@ -760,12 +787,26 @@ bool DSPGraphProcessor::setSlotCellCandidate (int slot, int cell, int candidateI
     if (! target.swapFinished.load (std::memory_order_acquire))
         return false;
 
+    // A preparation initialises the cell's units, possibly on the audio thread: it must not
+    // meet a change that destroys one of them. Refused until the preparation is over.
+    int expected = SlotCell::free;
+    if (! target.access.compare_exchange_strong (expected, SlotCell::changing, std::memory_order_acq_rel))
+        return false;
+    if (preparingMain.load (std::memory_order_seq_cst))
+    {
+        target.access.store (SlotCell::free, std::memory_order_release);
+        return false;
+    }
+
     std::unique_ptr<dsp> unit;
     if (candidateIndex >= 0)
     {
         unit = createDSPInstance (runtime->candidates[(size_t) candidateIndex]);
         if (unit == nullptr)
+        {
+            target.access.store (SlotCell::free, std::memory_order_release);
             return false;
+        }
     }
 
     const int removedIndex = target.candidateIndex;
@@ -781,6 +822,7 @@ bool DSPGraphProcessor::setSlotCellCandidate (int slot, int cell, int candidateI
     target.previous.store (target.ownedPrevious.get(), std::memory_order_relaxed);
     target.current.store (target.ownedCurrent.get(), std::memory_order_relaxed);
     target.pendingSwap.store (true, std::memory_order_release);
+    target.access.store (SlotCell::free, std::memory_order_release);
 
     if (removed != nullptr && removedIndex >= 0 && onSlotCellDSPRemoved)
         onSlotCellDSPRemoved (slot, cell, removedIndex);

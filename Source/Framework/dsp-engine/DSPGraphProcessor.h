@@ -87,6 +87,12 @@ public:
         while other threads may change them, so they are atomic. */
     struct SlotCell
     {
+        /** Who holds the cell's units: a preparation initialising them (audio or host thread)
+            or a change replacing them (message thread). The two never overlap: a change
+            is refused while the cell is being prepared, and a preparation that finds the
+            cell changing leaves it for the next block (needsPrepare). */
+        enum Access : int { free = 0, preparing = 1, changing = 2 };
+
         std::atomic<dsp*> current { nullptr };
         std::atomic<dsp*> previous { nullptr };
         int candidateIndex = -1;
@@ -97,6 +103,8 @@ public:
         int samplesRemaining = 0;
         int rampLength = 0;
         bool ramping = false;
+        std::atomic<int> access { free };
+        bool needsPrepare = false; // preparation and processing only
     };
 
     struct SlotRuntime
@@ -166,7 +174,8 @@ public:
 
     /** Puts a new unit of the given candidate (-1 empties the cell) into a slot cell and starts
         the crossfade from the unit it held. Not for the audio thread: it allocates. Refused
-        (false) for a bad slot, cell or candidate, and while the cell's last crossfade runs. */
+        (false) for a bad slot, cell or candidate, while the cell's last crossfade runs and
+        while a preparation runs; the caller tries again later. */
     bool setSlotCellCandidate (int slot, int cell, int candidateIndex);
 
     std::map<std::string, std::unique_ptr<dsp>> dspInstances;
@@ -195,6 +204,9 @@ private:
     void prepareSwitchRampStates (double sampleRate);
     void initializeSlotsRuntimes();
     void prepareSlots();
+    /** Resets the cell's crossfade and initialises its published units at the MAIN rate;
+        when a change holds the cell, marks it to be prepared at its next block instead. */
+    void prepareSlotCell (SlotCell& cell);
     void findAndLinkLoudnessUnits();
     void setChannelPointers (double* left, double* right, int numChannels);
     void runUnit (dsp& unit, double* left, double* right, int numSamples, int numChannels);
@@ -206,6 +218,11 @@ private:
     // The map's units by the rate they run at, resolved once per build: the processor
     // re-prepares between two blocks on the audio thread, where no list may be built.
     std::vector<dsp*> preUnits, mainUnits, postUnits;
+
+    // For the message thread: the MAIN rate new slot units start at, and whether a
+    // preparation is running (slot changes are refused meanwhile).
+    std::atomic<double> unitRate { 44100.0 };
+    std::atomic<bool> preparingMain { false };
 
     JUCE_DECLARE_NON_COPYABLE (DSPGraphProcessor)
 };

@@ -34,12 +34,23 @@ namespace Theme
 class AsyncThemeLoader
 {
 public:
-    void startLoading() { state = 2; }
+    AsyncThemeLoader() = default;
+    /** reader() gives the theme, or null when none could be read. */
+    template <typename Reader>
+    explicit AsyncThemeLoader (Reader reader) : failed (reader() == nullptr) {}
+
+    void startLoading() { state = failed ? 3 : 2; }
     bool isFinished() const noexcept { return state.load() >= 2; }
     bool succeeded() const noexcept { return state.load() == 2; }
-    juce::String getErrorMessage() const { return {}; }
+    juce::String getErrorMessage() const
+    {
+        return failed ? "Theme::initializeThemeSystem() returned false. Theme file may not be found or failed to parse." : "";
+    }
     bool commitOnMessageThread() { return true; }
 
     std::atomic<int> state { 0 };
+
+private:
+    bool failed = false;
 };
 #endif

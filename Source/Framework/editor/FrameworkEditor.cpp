@@ -101,18 +101,35 @@ void FrameworkEditor::newOpenGLContextCreated()
     });
 }
 
+void FrameworkEditor::paintOverChildren (juce::Graphics&)
+{
+    // JUCE renders a frame as: renderOpenGL, then the components, then its own checks of the
+    // context's profile, which read (and so clear) the GL error flag. An error left by the
+    // components' painting would never reach renderOpenGL, so it is noted here, at the end of
+    // the painting on the render thread.
+    if (juce::OpenGLContext::getCurrentContext() != &openGLContext)
+        return;
+    bool error = false;
+    while (glGetError() != GL_NO_ERROR)
+        error = true;
+    if (error)
+        glErrorWhilePainting = true;
+}
+
 void FrameworkEditor::renderOpenGL()
 {
     if (glFallbackPosted.load())
         return;
 
-    if (glGetError() == GL_NO_ERROR)
+    bool error = glErrorWhilePainting.exchange (false);
+    while (glGetError() != GL_NO_ERROR)
+        error = true;
+
+    if (! error)
     {
         glErrorFrameCount = 0;
         return;
     }
-
-    while (glGetError() != GL_NO_ERROR) {}
     if (++glErrorFrameCount >= errorFramesBeforeFallback && ! glFallbackPosted.exchange (true))
     {
         juce::MessageManager::callAsync ([safeThis = safeThis]

@@ -25,6 +25,7 @@ public:
 
     void resized() override;
     void setScaleFactor (float newScale) override;
+    void paintOverChildren (juce::Graphics&) override;
 
     void newOpenGLContextCreated() override;
     void renderOpenGL() override;
@@ -49,6 +50,8 @@ private:
     juce::OpenGLContext openGLContext;
     std::atomic<int> glErrorFrameCount { 0 };
     std::atomic<bool> glFallbackPosted { false };
+    // Set on the render thread when the frame's painting left a GL error (see paintOverChildren).
+    std::atomic<bool> glErrorWhilePainting { false };
     bool crashDetected = false;
     juce::String crashReason;
     // Made on the message thread; the render thread only copies it into its posted calls.

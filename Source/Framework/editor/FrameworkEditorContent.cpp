@@ -4,7 +4,8 @@
 #include "Product/ProductIdentity.h"
 #include "processor/FrameworkProcessor.h"
 
-FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p) : processor (p)
+FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
+    : themeLoader (std::move (loader)), processor (p)
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -13,7 +14,8 @@ FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p) : process
     loadingScreen->setBounds (getLocalBounds());
     addAndMakeVisible (*loadingScreen);
 
-    themeLoader = std::make_unique<AsyncThemeLoader>();
+    if (themeLoader == nullptr)
+        themeLoader = std::make_unique<AsyncThemeLoader>();
     themeLoader->startLoading();
     startTimer (16);
 

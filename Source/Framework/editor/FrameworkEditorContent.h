@@ -22,7 +22,8 @@ class FrameworkEditorContent : public juce::Component,
                                private Theme::ThemeManager::Listener
 {
 public:
-    explicit FrameworkEditorContent (FrameworkProcessor& processor);
+    /** Starts loading the theme at once, with the given loader or the theme system's own. */
+    explicit FrameworkEditorContent (FrameworkProcessor& processor, std::unique_ptr<AsyncThemeLoader> themeLoader = {});
     ~FrameworkEditorContent() override;
 
     /** Removes the loading screen, then lays out and repaints. */

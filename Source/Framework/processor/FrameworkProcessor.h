@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -87,7 +88,10 @@ public:
     juce::AudioParameterFloat* getManualGainParameter() { return manualGainParameter; }
     juce::AudioParameterFloat* getAutoGainParameter() { return autoGainParameter; }
     juce::AudioParameterChoice* getAutoGainSpeedParameter() { return autoGainSpeedParameter; }
-    juce::ValueTree& getNodeLayout() { return nodeLayout; }
+    /** A copy of the custom layout tree; a preset load may replace the tree meanwhile. */
+    juce::ValueTree getNodeLayout() const;
+    /** Replaces the custom layout tree with a copy of the given one. */
+    void setNodeLayout (const juce::ValueTree& layout);
 
     float getEditorZoom() const { return editorZoom.load(); }
     void setEditorZoom (float zoom) { editorZoom.store (zoom); }
@@ -142,6 +146,9 @@ private:
 
     std::unique_ptr<DSPProcessor> dspProcessor;
     DSPParameterBridge parameterBridge;
+    // Replaced by preset loads on the message thread while the host may save the state on
+    // another: read and written only under this lock, which the audio thread never takes.
+    mutable std::mutex nodeLayoutLock;
     juce::ValueTree nodeLayout { "NodeLayout" };
     OversamplingEngine oversamplingEngine;
     juce::UndoManager undoManager;

@@ -101,14 +101,33 @@ void FrameworkProcessor::requestAutoGainSnap()
             graph->lufsAutoGainDSP->engine.snapGainRequested.store (true);
 }
 
+juce::ValueTree FrameworkProcessor::getNodeLayout() const
+{
+    const std::lock_guard<std::mutex> lock (nodeLayoutLock);
+    return nodeLayout.createCopy();
+}
+
+void FrameworkProcessor::setNodeLayout (const juce::ValueTree& layout)
+{
+    auto copy = layout.createCopy();
+    const std::lock_guard<std::mutex> lock (nodeLayoutLock);
+    nodeLayout = std::move (copy);
+}
+
 void FrameworkProcessor::saveCustomState (juce::ValueTree& parent)
 {
-    CustomDSPStateTree::save (nodeLayout, dspProcessor != nullptr ? &dspProcessor->getDSPMap() : nullptr, parent);
+    CustomDSPStateTree::save (getNodeLayout(), dspProcessor != nullptr ? &dspProcessor->getDSPMap() : nullptr, parent);
 }
 
 void FrameworkProcessor::restoreCustomState (const juce::ValueTree& parent)
 {
-    CustomDSPStateTree::restore (nodeLayout, dspProcessor != nullptr ? &dspProcessor->getDSPMap() : nullptr, parent);
+    juce::ValueTree restoredLayout; // stays invalid when the state holds no layout
+    CustomDSPStateTree::restore (restoredLayout, dspProcessor != nullptr ? &dspProcessor->getDSPMap() : nullptr, parent);
+    if (restoredLayout.isValid())
+    {
+        const std::lock_guard<std::mutex> lock (nodeLayoutLock);
+        nodeLayout = std::move (restoredLayout);
+    }
 }
 
 void FrameworkProcessor::beginStateRestore()

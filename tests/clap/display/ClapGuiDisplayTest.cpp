@@ -2,7 +2,7 @@
 // makes a window, hands it to the plug-in and reads back through Xlib what appeared in it.
 // Runs on the display of scripts/with-display.sh; reports itself skipped without one.
 
-#include "ClapTestHost.h"
+#include "clap/ClapTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,16 @@
 #include "TestDisplay.h"
 #include <X11/Xutil.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <thread>
+
+extern char** environ;
 
 namespace
 {
@@ -65,6 +71,8 @@ namespace
     PixelCensus censusOf (Display* display, Window window, int width, int height)
     {
         PixelCensus census;
+        if (attributesOf (display, window).map_state != IsViewable) // X refuses to read an unmapped window
+            return census;
         XImage* image = XGetImage (display, window, 0, 0, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
         if (image == nullptr)
             return census;
@@ -84,11 +92,26 @@ namespace
         return census;
     }
 
+    /** Runs a program with its arguments (no shell) and waits for it. */
+    bool run (std::vector<std::string> arguments)
+    {
+        std::vector<char*> argv;
+        for (auto& a : arguments)
+            argv.push_back (a.data());
+        argv.push_back (nullptr);
+        pid_t pid = 0;
+        if (posix_spawnp (&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+            return false;
+        int status = 0;
+        return waitpid (pid, &status, 0) == pid && WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    }
+
     class ClapGuiOnADisplay : public ::testing::Test
     {
     protected:
         void SetUp() override
         {
+            xErrorsBefore = TestDisplay::XErrorCounter::count();
             display = XOpenDisplay (nullptr);
             ASSERT_NE (display, nullptr);
             parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1400, 900, 0, 0, parentBackground);
@@ -114,7 +137,7 @@ namespace
                 XDestroyWindow (display, parent);
                 XCloseDisplay (display);
             }
-            EXPECT_EQ (TestDisplay::XErrorCounter::count(), 0);
+            EXPECT_EQ (TestDisplay::XErrorCounter::count(), xErrorsBefore);
         }
 
         clap_window_t parentWindow() const
@@ -123,6 +146,18 @@ namespace
             window.api = CLAP_WINDOW_API_X11;
             window.x11 = parent;
             return window;
+        }
+
+        /** Creates the editor, embeds it in the parent window and shows it, as a host does:
+            the embedded window, or 0 when any step failed. */
+        Window openEditor()
+        {
+            const auto window = parentWindow();
+            if (! gui->create (plugin, CLAP_WINDOW_API_X11, false))
+                return 0;
+            if (! gui->set_parent (plugin, &window) || ! gui->show (plugin))
+                return 0;
+            return embeddedWindow();
         }
 
         /** The one child window the plug-in made in the parent, once it is there. */
@@ -138,6 +173,42 @@ namespace
             return child;
         }
 
+        /** Clicks into the window, as a user does before typing, then presses the keys. */
+        void clickAndPress (Window window, const std::string& keys)
+        {
+            int x = 0, y = 0;
+            Window unused = 0;
+            XTranslateCoordinates (display, window, DefaultRootWindow (display), 20, 20, &x, &y, &unused);
+            EXPECT_TRUE (run ({ "xdotool", "mousemove", std::to_string (x), std::to_string (y), "click", "1" }));
+            EXPECT_TRUE (run ({ "xdotool", "key", "--clearmodifiers", keys }));
+        }
+
+        /** The window manager hands the keyboard focus over in its own time: click and press
+            again until the condition holds (at most five tries). */
+        bool pressUntil (Window window, const std::string& keys, const std::function<bool()>& done)
+        {
+            for (int attempt = 0; attempt < 5; ++attempt)
+            {
+                clickAndPress (window, keys);
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+                while (std::chrono::steady_clock::now() < deadline)
+                {
+                    if (done())
+                        return true;
+                    std::this_thread::sleep_for (std::chrono::milliseconds (20));
+                }
+            }
+            return false;
+        }
+
+        std::filesystem::path settingsFile() const { return home.path / ".config/Orvane/Vyr/Settings/settings.xml"; }
+
+        std::string settingsText() const
+        {
+            std::ifstream file (settingsFile());
+            return std::string (std::istreambuf_iterator<char> (file), {});
+        }
+
         bool hasSize (Window window, uint32_t width, uint32_t height)
         {
             return eventually (display, [&]
@@ -148,6 +219,7 @@ namespace
         }
 
         ClapTemporaryHome home;
+        int xErrorsBefore = 0;
         Display* display = nullptr;
         Window parent = 0;
         std::unique_ptr<ClapTestHost> host;
@@ -203,6 +275,65 @@ TEST_F (ClapGuiOnADisplay, TheEditorAppearsInTheHostsWindowFollowsItsSizeAndLeav
     EXPECT_TRUE (eventually (display, [&] { return childrenOf (display, parent).empty(); }));
 }
 
+TEST_F (ClapGuiOnADisplay, AZoomInTheEditorAsksTheHostToResizeItsWindow)
+{
+    const Window editor = openEditor();
+    ASSERT_NE (editor, 0u);
+    ASSERT_TRUE (eventually (display, [&] { return censusOf (display, editor, 836, 450).distinctColours >= 3; }))
+        << "the interface never showed";
+
+    // Ctrl+= zooms the editor to 1.1: the plug-in asks for the host's main thread, and there
+    // asks the host to resize its window to the new size.
+    const int callbacksBefore = host->callbackRequests;
+    ASSERT_TRUE (pressUntil (editor, "ctrl+equal", [&] { return host->callbackRequests > callbacksBefore; }));
+    EXPECT_TRUE (host->resizeRequests.empty()); // not before the host's main thread calls back
+    plugin->on_main_thread (plugin);
+    ASSERT_EQ (host->resizeRequests.size(), 1u);
+    EXPECT_EQ (host->resizeRequests[0], std::make_pair (919u, 495u));
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE (gui->get_size (plugin, &width, &height));
+    EXPECT_EQ (std::make_pair (width, height), std::make_pair (919u, 495u));
+    EXPECT_TRUE (gui->set_size (plugin, width, height)); // what the host does once its window has that size
+    EXPECT_TRUE (hasSize (editor, 919, 495));
+
+    // Back to 1.0.
+    ASSERT_TRUE (pressUntil (editor, "ctrl+0", [&] { return host->callbackRequests > callbacksBefore + 1; }));
+    plugin->on_main_thread (plugin);
+    ASSERT_EQ (host->resizeRequests.size(), 2u);
+    EXPECT_EQ (host->resizeRequests[1], std::make_pair (836u, 450u));
+    EXPECT_TRUE (hasSize (editor, 836, 450));
+    gui->destroy (plugin);
+}
+
+TEST_F (ClapGuiOnADisplay, TheOpenGLRendererWorksInsideTheHostsWindow)
+{
+    // The fixture's instance saves its settings when it goes: the file is written after it,
+    // for an instance made now to read.
+    plugin->destroy (plugin);
+    std::filesystem::create_directories (settingsFile().parent_path());
+    std::ofstream (settingsFile()) << R"(<?xml version="1.0" encoding="UTF-8"?><GlobalSettings version="1" pluginName="Vyr">)"
+                                   << R"(<Rendering gpuRenderer="OpenGL" gpuCrashGuardState="idle"/></GlobalSettings>)";
+    plugin = host->createPlugin ("com.orvane.vyr");
+    ASSERT_TRUE (plugin->init (plugin));
+    gui = ClapTestHost::extension<clap_plugin_gui_t> (plugin, CLAP_EXT_GUI);
+
+    const Window editor = openEditor();
+    ASSERT_NE (editor, 0u);
+
+    // The context comes up on the editor's render thread and reports the driver; the interface shows.
+    EXPECT_TRUE (eventually (display, [&] { return settingsText().find ("gpuCrashGuardState=\"active\"") != std::string::npos; }))
+        << settingsText();
+    EXPECT_NE (settingsText().find ("llvmpipe"), std::string::npos);
+    EXPECT_TRUE (eventually (display, [&]
+    {
+        const auto census = censusOf (display, editor, 836, 450);
+        return census.distinctColours >= 3 && census.backgroundShare < 0.01;
+    }));
+
+    gui->destroy (plugin);
+    EXPECT_NE (settingsText().find ("gpuCrashGuardState=\"idle\""), std::string::npos) << settingsText();
+}
+
 TEST_F (ClapGuiOnADisplay, OpensAndClosesRepeatedlyWhileTheAudioRuns)
 {
     ASSERT_TRUE (plugin->activate (plugin, 48000.0, 1, 256));
@@ -234,22 +365,15 @@ TEST_F (ClapGuiOnADisplay, OpensAndClosesRepeatedlyWhileTheAudioRuns)
         }
     });
 
-    const auto window = parentWindow();
     for (int opening = 0; opening < 10; ++opening)
     {
-        ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
-        ASSERT_TRUE (gui->set_parent (plugin, &window));
-        ASSERT_TRUE (gui->show (plugin));
-        EXPECT_NE (embeddedWindow(), 0u) << "opening " << opening;
+        ASSERT_NE (openEditor(), 0u) << "opening " << opening;
         gui->destroy (plugin);
         EXPECT_TRUE (eventually (display, [&] { return childrenOf (display, parent).empty(); })) << "opening " << opening;
     }
 
     // The plug-in destroyed with its editor open cleans up after the host.
-    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
-    ASSERT_TRUE (gui->set_parent (plugin, &window));
-    ASSERT_TRUE (gui->show (plugin));
-    EXPECT_NE (embeddedWindow(), 0u);
+    ASSERT_NE (openEditor(), 0u);
 
     stop = true;
     audio.join();

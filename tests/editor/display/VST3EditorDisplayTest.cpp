@@ -1,0 +1,250 @@
+// Vyr.vst3's editor through JUCE's VST3 hosting, in a window on the test display: it shows
+// the loading screen, then the interface; it follows the zoom keys; and it opens and closes
+// again and again while the audio thread runs, without adding one allocation there.
+
+#include "ScreenPixels.h"
+
+#include "editor/StoredRendering.h"
+
+#include "realtime/AllocationCounter.h"
+#include "support/TempHome.h"
+#include "support/MessagePump.h"
+#include "support/VST3TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+    /** A host's plug-in window: a desktop window that takes the editor's size. */
+    struct HostWindow : juce::Component, juce::ComponentListener
+    {
+        explicit HostWindow (juce::AudioProcessorEditor& e) : editor (e)
+        {
+            addAndMakeVisible (editor);
+            editor.addComponentListener (this);
+            setSize (editor.getWidth(), editor.getHeight());
+            setTopLeftPosition (40, 40);
+            addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+            setVisible (true);
+            toFront (true);
+        }
+
+        ~HostWindow() override { editor.removeComponentListener (this); }
+
+        void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
+        {
+            if (wasResized)
+                setSize (editor.getWidth(), editor.getHeight());
+        }
+
+        juce::Image screenPixels() const { return ScreenPixels::grab (editor.getScreenBounds()); }
+
+        /** The loading screen is black all over; the interface is not. */
+        bool showsInterface() const
+        {
+            const auto pixels = screenPixels();
+            return pixels.isValid() && pixels.getPixelAt (4, 4) != juce::Colours::black
+                   && ScreenPixels::countColours (pixels) > 2;
+        }
+
+        juce::AudioProcessorEditor& editor;
+    };
+
+    /** Runs the hosted instance's audio on its own thread, counting that thread's allocations
+        while counting is switched on. */
+    class AudioThread
+    {
+    public:
+        explicit AudioThread (juce::AudioPluginInstance& p) : instance (p)
+        {
+            thread = std::thread ([this] { run(); });
+        }
+
+        ~AudioThread()
+        {
+            running = false;
+            thread.join();
+        }
+
+        std::atomic<bool> counting { false };
+        std::atomic<long> allocations { 0 };
+        std::atomic<long> blocks { 0 };
+        std::atomic<long> countedBlocks { 0 };
+        std::atomic<long> mostAllocationsInABlock { 0 };
+
+    private:
+        void run()
+        {
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            double phase = 0.0;
+            while (running)
+            {
+                for (int i = 0; i < buffer.getNumSamples(); ++i, phase += 0.0626)
+                    for (int c = 0; c < 2; ++c)
+                        buffer.setSample (c, i, 0.25f * (float) std::sin (phase));
+
+                const bool count = counting.load();
+                if (count)
+                    AllocationCounter::arm();
+                instance.processBlock (buffer, midi);
+                if (count)
+                {
+                    const auto made = (long) AllocationCounter::disarm();
+                    allocations += made;
+                    ++countedBlocks;
+                    if (made > mostAllocationsInABlock.load())
+                        mostAllocationsInABlock = made;
+                }
+                ++blocks;
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+        }
+
+        juce::AudioPluginInstance& instance;
+        std::atomic<bool> running { true };
+        std::thread thread;
+    };
+
+    /** JUCE 7.0.5's XEmbedComponent (the host side of an embedded plug-in window) answers a
+        window reconfiguration with a posted call that holds a raw pointer to itself: a host
+        that deletes the editor before that call runs crashes. Let pending ones run first. */
+    void settleBeforeClosing()
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+    }
+
+    void pressKeys (const juce::String& keys)
+    {
+        juce::ChildProcess xdotool;
+        ASSERT_TRUE (xdotool.start (juce::StringArray { "xdotool", "key", "--clearmodifiers", keys }));
+        xdotool.waitForProcessToFinish (5000);
+    }
+
+    void clickAt (juce::Point<int> screenPosition)
+    {
+        juce::ChildProcess xdotool;
+        ASSERT_TRUE (xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (screenPosition.x),
+                                                        juce::String (screenPosition.y), "click", "1" }));
+        xdotool.waitForProcessToFinish (5000);
+    }
+
+    /** Clicks into the component and presses keys until done() holds (at most five tries). */
+    template <typename Condition>
+    bool pressUntil (juce::Component& target, const juce::String& keys, Condition done)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            clickAt (target.getScreenBounds().getCentre());
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+            pressKeys (keys);
+            if (MessagePump::until (done, 1000))
+                return true;
+        }
+        return false;
+    }
+}
+
+TEST (VST3EditorOnScreen, ShowsTheLoadingScreenThenTheInterfaceAndFollowsTheZoomKeys)
+{
+    TempHome home;
+    VST3TestHost::ToleratePluginThreadRestarts tolerateRestarts;
+    auto instance = VST3TestHost::load();
+    ASSERT_NE (instance, nullptr);
+    ASSERT_TRUE (instance->hasEditor());
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    {
+        HostWindow window (*editor);
+        ASSERT_TRUE (MessagePump::until ([&] { return window.showsInterface(); })) << "the interface never showed";
+        EXPECT_EQ (editor->getWidth(), 836);
+        EXPECT_EQ (editor->getHeight(), 450);
+
+        // Ctrl+= on the editor: zoom 1.1, and the host's window follows the plug-in's request.
+        // The key goes to the window with the keyboard focus, which a click gives the embedded
+        // editor only once the window manager has handled it: click and press again if needed.
+        EXPECT_TRUE (pressUntil (*editor, "ctrl+equal", [&] { return editor->getWidth() != 836; }));
+        EXPECT_EQ (editor->getWidth(), 919);
+        EXPECT_EQ (editor->getHeight(), 495);
+        EXPECT_TRUE (MessagePump::until ([&] { return window.getWidth() == 919; }, 5000));
+        EXPECT_TRUE (window.showsInterface());
+
+        EXPECT_TRUE (pressUntil (*editor, "ctrl+0", [&] { return editor->getWidth() == 836; }));
+        EXPECT_EQ (editor->getHeight(), 450);
+        settleBeforeClosing();
+    }
+    editor.reset();
+    VST3TestHost::pumpMessages (100);
+}
+
+TEST (VST3EditorOnScreen, OpensAndClosesTwentyTimesWhileAudioRunsAddingNoAllocationToTheAudioThread)
+{
+    TempHome home;
+    VST3TestHost::ToleratePluginThreadRestarts tolerateRestarts;
+    auto instance = VST3TestHost::load (44100.0, 256);
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (44100.0, 256);
+    {
+        AudioThread audio (*instance);
+        ASSERT_TRUE (MessagePump::until ([&] { return audio.blocks.load() > 50; }));
+
+        // JUCE's VST3 wrapper allocates in its own per-block code whether an editor is open or
+        // not: that is the baseline the open editor must not add to.
+        audio.counting = true;
+        const auto baselineStart = audio.blocks.load();
+        ASSERT_TRUE (MessagePump::until ([&] { return audio.blocks.load() > baselineStart + 100; }));
+        audio.counting = false;
+        const long closedMostPerBlock = audio.mostAllocationsInABlock.exchange (0);
+        audio.allocations = 0;
+        audio.countedBlocks = 0;
+
+        for (int opening = 0; opening < 20; ++opening)
+        {
+            SCOPED_TRACE (opening);
+            audio.counting = true;
+            std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+            ASSERT_NE (editor, nullptr);
+            {
+                HostWindow window (*editor);
+                ASSERT_TRUE (MessagePump::until ([&] { return window.showsInterface(); }));
+                const auto before = audio.blocks.load();
+                ASSERT_TRUE (MessagePump::until ([&] { return audio.blocks.load() > before + 5; }));
+                settleBeforeClosing();
+            }
+            editor.reset();
+            VST3TestHost::pumpMessages (20);
+            audio.counting = false;
+        }
+        EXPECT_LE (audio.mostAllocationsInABlock.load(), closedMostPerBlock)
+            << "a block allocated more while an editor was open than any block with the editor closed";
+        EXPECT_LE (audio.allocations.load(), closedMostPerBlock * audio.countedBlocks.load());
+        EXPECT_GT (audio.countedBlocks.load(), 20 * 5);
+    }
+    instance->releaseResources();
+}
+
+TEST (VST3EditorOnScreen, OpenGLRendererInsideTheHostsWindow)
+{
+    TempHome home;
+    StoredRendering::write (home, "OpenGL", "idle");
+    VST3TestHost::ToleratePluginThreadRestarts tolerateRestarts;
+    auto instance = VST3TestHost::load();
+    ASSERT_NE (instance, nullptr);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    {
+        HostWindow window (*editor);
+        ASSERT_TRUE (MessagePump::until ([&] { return window.showsInterface(); })) << "the interface never showed";
+        EXPECT_TRUE (MessagePump::until ([&] { return StoredRendering::read (home).gpuCrashGuardState == "active"; }));
+        EXPECT_TRUE (StoredRendering::read (home).gpuDriverInfo.containsIgnoreCase ("llvmpipe"));
+        settleBeforeClosing();
+    }
+    editor.reset();
+    VST3TestHost::pumpMessages (100);
+    EXPECT_EQ (StoredRendering::read (home).gpuCrashGuardState, "idle");
+    EXPECT_EQ (StoredRendering::read (home).gpuRenderer, "OpenGL");
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// The editor's pictures, rendered without a display: each shot paints a piece of the editor
+// into an image the way the screen would show it.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+struct Snapshot
+{
+    juce::String fileName;                 // PNG file in the output folder
+    std::function<juce::Image()> render;
+};
+
+/** The editor window's shots: the whole editor at zoom 1.0 and 1.5, the loading screen and
+    the theme-error screen. */
+std::vector<Snapshot> editorSnapshots();
+
+/** A picture shows something: it is valid and has more than a handful of colours. */
+bool isBlank (const juce::Image& image);
