@@ -128,7 +128,8 @@ void ThemeManager::commit (ParsedTheme&& theme)
     if (this == &getInstance())
         AssetsReleasedAtShutdown::armFor (*this);
     loadedThemeFile = theme.sourceFile;
-    computePanelSizes (panels, {}, PanelFlow::fromGlobal (global));
+    // Sizes and places what the theme left open, from the component definitions naming each panel.
+    computePanelSizes (panels, sections.components, global);
     clearCaches();
     notifyListeners();
 }
