@@ -7,12 +7,34 @@
  #define VYR_LOOKS_HAVE_THEME_MANAGER 0
 #endif
 
+#include <type_traits>
+
 namespace Theme::Lookups
 {
 #if VYR_LOOKS_HAVE_THEME_MANAGER
+    namespace
+    {
+        template <typename Manager, typename = void>
+        struct HasSliderDefinitions : std::false_type {};
+
+        template <typename Manager>
+        struct HasSliderDefinitions<Manager, std::void_t<decltype (std::declval<Manager&>().getSliderDefinition (juce::String()))>>
+            : std::true_type {};
+
+        template <typename Manager>
+        SliderDefinition definitionFrom (Manager& manager, const juce::String& lookupID)
+        {
+            // The layered definitions arrive with the manager's accessors; until then, the defaults.
+            if constexpr (HasSliderDefinitions<Manager>::value)
+                return manager.getSliderDefinition (lookupID);
+            else
+                return juce::ignoreUnused (manager, lookupID), SliderDefinition {};
+        }
+    }
+
     SliderDefinition sliderDefinition (const juce::String& lookupID)
     {
-        return ThemeManager::getInstance().getSliderDefinition (lookupID);
+        return definitionFrom (ThemeManager::getInstance(), lookupID);
     }
 
     juce::Colour resolveColour (const std::optional<ColourValue>& value, juce::Colour fallback)

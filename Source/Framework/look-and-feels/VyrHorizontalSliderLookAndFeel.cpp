@@ -62,7 +62,7 @@ Theme::SliderStyleCache& VyrHorizontalSliderLookAndFeel::styleCache()
 
 void VyrHorizontalSliderLookAndFeel::themeChanged()
 {
-    styleCache().clear();
+    onMessageThread ([] { styleCache().clear(); });
 }
 
 float VyrHorizontalSliderLookAndFeel::barWidthFor (const Theme::SliderDefinition& definition) const
