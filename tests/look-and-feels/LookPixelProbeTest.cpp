@@ -10,6 +10,7 @@
 #include "look-and-feels/VyrTextToggleLookAndFeel.h"
 
 #include "look-and-feels/LookTestSupport.h"
+#include "support/JuceAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,36 @@ TEST (LookPixelProbes, EditableValueLabelIsInvisibleUntilItsEditorOpens)
     EXPECT_EQ (valueBox->getBounds(), juce::Rectangle<int> (145, 0, 51, 20));
     EXPECT_TRUE (valueBox->isEditableOnDoubleClick());
     EXPECT_FALSE (valueBox->isEditableOnSingleClick());
+
+    const auto colours = barColours ("probeVyrHorizontalSlider", juce::Colours::white);
+    const juce::Rectangle<int> textArea { 145, 0, 51, 20 };
+    const auto drawnTextPixels = [&]
+    {
+        juce::Image image (juce::Image::ARGB, 200, 20, true);
+        juce::Graphics g (image);
+        g.fillAll (canvas);
+        themed.slider->paint (g);  // the slider's own drawing, without the label over it
+        return countNear (image, textArea, colours.text, 40);
+    };
+    EXPECT_GT (drawnTextPixels(), 3);
+
+    {
+        ScopedJuceAssertionsAllowed editorFocusOffScreen;  // headless: the editor cannot take focus
+        themed.slider->mouseDoubleClick (LookTestSupport::mouseAt (*themed.slider, { 20.0f, 10.0f },
+                                                                    juce::ModifierKeys::leftButtonModifier, 2));
+    }
+    auto* editor = valueBox->getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (valueBox->getAlpha(), 1.0f);
+    EXPECT_EQ (editor->getHighlightedRegion(), juce::Range<int> (0, editor->getTotalNumChars()));
+    EXPECT_GT (editor->getTotalNumChars(), 0);
+    EXPECT_EQ (editor->getFont().getHeight(), valueBox->getFont().getHeight());
+    EXPECT_EQ (editor->getJustificationType().getFlags(), juce::Justification::centredRight);
+    EXPECT_EQ (drawnTextPixels(), 0);  // no drawn value under the editor
+
+    valueBox->hideEditor (true);
+    EXPECT_EQ (valueBox->getAlpha(), 0.0f);
+    EXPECT_GT (drawnTextPixels(), 3);
 }
 
 TEST (LookPixelProbes, DropdownBoxOutlineTextAndArrow)
@@ -161,7 +192,7 @@ TEST (LookPixelProbes, ToggleHighlightsTheActiveWordOnly)
     for (const double value : { 0.0, 1.0 })
     {
         ThemedSlider themed ("VyrTextToggle", 0, 1, value, 120, 20);
-        const auto [inactive, active] = VyrTextToggleLookAndFeel::coloursFor (*themed.slider, Theme::SliderDefinition());
+        const auto [inactive, active] = VyrTextToggleLookAndFeel::coloursFor (*themed.slider, Theme::Lookups::sliderDefinition ("probeVyrTextToggle"));
 
         for (const auto zoom : { 1.0f, 2.0f })
         {

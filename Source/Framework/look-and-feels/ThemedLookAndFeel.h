@@ -2,6 +2,8 @@
 
 #include "ThemeLookups.h"
 
+#include <functional>
+
 namespace Theme
 {
     /** Base of every look-and-feel that takes its appearance from the theme. It listens to
@@ -22,5 +24,10 @@ namespace Theme
         virtual int getOptionIndexAt (float x, juce::Slider& slider);
 
         void themeChanged() override {}
+
+    protected:
+        /** Runs the work now on the message thread, or posts it there from any other thread
+            (a theme committed elsewhere); posted work is dropped if this look is gone. */
+        void onMessageThread (std::function<void()> work);
     };
 }

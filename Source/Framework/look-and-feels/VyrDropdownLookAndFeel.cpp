@@ -10,9 +10,12 @@ Theme::SliderStyleCache& VyrDropdownLookAndFeel::styleCache()
 
 void VyrDropdownLookAndFeel::themeChanged()
 {
-    styleCache().clear();
-    coloursResolved = false;
-    bodyText = accentPrimary = accentSecondary = menuBackground = {};
+    onMessageThread ([this]
+                     {
+                         styleCache().clear();
+                         coloursResolved = false;
+                         bodyText = accentPrimary = accentSecondary = menuBackground = {};
+                     });
 }
 
 void VyrDropdownLookAndFeel::resolveColours()

@@ -12,7 +12,7 @@ Theme::SliderStyleCache& VyrTextSliderLookAndFeel::styleCache()
 
 void VyrTextSliderLookAndFeel::themeChanged()
 {
-    styleCache().clear();
+    onMessageThread ([] { styleCache().clear(); });
 }
 
 juce::Label* VyrTextSliderLookAndFeel::createSliderTextBox (juce::Slider& slider)

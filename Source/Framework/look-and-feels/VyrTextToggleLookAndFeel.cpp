@@ -10,7 +10,7 @@ Theme::SliderStyleCache& VyrTextToggleLookAndFeel::styleCache()
 
 void VyrTextToggleLookAndFeel::themeChanged()
 {
-    styleCache().clear();
+    onMessageThread ([] { styleCache().clear(); });
 }
 
 std::pair<juce::String, juce::String> VyrTextToggleLookAndFeel::wordsFor (const juce::Slider& slider,
