@@ -80,6 +80,11 @@ TEST (ThemeDebugReport, ListsThePluginTheThemeAndEverySlider)
     width.setName ("Width");
     width.setBounds (0, 0, 5, 6);
 
+    ASSERT_TRUE (Theme::ThemeManager::getInstance().loadThemeFromString (R"({ "components": {
+        "slider": { "type": "slider", "lookAndFeel": "VyrHorizontalSlider" },
+        "inputGain": { "type": "slider", "asset": "Knob" },
+        "bypass": { "type": "button" } } })"));
+
     ThemeDebugReport::Content content;
     content.themeName = "Vyr";
     content.sliders = { &gain, nullptr, &width };
@@ -97,16 +102,19 @@ TEST (ThemeDebugReport, ListsThePluginTheThemeAndEverySlider)
                "=== THEME INFO ===\n"
                "Theme: Vyr\n"
                "Source: BinaryData (embedded)\n"
-               "Component count: 0\n\n"
+               "Component count: 3\n\n"
                "=== SLIDERS (3 total) ===\n"
                "\nSlider 0:\n"
                "  Name: Gain\n"
                "  Theme ID: inputGain\n"
                "  Bounds: 10 20 300 40\n"
+               "  LookAndFeel: VyrHorizontalSlider\n"
+               "  Asset: Knob\n"
                "\nSlider 2:\n"
                "  Name: Width\n"
                "  Theme ID: \n"
                "  Bounds: 0 0 5 6\n"
+               "  LookAndFeel: VyrHorizontalSlider\n"
                "\n"
                "=== ACTION SYSTEM ===\nRegistered handlers: 0\n"
                "=== IMAGE COMPONENTS ===\n"

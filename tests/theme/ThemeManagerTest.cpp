@@ -197,3 +197,91 @@ TEST (EmbeddedFonts, TheLastResortIsAnInstalledFaceThatDrawsText)
         EXPECT_GT (font.getStringWidthFloat ("Theme"), 10.0f);
     }
 }
+
+TEST (ThemeManager, LookupsLayerDefaultsTheKindEntryAndTheIdEntry)
+{
+    ThemeManager manager;
+    // Before any load: the built-in defaults.
+    const auto builtIn = manager.getSliderDefinition ("anything");
+    EXPECT_EQ (builtIn.textBoxHeight, 20.0f);
+    EXPECT_EQ (builtIn.trackColor, ColourValue ("foreground"));
+    EXPECT_FALSE (builtIn.lookAndFeel.has_value());
+    EXPECT_EQ (manager.getMeterDefinition ("").width, 30.0f);
+
+    ASSERT_TRUE (manager.loadThemeFromString (R"({ "components": {
+        "slider": { "type": "slider", "trackColor": "#FF102030", "lookAndFeel": "KindLook", "width": 90 },
+        "gain": { "type": "slider", "height": 44 },
+        "bypass": { "type": "button", "lookAndFeel": "ButtonLook", "width": 33 },
+        "meter": { "type": "meter", "width": 12 },
+        "outL": { "type": "meter", "height": 150, "peakColor": "accent" }
+    } })"));
+
+    // A slider entry carries the built-in defaults as set fields, so the id layer brings the
+    // built-in track colour and width back over the kind entry's; it sets no look-and-feel.
+    const auto gain = manager.getSliderDefinition ("gain");
+    EXPECT_EQ (gain.trackColor, ColourValue ("foreground"));
+    EXPECT_EQ (gain.lookAndFeel, juce::String ("KindLook"));
+    EXPECT_EQ (gain.width, 60.0f);
+    EXPECT_EQ (gain.height, 44.0f);
+
+    // An id naming an entry of another kind, an unknown id and no id: defaults and kind entry only.
+    for (const char* id : { "bypass", "noSuchControl", "" })
+    {
+        const auto slider = manager.getSliderDefinition (id);
+        EXPECT_EQ (slider.trackColor, ColourValue::literal (juce::Colour (0xff102030))) << id;
+        EXPECT_EQ (slider.width, 90.0f) << id;
+        EXPECT_EQ (slider.lookAndFeel, juce::String ("KindLook")) << id;
+    }
+    EXPECT_EQ (manager.getButtonDefinition ("bypass").lookAndFeel, juce::String ("ButtonLook"));
+    EXPECT_EQ (manager.getButtonDefinition ("gain").width, 80.0f); // a slider entry is no button layer
+
+    // Meter entries start empty, so only what they set covers the layers below.
+    const auto outL = manager.getMeterDefinition ("outL");
+    EXPECT_EQ (outL.width, 12.0f);
+    EXPECT_EQ (outL.height, 150.0f);
+    EXPECT_EQ (outL.peakColor, ColourValue ("accent"));
+    EXPECT_EQ (outL.warningThreshold, -6.0f);
+
+    ASSERT_NE (manager.findComponentDefinition ("bypass"), nullptr);
+    EXPECT_EQ (manager.findComponentDefinition ("bypass")->type, Theme::ComponentType::button);
+    EXPECT_EQ (manager.findComponentDefinition ("Bypass"), nullptr);
+}
+
+TEST (ThemeManager, MergedDefinitionsAreCachedUntilTheNextChange)
+{
+    ThemeManager manager;
+    ASSERT_TRUE (manager.loadThemeFromString (R"({ "components": { "gain": { "type": "slider", "height": 44 } } })"));
+    EXPECT_EQ (manager.getSliderDefinition ("gain").height, 44.0f);
+
+    // The components map changed behind the cache's back: the cached record still answers...
+    std::get<Theme::SliderDefinition> (manager.components.at ("gain").definition).height = 55.0f;
+    EXPECT_EQ (manager.getSliderDefinition ("gain").height, 44.0f);
+
+    // ...until a palette change empties the cache, and a commit does too.
+    manager.setPaletteColour ("accentPrimary", juce::Colours::red);
+    EXPECT_EQ (manager.getSliderDefinition ("gain").height, 55.0f);
+    ASSERT_TRUE (manager.loadThemeFromString (R"({ "components": { "gain": { "type": "slider", "height": 66 } } })"));
+    EXPECT_EQ (manager.getSliderDefinition ("gain").height, 66.0f);
+
+    // A failed load keeps the theme and its cache.
+    std::get<Theme::SliderDefinition> (manager.components.at ("gain").definition).height = 77.0f;
+    EXPECT_FALSE (manager.loadThemeFromString ("[]"));
+    EXPECT_EQ (manager.getSliderDefinition ("gain").height, 66.0f);
+}
+
+TEST (ThemeManager, ACommitSizesThePanelsFromTheControlsThatNameThem)
+{
+    ThemeManager manager;
+    ASSERT_TRUE (manager.loadThemeFromString (R"({
+        "components": {
+            "a": { "type": "slider", "panel": "tone", "width": 80, "height": 100 },
+            "b": { "type": "meter", "panel": "tone" },
+            "c": { "type": "slider", "panel": "tone", "width": 0, "height": -5 }
+        },
+        "panels": { "tone": { "x": 0, "y": 0 }, "empty": { "x": 0, "y": 0 } } })"));
+    // Three 80 x 100 controls in the default three columns: 3 x 80 + 2 x 20 + 20 wide.
+    ASSERT_NE (manager.findPanelDefinition ("tone"), nullptr);
+    EXPECT_EQ (manager.findPanelDefinition ("tone")->width, 300.0f);
+    EXPECT_EQ (manager.findPanelDefinition ("empty")->width, 100.0f);
+    EXPECT_EQ (manager.findPanelDefinition ("empty")->height, 50.0f);
+}

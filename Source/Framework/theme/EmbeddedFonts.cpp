@@ -2,68 +2,47 @@
 
 #include "EmbeddedResource.h"
 
-#include <map>
-
 #include <mutex>
 
 namespace Theme
 {
 namespace
 {
-    /** The two faces, made once each and kept until JUCE shuts down: JUCE's leak detector
-        counts a typeface (and its glyphs) still alive when a host unloads the plug-in or a
-        program ends. Asked for again after that, they are made again. Any thread. */
+    /** The two faces, made on first use and released with JUCE's other shutdown objects: a
+        typeface kept in a static past JUCE's shutdown (and past the glyphs drawn with it) is
+        counted as leaked when a host unloads the plug-in. Made again if asked for later. */
     class EmbeddedTypefaces : private juce::DeletedAtShutdown
     {
     public:
-        static juce::Typeface::Ptr get (const char* resourceName)
+        static juce::Typeface::Ptr get (bool bold)
         {
-            const std::lock_guard<std::mutex> lock (mutex());
-            if (current == nullptr)
-                current = new EmbeddedTypefaces();
-            auto& slot = current->faces[resourceName];
-            if (! slot.made)
-            {
-                slot.face = EmbeddedResource::find (resourceName).createTypeface();
-                slot.made = true;
-            }
-            return slot.face;
+            const std::lock_guard<std::mutex> lock (mutex);
+            if (instance == nullptr)
+                instance = new EmbeddedTypefaces();
+            return bold ? instance->bold : instance->regular;
         }
 
     private:
-        EmbeddedTypefaces() = default;
+        EmbeddedTypefaces()
+            : regular (EmbeddedResource::find (EmbeddedFonts::interRegularResource).createTypeface()),
+              bold (EmbeddedResource::find (EmbeddedFonts::interBoldResource).createTypeface())
+        {
+        }
+
         ~EmbeddedTypefaces() override
         {
-            const std::lock_guard<std::mutex> lock (mutex());
-            current = nullptr;
+            const std::lock_guard<std::mutex> lock (mutex);
+            instance = nullptr;
         }
 
-        static std::mutex& mutex()
-        {
-            static std::mutex instance;
-            return instance;
-        }
-
-        struct Slot
-        {
-            juce::Typeface::Ptr face;
-            bool made = false;
-        };
-
-        std::map<juce::String, Slot> faces;
-        static inline EmbeddedTypefaces* current = nullptr;
+        const juce::Typeface::Ptr regular, bold;
+        static inline std::mutex mutex;
+        static inline EmbeddedTypefaces* instance = nullptr;
     };
-} // namespace
-
-juce::Typeface::Ptr EmbeddedFonts::interRegular()
-{
-    return EmbeddedTypefaces::get (interRegularResource);
 }
 
-juce::Typeface::Ptr EmbeddedFonts::interBold()
-{
-    return EmbeddedTypefaces::get (interBoldResource);
-}
+juce::Typeface::Ptr EmbeddedFonts::interRegular() { return EmbeddedTypefaces::get (false); }
+juce::Typeface::Ptr EmbeddedFonts::interBold()    { return EmbeddedTypefaces::get (true); }
 
 juce::String EmbeddedFonts::lastResortFamily()
 {

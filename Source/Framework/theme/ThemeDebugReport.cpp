@@ -5,13 +5,13 @@
 namespace
 {
     /** The look-and-feel and asset the theme gives a slider, when it gives them. */
-    void appendSliderDefinition (juce::String&, const juce::String&)
+    void appendSliderDefinition (juce::String& text, const juce::String& themeLookupID)
     {
-    }
-
-    int countThemeComponents()
-    {
-        return 0;
+        const auto definition = Theme::ThemeManager::getInstance().getSliderDefinition (themeLookupID);
+        if (definition.lookAndFeel.has_value())
+            text << "  LookAndFeel: " << *definition.lookAndFeel << "\n";
+        if (definition.asset.has_value())
+            text << "  Asset: " << *definition.asset << "\n";
     }
 }
 
@@ -44,7 +44,7 @@ juce::String ThemeDebugReport::buildText (const Content& content, const juce::Fi
     else
         text << "Source: BinaryData (embedded)\n";
 
-    text << "Component count: " << countThemeComponents() << "\n\n"
+    text << "Component count: " << (int) Theme::ThemeManager::getInstance().components.size() << "\n\n"
          << "=== SLIDERS (" << (int) content.sliders.size() << " total) ===\n";
 
     for (size_t i = 0; i < content.sliders.size(); ++i)

@@ -1,5 +1,6 @@
 #include "ThemeManager.h"
 
+#include "ComponentDefinitionParsers.h"
 #include "EmbeddedFonts.h"
 #include "PanelSizing.h"
 
@@ -122,13 +123,30 @@ void ThemeManager::commit (ParsedTheme&& theme)
     global = std::move (sections.global);
     topBar = std::move (sections.topBar);
     globalSettings = std::move (sections.globalSettings);
+    components = std::move (sections.components);
+    sliderPacks = std::move (sections.sliderPacks);
+    spectrumAnalyzers = std::move (sections.spectrumAnalyzers);
+    scrollingBarGraphs = std::move (sections.scrollingBarGraphs);
+    lufsDisplays = std::move (sections.lufsDisplays);
+    xyScopes = std::move (sections.xyScopes);
+    rangeSliders = std::move (sections.rangeSliders);
+    compressorCurves = std::move (sections.compressorCurves);
+    compressorEnvelopes = std::move (sections.compressorEnvelopes);
+    compressorMeterPanels = std::move (sections.compressorMeterPanels);
+    compressorComboMeters = std::move (sections.compressorComboMeters);
+    transferStaircases = std::move (sections.transferStaircases);
+    r2rLadders = std::move (sections.r2rLadders);
+    accumulatorPatterns = std::move (sections.accumulatorPatterns);
+    infoBars = std::move (sections.infoBars);
+    simpleLabels = std::move (sections.simpleLabels);
     panels = std::move (sections.panels);
     assets = std::move (sections.assets);
     assets.createPendingDrawables();
     if (this == &getInstance())
         AssetsReleasedAtShutdown::armFor (*this);
     loadedThemeFile = theme.sourceFile;
-    computePanelSizes (panels, {}, PanelFlow::fromGlobal (global));
+    // Sizes and places what the theme left open, from the component definitions naming each panel.
+    computePanelSizes (panels, components, global);
     clearCaches();
     notifyListeners();
 }
@@ -136,6 +154,62 @@ void ThemeManager::commit (ParsedTheme&& theme)
 void ThemeManager::clearCaches()
 {
     const std::lock_guard<std::mutex> lock (cacheMutex);
+    sliderCache.clear();
+    buttonCache.clear();
+    meterCache.clear();
+}
+
+template <typename Definition>
+Definition ThemeManager::lookUp (DefinitionCache<Definition>& cache, ComponentType type,
+                                 Definition (*makeDefaults)(), const juce::String& themeLookupID)
+{
+    const std::lock_guard<std::mutex> lock (cacheMutex);
+    const CacheKey key { themeLookupID, (int) type, 0 };
+    if (auto cached = cache.find (key); cached != cache.end())
+        return cached->second;
+
+    auto result = makeDefaults();
+    auto overlayEntry = [&] (const juce::String& name)
+    {
+        // An entry of another kind is ignored, as if absent.
+        auto entry = components.find (name);
+        if (entry != components.end())
+            if (const auto* layer = std::get_if<Definition> (&entry->second.definition))
+                overlaySetFields (result, *layer);
+    };
+    overlayEntry (getComponentTypeName (type));
+    if (themeLookupID.isNotEmpty())
+        overlayEntry (themeLookupID);
+
+    cache[key] = result;
+    return result;
+}
+
+SliderDefinition ThemeManager::getSliderDefinition (const juce::String& themeLookupID)
+{
+    return lookUp (sliderCache, ComponentType::slider, &defaultSliderDefinition, themeLookupID);
+}
+
+ButtonDefinition ThemeManager::getButtonDefinition (const juce::String& themeLookupID)
+{
+    return lookUp (buttonCache, ComponentType::button, &defaultButtonDefinition, themeLookupID);
+}
+
+MeterDefinition ThemeManager::getMeterDefinition (const juce::String& themeLookupID)
+{
+    return lookUp (meterCache, ComponentType::meter, &defaultMeterDefinition, themeLookupID);
+}
+
+const ComponentDefinition* ThemeManager::findComponentDefinition (const juce::String& name) const
+{
+    auto entry = components.find (name);
+    return entry != components.end() ? &entry->second : nullptr;
+}
+
+const PanelDefinition* ThemeManager::findPanelDefinition (const juce::String& name) const
+{
+    auto entry = panels.find (name);
+    return entry != panels.end() ? &entry->second : nullptr;
 }
 
 juce::Colour ThemeManager::resolveColour (const std::optional<ColourValue>& value, juce::Colour fallback) const

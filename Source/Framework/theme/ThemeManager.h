@@ -58,6 +58,17 @@ public:
 
     void clearCaches();
 
+    /** Merged definitions: the built-in defaults, then the kind's entry ("slider", "button",
+        "meter"), then the id's entry, each layer copying only the fields it sets. Cached per
+        id until the next commit or palette change. */
+    SliderDefinition getSliderDefinition (const juce::String& themeLookupID);
+    ButtonDefinition getButtonDefinition (const juce::String& themeLookupID);
+    MeterDefinition getMeterDefinition (const juce::String& themeLookupID);
+
+    /** The entry as the theme gives it (no defaults, no layering); valid until the next commit. */
+    const ComponentDefinition* findComponentDefinition (const juce::String& name) const;
+    const PanelDefinition* findPanelDefinition (const juce::String& name) const;
+
     juce::Colour resolveColour (const std::optional<ColourValue>& value, juce::Colour fallback) const;
     juce::Font getFont (const std::optional<FontSpec>& spec, const juce::String& typefaceName = {}) const;
 
@@ -69,13 +80,40 @@ public:
     ThemeGlobal global;
     TopBarTheme topBar;
     GlobalSettingsTheme globalSettings;
+    ComponentMap components;
+    SliderPackMap sliderPacks;
+    std::map<juce::String, SpectrumAnalyzerStyle> spectrumAnalyzers;
+    std::map<juce::String, ScrollingBarGraphStyle> scrollingBarGraphs;
+    std::map<juce::String, LUFSDisplayStyle> lufsDisplays;
+    std::map<juce::String, XYScopeStyle> xyScopes;
+    std::map<juce::String, RangeSliderStyle> rangeSliders;
+    std::map<juce::String, CompressorCurveStyle> compressorCurves;
+    std::map<juce::String, CompressorEnvelopeStyle> compressorEnvelopes;
+    std::map<juce::String, CompressorMeterPanelStyle> compressorMeterPanels;
+    std::map<juce::String, CompressorComboMeterStyle> compressorComboMeters;
+    std::map<juce::String, TransferStaircaseStyle> transferStaircases;
+    std::map<juce::String, R2RLadderStyle> r2rLadders;
+    std::map<juce::String, AccumulatorPatternStyle> accumulatorPatterns;
+    std::map<juce::String, InfoBarStyle> infoBars;
+    std::map<juce::String, SimpleLabelStyle> simpleLabels;
     PanelDefinitions panels;
     AssetRegistry assets;
     juce::String loadedThemeFile;
 
 private:
+    template <typename Definition>
+    using DefinitionCache = std::unordered_map<CacheKey, Definition, CacheKeyHash>;
+
+    template <typename Definition>
+    Definition lookUp (DefinitionCache<Definition>& cache, ComponentType type,
+                       Definition (*makeDefaults)(), const juce::String& themeLookupID);
+
     void notifyListeners();
 
+    // The kinds this system looks up; the mutex guards them and nothing else.
+    DefinitionCache<SliderDefinition> sliderCache;
+    DefinitionCache<ButtonDefinition> buttonCache;
+    DefinitionCache<MeterDefinition> meterCache;
     std::mutex cacheMutex;
     std::vector<Listener*> listeners;
 };
