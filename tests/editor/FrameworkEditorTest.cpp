@@ -172,3 +172,20 @@ TEST (FrameworkEditor, TwoEditorsAttachingAtOnceKeepOpenGL)
     ASSERT_TRUE (MessagePump::until ([&] { return built (secondEditor); }));
     EXPECT_EQ (secondEditor.getContent()->getModalManager().errorModal, nullptr);
 }
+
+// The user's colours are applied to the theme this editor loaded, before anything reads it.
+TEST (FrameworkEditor, UserColoursReachTheLoadedThemesPalette)
+{
+    TempHome home;
+    FrameworkProcessor processor;
+    processor.getSettingsStore()->accentPrimary = 0xff123456;
+    processor.getSettingsStore()->textBody = 0;
+    FrameworkEditor editor (processor);
+    ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
+
+    const auto& palette = Theme::ThemeManager::getInstance().global.palette;
+    ASSERT_TRUE (palette.count ("accentPrimary") > 0);
+    EXPECT_EQ (palette.at ("accentPrimary"), juce::Colour (0xff123456));
+    ASSERT_TRUE (palette.count ("textBody") > 0);
+    EXPECT_NE (palette.at ("textBody"), juce::Colour (0x00000000)); // 0 means "not customised"
+}

@@ -142,16 +142,58 @@ bool FrameworkEditorContent::keyPressed (const juce::KeyPress& key)
 //==============================================================================
 void FrameworkEditorContent::paint (juce::Graphics& g)
 {
+    auto& theme = Theme::ThemeManager::getInstance();
+    const int strip = juce::jmin (getHeight(), theme.topBar.height.value_or (56));
+
+    g.setColour (theme.resolveColour (theme.topBar.backgroundColor, juce::Colour (0xff141414)));
+    g.fillRect (0, 0, getWidth(), strip);
+    paintCanvas (g, strip);
+}
+
+void FrameworkEditorContent::paintCanvas (juce::Graphics& g, int strip)
+{
+    auto& theme = Theme::ThemeManager::getInstance();
+    const auto& global = theme.global;
     const int w = getWidth();
     const int h = getHeight();
-    const int strip = juce::jmin (h, 56);
 
-    g.setColour (juce::Colour (0xff141414));
-    g.fillRect (0, 0, w, strip);
+    if (global.canvasBackgroundImage.has_value() && global.canvasBackgroundImage->name.isNotEmpty())
+    {
+        if (auto* asset = theme.assets.findAsset (global.canvasBackgroundImage->name))
+        {
+            // No new size variant is decoded while the zoom corner is being dragged.
+            const auto image = asset->variants.empty()
+                                   ? asset->image
+                                   : asset->getImageForScale (zoomController.zoom, ! getProperties().contains ("isDraggingZoom"));
+            if (image.isValid())
+            {
+                g.drawImage (image, getLocalBounds().toFloat(), juce::RectanglePlacement::fillDestination);
+                return;
+            }
+        }
+    }
 
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff232323), (float) strip,
-                                                       juce::Colour (0xff0e0d0e), (float) h));
-    g.fillRect (0, strip, w, h - strip);
+    const float alpha = juce::jlimit (0.0f, 1.0f, global.backgroundGradientAlpha.value_or (1.0f));
+    const auto withCanvasAlpha = [alpha] (juce::Colour colour)
+    {
+        return colour.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt ((float) colour.getAlpha() * alpha)));
+    };
+    const auto top = withCanvasAlpha (theme.resolveColour (global.backgroundGradientTop, juce::Colour (0xff232323)));
+    const auto bottom = withCanvasAlpha (theme.resolveColour (global.backgroundGradientBottom, juce::Colour (0xff0e0d0e)));
+    const juce::Rectangle<int> area (0, strip, w, h - strip);
+
+    g.setGradientFill (juce::ColourGradient::vertical (top, (float) strip, bottom, (float) h));
+    g.fillRect (area);
+
+    if (global.canvasDitherImage.has_value() && global.canvasDitherImage->name.isNotEmpty())
+    {
+        if (auto* dither = theme.assets.findAsset (global.canvasDitherImage->name); dither != nullptr && dither->image.isValid())
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.setTiledImageFill (dither->image, 0, 0, 0.02f);
+            g.fillRect (area);
+        }
+    }
 }
 
 void FrameworkEditorContent::resized()

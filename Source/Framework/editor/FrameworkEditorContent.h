@@ -1,11 +1,13 @@
 #pragma once
 
-#include "EditorThemeSystem.h"
 #include "LoadingScreenModal.h"
 #include "ModalManager.h"
 #include "ZoomController.h"
 #include "settings-window/GlobalSettingsDialogController.h"
 #include "settings-window/UpdateChecker.h"
+#include "theme/AsyncThemeLoader.h"
+#include "theme/ThemeController.h"
+#include "theme/ThemeManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -96,7 +98,9 @@ private:
     void notifyLoadingComplete();
 
     void showThemeLoadingError();
+    void paintCanvas (juce::Graphics&, int topStripHeight);
 
+    ThemeController themeController;
     ZoomController zoomController;
     ModalManager modalManager;
     // The dialog goes before the checker its Updates tab uses; the checker joins its thread.

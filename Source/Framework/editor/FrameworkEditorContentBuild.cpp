@@ -146,9 +146,14 @@ void FrameworkEditorContent::setupMeterTooltips()
 
 void FrameworkEditorContent::computeBaseSize()
 {
+    const auto& theme = Theme::ThemeManager::getInstance();
     EditorBaseSize::Inputs inputs;
-    inputs.canvasWidth = 836; // the compiled-in theme's canvas until the theme values are read
-    inputs.canvasHeight = 450;
+    inputs.canvasWidth = theme.global.canvasWidth;
+    inputs.canvasHeight = theme.global.canvasHeight;
+    inputs.edgePadding = theme.global.edgePadding;
+    inputs.topBarHeight = theme.topBar.height;
+    // The slider count and the theme's "slider" cell size join once sliders and component
+    // definitions exist; until then the canvas decides.
     const auto size = EditorBaseSize::compute (inputs);
     baseWidth = size.width;
     baseHeight = size.height;
