@@ -1,6 +1,8 @@
 #include "FrameworkEditorContent.h"
 
 #include "EditorBaseSize.h"
+#include "look-and-feels/LookAndFeelRegistry.h"
+#include "theme/PanelImageCache.h"
 #include "settings-window/GeneralSettingsTab.h"
 #include "Product/ProductIdentity.h"
 #include "processor/FrameworkProcessor.h"
@@ -30,8 +32,8 @@ FrameworkEditorContent::~FrameworkEditorContent()
     stopTimer();
     // Waits for a load still in progress; its pending theme is dropped, never committed.
     themeLoader.reset();
-    // The process-wide look-and-feel caches and the panels' image caches forget this
-    // editor's components here once those exist.
+    clearLookAndFeelCaches();
+    Theme::clearPanelImageCaches();
 }
 
 //==============================================================================
@@ -140,10 +142,22 @@ bool FrameworkEditorContent::keyPressed (const juce::KeyPress& key)
 }
 
 //==============================================================================
+int FrameworkEditorContent::topStripHeight() const
+{
+    return juce::jmin (getHeight(), Theme::ThemeManager::getInstance().topBar.height.value_or (56));
+}
+
+juce::Rectangle<int> FrameworkEditorContent::contentArea() const
+{
+    const int edge = Theme::ThemeManager::getInstance().global.edgePadding.value_or (0);
+    const int strip = topStripHeight();
+    return { edge, strip + edge, juce::jmax (0, getWidth() - 2 * edge), juce::jmax (0, getHeight() - strip - 2 * edge) };
+}
+
 void FrameworkEditorContent::paint (juce::Graphics& g)
 {
     auto& theme = Theme::ThemeManager::getInstance();
-    const int strip = juce::jmin (getHeight(), theme.topBar.height.value_or (56));
+    const int strip = topStripHeight();
 
     g.setColour (theme.resolveColour (theme.topBar.backgroundColor, juce::Colour (0xff141414)));
     g.fillRect (0, 0, getWidth(), strip);
@@ -200,4 +214,8 @@ void FrameworkEditorContent::resized()
 {
     if (loadingScreen != nullptr)
         loadingScreen->setBounds (getLocalBounds());
+
+    // The top bar, the zoom corner and the managers' controls join this layout as they come.
+    panelManager.layoutPanels (contentArea());
+    panelManager.reparentComponentsToPanels (*this);
 }

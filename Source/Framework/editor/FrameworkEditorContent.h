@@ -6,6 +6,7 @@
 #include "settings-window/GlobalSettingsDialogController.h"
 #include "settings-window/UpdateChecker.h"
 #include "theme/AsyncThemeLoader.h"
+#include "theme/PanelManager.h"
 #include "theme/ThemeController.h"
 #include "theme/ThemeManager.h"
 
@@ -99,6 +100,9 @@ private:
 
     void showThemeLoadingError();
     void paintCanvas (juce::Graphics&, int topStripHeight);
+    int topStripHeight() const;
+    /** The canvas below the top bar, inset by the theme's edge padding. */
+    juce::Rectangle<int> contentArea() const;
 
     ThemeController themeController;
     ZoomController zoomController;
@@ -109,6 +113,7 @@ private:
     bool updateCheckStarted = false;
     std::unique_ptr<LoadingScreenModal> loadingScreen;
     std::unique_ptr<AsyncThemeLoader> themeLoader;
+    PanelManager panelManager;
     int baseWidth = 836;
     int baseHeight = 450;
     FrameworkProcessor& processor;

@@ -111,7 +111,11 @@ void FrameworkEditorContent::createZoomCorner()
 
 void FrameworkEditorContent::createPanelsAndAddThemeComponents()
 {
-    // The theme's panels and the display components inside them come with the panel manager.
+    panelManager.createPanels();
+    for (const auto& panel : panelManager.getPanels())
+        addAndMakeVisible (*panel);
+    // The managers get the panel manager, and the theme's display components are added in
+    // their order (those below z-order 1 sent to the back), once they exist.
 }
 
 void FrameworkEditorContent::addTopBarLayers()
