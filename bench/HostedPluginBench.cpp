@@ -188,7 +188,9 @@ int main (int argc, char** argv)
         {
             setChoice (*player.instance, "Oversampling", factor == 0 ? "None" : factorNames[factor]);
             setChoice (*player.instance, "Oversampling Filter", "Minimum Phase");
-            player.run (64); // fade out, reconfigure and fade in, then settle
+            // Fade out, reconfigure and fade in, then two seconds for the units' control
+            // smoothers to settle (the degradation unit recomputes its filters until they do).
+            player.run (64 + (int) (2.0 * sampleRate / blockSize));
             player.nsPerSample.clear();
         }
         for (int r = 0; r < options.repeats; ++r)

@@ -10,4 +10,6 @@ namespace ProductIdentity
     /** The maker's web site (About box) and the folder of its update files. */
     inline constexpr const char* makerWebsite = "https://orvane.audio";
     inline constexpr const char* updateEndpoint = "https://orvane.audio/updates";
+    /** What follows the maker's name in its legal notice. */
+    inline constexpr const char* makerLegalSuffix = "Ltd";
 }

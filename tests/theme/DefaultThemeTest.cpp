@@ -12,8 +12,9 @@ namespace
 {
     constexpr int topBarHeight = 62, canvasWidth = 836, canvasHeight = 450;
 
-    // The background draws text line r at canvas y = 73 + 13 r (Vyr.json's layout grid).
-    constexpr int firstLineY = 73, lineHeight = 13;
+    // The background draws text line r at canvas y = 73 + 13 r, cell c at x = 20 + c times the
+    // monospaced face's advance (Vyr.json's layout grid).
+    constexpr int firstLineY = 73, lineHeight = 13, firstCellX = 20;
 
     juce::String themeText()
     {
@@ -125,6 +126,16 @@ TEST (DefaultTheme, PlacesEveryControlAndMeterOfTheProcessorOnTheCanvasWithoutOv
     const auto lines = textArtLines();
     ASSERT_EQ (lines.size(), 28);
 
+    // The grid's cell: the advance of the theme's monospaced face at its size, as the
+    // background measures it (the width of "M").
+    ASSERT_TRUE (theme.global.fontMono.has_value());
+    int size = 0;
+    const char* face = EmbeddedResources::getNamedResource ((theme.global.fontMono->family + "_ttf").toRawUTF8(), size);
+    ASSERT_NE (face, nullptr);
+    const auto mono = juce::Font (juce::Typeface::createSystemTypefaceFor (face, (size_t) size)).withHeight (theme.global.fontMono->size);
+    EXPECT_EQ (mono.getHeight(), (float) lineHeight);
+    const float cellWidth = mono.getStringWidthFloat ("M");
+
     std::vector<Placed> placed {
         { "spectrum", displayBounds (theme.spectrumAnalyzers) },
         { "bar graph", displayBounds (theme.scrollingBarGraphs) },
@@ -152,9 +163,11 @@ TEST (DefaultTheme, PlacesEveryControlAndMeterOfTheProcessorOnTheCanvasWithoutOv
         ASSERT_TRUE (bounds.has_value()) << "no place";
         placed.push_back ({ themeKey, *bounds });
 
-        // On its name's line, the name to its left.
+        // On its name's line, starting on a cell of the text art's grid, the name to its left.
         const float row = (bounds->getCentreY() - (float) firstLineY) / (float) lineHeight - 0.5f;
         ASSERT_NEAR (row, std::round (row), 0.01) << "not centred on a text line";
+        const float column = (bounds->getX() - (float) firstCellX) / cellWidth;
+        EXPECT_NEAR (column, std::round (column), 0.02) << "not on a cell of the grid";
         const auto line = lines[(int) std::round (row)];
         const auto firstWord = bridge.findParameter (parameterID)->getName (64).upToFirstOccurrenceOf (" ", false, false);
         EXPECT_TRUE (line.contains (firstWord)) << "line \"" << line << "\" lacks " << firstWord;

@@ -242,7 +242,9 @@ TEST (EmbeddedResources, LogosAreDrawableSvgsOfTheirSizes)
         EXPECT_EQ (xml->getStringAttribute ("viewBox"), "0 0 " + juce::String ((int) logo.width) + " " + juce::String ((int) logo.height));
         auto drawable = juce::Drawable::createFromSVG (*xml);
         ASSERT_NE (drawable, nullptr);
-        EXPECT_FALSE (drawable->getDrawableBounds().isEmpty());
+        const auto drawn = drawable->getDrawableBounds();
+        EXPECT_FALSE (drawn.isEmpty());
+        EXPECT_TRUE (juce::Rectangle<float> (logo.width, logo.height).contains (drawn)) << drawn.toString();
     }
 
     // The background recolours the mark's two accent bands by their exact colours.

@@ -506,6 +506,152 @@ TAPETONE_INLINE TapeToneChannel::Stage TapeToneChannel::beginSample (double x)
     return stage;
 }
 
+namespace
+{
+    using f64x2 = double __attribute__ ((vector_size (16)));
+
+    TAPETONE_INLINE f64x2 splat2 (double x) { return f64x2 { x, x }; }
+    TAPETONE_INLINE f64x2 sqrt2 (f64x2 x)
+    {
+#if defined(__SSE2__)
+        return __builtin_ia32_sqrtpd (x);
+#else
+        return f64x2 { std::sqrt (x[0]), std::sqrt (x[1]) };
+#endif
+    }
+    TAPETONE_INLINE f64x2 clamp2 (f64x2 x, f64x2 lo, f64x2 hi)
+    {
+        x = x < lo ? lo : x;
+        return x > hi ? hi : x;
+    }
+}
+
+/** beginSample of two channels at once, each lane one channel's equations: what does not
+    change within a block is gathered into lane pairs once, and the detector and DC-blocker
+    state stays in registers from sample to sample. */
+class TapeToneChannel::PairFrontEnd
+{
+public:
+    PairFrontEnd (TapeToneChannel& first, TapeToneChannel& second) : a (first), b (second)
+    {
+        loadGains();
+        sensitivity = both (&TapeToneChannel::sensitivity);
+        averaging = both (&TapeToneChannel::detectorAveragingCoef);
+        release = both (&TapeToneChannel::detectorReleaseCoef);
+        drive = both (&TapeToneChannel::drive);
+        wet = 0.05 + 0.95 * both (&TapeToneChannel::saturationAmount);
+        compensation = both (&TapeToneChannel::outputCompensation);
+        dcCoef = both (&TapeToneChannel::dcCoef);
+        highPassBase = f64x2 { a.format().highPassBase, b.format().highPassBase };
+        lowPassBase = f64x2 { a.format().lowPassBase, b.format().lowPassBase };
+        highPassTravel = both (&TapeToneChannel::highPassTravel);
+        lowPassTravel = both (&TapeToneChannel::lowPassTravel);
+        const f64x2 rate = both (&TapeToneChannel::rate);
+        highPassLimit = 0.4 * rate;
+        lowPassLimit = 0.49 * rate;
+        nyquistLimit = StateVariableFilter::maxFrequencyRatio * both (&TapeToneChannel::sectionRate);
+        angleScale = both (&TapeToneChannel::angleScale);
+        onePoleExponentPerHz = f64x2 { a.onePole ? a.onePoleExponentPerHz : 0.0, b.onePole ? b.onePoleExponentPerHz : 0.0 };
+
+        meanSquare = both (&TapeToneChannel::meanSquare);
+        envelope = both (&TapeToneChannel::envelope);
+        dcState = both (&TapeToneChannel::dcState);
+    }
+
+    /** Hands the detector and DC-blocker state back to the channels. */
+    ~PairFrontEnd()
+    {
+        a.meanSquare = meanSquare[0];
+        b.meanSquare = meanSquare[1];
+        a.envelope = envelope[0];
+        b.envelope = envelope[1];
+        a.dcState = dcState[0];
+        b.dcState = dcState[1];
+    }
+
+    TAPETONE_INLINE void begin (double xA, double xB, Stage& stageA, Stage& stageB)
+    {
+        if (a.glidedCalibration != a.calibration || b.glidedCalibration != b.calibration)
+        {
+            if (a.glidedCalibration != a.calibration)
+                a.glideCalibration();
+            if (b.glidedCalibration != b.calibration)
+                b.glideCalibration();
+            loadGains();
+        }
+        const f64x2 u = f64x2 { xA, xB } * inputGain;
+
+        // detect
+        const f64x2 g = (u < 0.0 ? -u : u) * sensitivity;
+        meanSquare = g * g * (1.0 - averaging) + averaging * meanSquare;
+        const f64x2 released = sqrt2 (meanSquare) * (1.0 - release) + release * envelope;
+        envelope = g > envelope ? g : released;
+        const f64x2 level = clamp2 (envelope / (envelope + 1.0), splat2 (0.0), splat2 (1.0));
+        a.level = level[0];
+        b.level = level[1];
+
+        // saturate, then the output gain and the DC blocker
+        const f64x2 d = u * drive;
+        const f64x2 d2 = d * d;
+        const f64x2 inverseDenominator = 1.0 / (27.0 + 9.0 * d2);
+        const f64x2 symmetric = d > 3.0 ? splat2 (1.0) : (d < -3.0 ? splat2 (-1.0) : d * (27.0 + d2) * inverseDenominator);
+        const f64x2 asymmetric = d * (27.0 + (d >= 0.0 ? splat2 (0.8) : splat2 (1.2)) * d2) * inverseDenominator;
+        const f64x2 shape = 0.1 + 0.4 * level;
+        const f64x2 saturated = compensation * (wet * ((1.0 - shape) * symmetric + shape * asymmetric) + (1.0 - wet) * u);
+        const f64x2 y = saturated * outputGain;
+        const f64x2 signal = y - dcState;
+        dcState = y - signal * dcCoef;
+
+        // the cutoffs
+        const f64x2 highPassCutoff = clamp2 (highPassBase + highPassTravel * level, splat2 (10.0), highPassLimit);
+        const f64x2 lowPassTarget = lowPassBase + lowPassTravel * level;
+        f64x2 lowPassCutoff = lowPassTarget > highPassCutoff + 100.0 ? lowPassTarget : highPassCutoff + 100.0;
+        lowPassCutoff = lowPassCutoff < lowPassLimit ? lowPassCutoff : lowPassLimit;
+        const f64x2 minimum = splat2 (StateVariableFilter::minFrequency);
+        const f64x2 highPassAngle = angleScale * clamp2 (highPassCutoff, minimum, nyquistLimit);
+        const f64x2 lowPassAngle = angleScale * clamp2 (lowPassCutoff, minimum, nyquistLimit);
+        const f64x2 onePoleExponent = onePoleExponentPerHz * lowPassCutoff;
+
+        stageA = finish (a, signal[0], highPassAngle[0], lowPassAngle[0], onePoleExponent[0], inputGain[0]);
+        stageB = finish (b, signal[1], highPassAngle[1], lowPassAngle[1], onePoleExponent[1], inputGain[1]);
+    }
+
+private:
+    TAPETONE_INLINE f64x2 both (double TapeToneChannel::*member) const { return f64x2 { a.*member, b.*member }; }
+
+    void loadGains()
+    {
+        inputGain = both (&TapeToneChannel::inputGain);
+        outputGain = both (&TapeToneChannel::outputGain);
+    }
+
+    // The compressor's envelope follower, per channel (most formats leave it off).
+    static TAPETONE_INLINE Stage finish (TapeToneChannel& c, double signal, double highPassAngle, double lowPassAngle,
+                                         double onePoleExponent, double inputGain)
+    {
+        Stage stage;
+        stage.signal = signal;
+        if (c.compressor.isActive())
+        {
+            const double e = c.compressor.followEnvelope (signal * inputGain);
+            stage.compressing = c.compressor.onCurve (e);
+            if (stage.compressing)
+                stage.compressorEnvelope = e;
+        }
+        stage.highPassAngle = highPassAngle;
+        stage.lowPassAngle = lowPassAngle;
+        stage.onePoleExponent = onePoleExponent;
+        return stage;
+    }
+
+    TapeToneChannel& a;
+    TapeToneChannel& b;
+    f64x2 inputGain, outputGain, sensitivity, averaging, release, drive, wet, compensation, dcCoef;
+    f64x2 highPassBase, lowPassBase, highPassTravel, lowPassTravel, highPassLimit, lowPassLimit, nyquistLimit, angleScale,
+        onePoleExponentPerHz;
+    f64x2 meanSquare, envelope, dcState;
+};
+
 double TapeToneChannel::processSample (double x)
 {
     using namespace vecmath;
@@ -536,10 +682,11 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
     // Each sample runs stage by stage on both channels in turn: the channels are
     // independent, so the processor overlaps one channel's long dependency chains
     // with the other's, and the two share the vector lanes of the sine, cosine and log.
+    PairFrontEnd frontEnd (a, b);
     for (int i = 0; i < count; ++i)
     {
-        const Stage stageA = a.beginSample (inA[i]);
-        const Stage stageB = b.beginSample (inB[i]);
+        Stage stageA, stageB;
+        frontEnd.begin (inA[i], inB[i], stageA, stageB);
 
         f64x4 sine, cosine;
         sinCosFirstQuadrant (f64x4 { stageA.highPassAngle, stageA.lowPassAngle, stageB.highPassAngle, stageB.lowPassAngle }, sine, cosine);

@@ -87,6 +87,8 @@ private:
         double onePoleExponent = 0.0;                    // -2 pi x cutoff / rate, or 0
     };
     Stage beginSample (double x);
+    /** beginSample for the two channels of processPair. */
+    class PairFrontEnd;
     /** The gain of the compressor's curve in nepers, from the log of the stage's envelope. */
     double compressorLogGain (const Stage& stage, double logEnvelope) const
     {

@@ -6,7 +6,8 @@ bool BrowserLauncher::isSafeWebAddress (const juce::String& address)
         return false;
 
     for (auto c : address)
-        if (c <= 0x20 || c == 0x7f || c == '"' || c == '\'' || c == '`' || c == '\\' || c == '<' || c == '>')
+        if (c <= 0x20 || c == 0x7f || c == '"' || c == '\'' || c == '`' || c == '\\' || c == '<' || c == '>'
+            || c == '$')
             return false;
 
     const auto host = address.substring (8).upToFirstOccurrenceOf ("/", false, false);

@@ -6,8 +6,8 @@
     "xdg-open <address>" through /bin/sh, where a quote in an address becomes a command. */
 namespace BrowserLauncher
 {
-    /** True for an absolute https address with a host and no spaces, quotes or control
-        characters: the only kind the editor opens. */
+    /** True for an absolute https address with a host and no spaces, quotes, backticks, "$" or
+        control characters: the only kind the editor opens. */
     bool isSafeWebAddress (const juce::String& address);
 
     /** Starts xdg-open with the address as its one argument; false when the address is not

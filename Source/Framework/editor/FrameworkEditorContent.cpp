@@ -1,6 +1,7 @@
 #include "FrameworkEditorContent.h"
 
 #include "EditorBaseSize.h"
+#include "settings-window/GeneralSettingsTab.h"
 #include "Product/ProductIdentity.h"
 #include "processor/FrameworkProcessor.h"
 
@@ -85,6 +86,7 @@ void FrameworkEditorContent::themeChanged()
 void FrameworkEditorContent::setActiveRenderer (const juce::String& name)
 {
     getProperties().set ("activeRenderer", name);
+    settingsDialog.activeRenderer = name;
 }
 
 void FrameworkEditorContent::showGpuDisabledModal (const juce::String& reason)
@@ -112,6 +114,9 @@ void FrameworkEditorContent::commitZoom (float zoom)
     getProperties().set ("currentZoom", (double) zoom);
     processor.setEditorZoom (zoom);
     getProperties().remove ("isDraggingZoom");
+    if (settingsDialog.window != nullptr)
+        if (auto* general = settingsDialog.window->getContent()->getGeneralTab())
+            general->setCurrentZoom (zoom);
     repaint();
     if (onZoomChanged)
         onZoomChanged (zoom);

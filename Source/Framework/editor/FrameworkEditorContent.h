@@ -4,6 +4,8 @@
 #include "LoadingScreenModal.h"
 #include "ModalManager.h"
 #include "ZoomController.h"
+#include "settings-window/GlobalSettingsDialogController.h"
+#include "settings-window/UpdateChecker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -48,6 +50,12 @@ public:
     bool isLoadingScreenShowing() const noexcept { return loadingScreen != nullptr; }
     ZoomController& getZoomController() noexcept { return zoomController; }
     ModalManager& getModalManager() noexcept { return modalManager; }
+    GlobalSettingsDialogController& getSettingsDialog() noexcept { return settingsDialog; }
+    UpdateChecker* getUpdateChecker() const noexcept { return updateChecker.get(); }
+
+    /** Makes the editor's update checker; the product's (its endpoint, settings.xml beside the
+        store) when empty. Set before the theme has loaded. */
+    std::function<std::unique_ptr<UpdateChecker>()> makeUpdateChecker;
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -91,6 +99,9 @@ private:
 
     ZoomController zoomController;
     ModalManager modalManager;
+    // The dialog goes before the checker its Updates tab uses; the checker joins its thread.
+    std::unique_ptr<UpdateChecker> updateChecker;
+    GlobalSettingsDialogController settingsDialog;
     bool updateCheckStarted = false;
     std::unique_ptr<LoadingScreenModal> loadingScreen;
     std::unique_ptr<AsyncThemeLoader> themeLoader;

@@ -60,7 +60,16 @@ void FrameworkEditorContent::createThemeComponents()
 
 void FrameworkEditorContent::createUpdateChecker()
 {
-    // The update checker (settings.xml beside the store, the maker's endpoint + "/vyr.txt") comes with it.
+    updateChecker.reset();
+    if (makeUpdateChecker)
+    {
+        updateChecker = makeUpdateChecker();
+        return;
+    }
+    const auto fileName = juce::String (ProductIdentity::pluginName).toLowerCase().removeCharacters (" ") + ".txt";
+    updateChecker = std::make_unique<UpdateChecker> (ProductIdentity::version,
+                                                     juce::String (ProductIdentity::updateEndpoint) + "/" + fileName,
+                                                     processor.getSettingsStore()->settingsFile);
 }
 
 void FrameworkEditorContent::loadActions()
@@ -164,7 +173,17 @@ void FrameworkEditorContent::registerWithActions()
 
 void FrameworkEditorContent::connectSettingsDialog()
 {
-    // The settings window's controller gets the content and its managers once it exists.
+    settingsDialog.editorContent = this;
+    settingsDialog.processor = &processor;
+    settingsDialog.zoomController = &zoomController;
+    settingsDialog.updateChecker = updateChecker.get();
+    // The level meter manager and the top bar's oversampling button join once they exist.
+    settingsDialog.onMeterSettingsChanged = [] {};
+    settingsDialog.onThemeRefreshRequested = [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)]
+    {
+        if (safeThis != nullptr)
+            safeThis->repaint();
+    };
 }
 
 void FrameworkEditorContent::applyInitialZoom()
@@ -184,10 +203,14 @@ void FrameworkEditorContent::scheduleFirstUpdateCheck()
 {
     juce::Timer::callAfterDelay (2000, [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)]
     {
-        if (safeThis == nullptr || safeThis->updateCheckStarted)
+        if (safeThis == nullptr || safeThis->updateChecker == nullptr || safeThis->updateCheckStarted)
             return;
-        // The check itself runs once the update checker exists; it is attempted once per editor.
         safeThis->updateCheckStarted = true;
+        safeThis->updateChecker->checkForUpdatesIfDue ([safeThis] (Updates::CheckResult result, Updates::UpdateInfo info)
+        {
+            if (result == Updates::CheckResult::UpdateAvailable && safeThis != nullptr)
+                safeThis->modalManager.showUpdateModal (ProductIdentity::version, info.latestVersion, info.downloadUrl);
+        });
     });
 }
 

@@ -93,6 +93,10 @@ public:
     /** Replaces the custom layout tree with a copy of the given one. */
     void setNodeLayout (const juce::ValueTree& layout);
 
+    /** The custom filter's phase the settings window sets (the transition band lives in the
+        oversampling engine). */
+    bool customMinimumPhase = false;
+
     float getEditorZoom() const { return editorZoom.load(); }
     void setEditorZoom (float zoom) { editorZoom.store (zoom); }
 

@@ -1,5 +1,6 @@
 #include "ThemeParser.h"
 
+#include "AssetsSectionParser.h"
 #include "ComponentSectionParsers.h"
 #include "GlobalSectionParsers.h"
 #include "PanelParsers.h"
@@ -26,7 +27,7 @@ namespace Theme::Parsers
             { "global",         [] (const juce::var& v, ThemeSections& s) { parseGlobal (v, s.global); } },
             { "topBar",         [] (const juce::var& v, ThemeSections& s) { parseTopBar (v, s.topBar); } },
             { "globalSettings", [] (const juce::var& v, ThemeSections& s) { parseGlobalSettings (v, s.globalSettings); } },
-            // "assets" is read here, before anything that names an asset.
+            { "assets",         [] (const juce::var& v, ThemeSections& s) { parseAssets (v, s.assets); } },
             { "components",     [] (const juce::var& v, ThemeSections& s) { parseComponents (v, s.components); } },
             { nullptr,          [] (const juce::var& root, ThemeSections& s) { parseTopLevelComponents (*root.getDynamicObject(), s.components); } },
             { "groupBoxes",     [] (const juce::var& v, ThemeSections& s) { parseGroupBoxes (v, s.components); } },

@@ -4,6 +4,7 @@
 // sections are added. A default-constructed bundle holds the built-in defaults: the theme
 // manager parses into a fresh bundle and keeps it only when the parse returns true.
 
+#include "AssetRegistry.h"
 #include "CompressorStyles.h"
 #include "ComponentDefinition.h"
 #include "ControlStyles.h"
@@ -23,6 +24,7 @@ namespace Theme
         ThemeGlobal global;
         TopBarTheme topBar;
         GlobalSettingsTheme globalSettings;
+        AssetRegistry assets;
 
         /** Component definitions by name, from "components", top-level entries and "groupBoxes". */
         ComponentMap components;

@@ -1,0 +1,96 @@
+#include "BackgroundCapture.h"
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+    int roundHalfAway (double v)  { return (int) std::lround (v); }
+
+    /** A transparent pixel drawn before reading back, so that the renderer's queued drawing
+        reaches the framebuffer first. Kept for the process. */
+    const juce::Image& flushPixel()
+    {
+        static const juce::Image pixel = []
+        {
+            juce::Image image (juce::Image::ARGB, 1, 1, true);
+            return image;
+        }();
+        return pixel;
+    }
+
+    juce::Image readBackFramebuffer (juce::Graphics& g, juce::OpenGLContext& context, juce::Component& target,
+                                     juce::Component* parent, juce::Rectangle<int> area)
+    {
+        using namespace juce::gl;
+
+        const auto topLeft = target.getLocalPoint (parent, area.getTopLeft().toFloat());
+        const auto bottomRight = target.getLocalPoint (parent, area.getBottomRight().toFloat());
+        const double s = context.getRenderingScale();
+
+        const int left = roundHalfAway (topLeft.x * s);
+        const int width = roundHalfAway ((bottomRight.x - topLeft.x) * s);
+        const int height = roundHalfAway ((bottomRight.y - topLeft.y) * s);
+
+        GLint viewport[4] = { 0, 0, 0, 0 };
+        glGetIntegerv (GL_VIEWPORT, viewport);
+        const int bottom = viewport[3] - height - roundHalfAway (topLeft.y * s);
+
+        if (width < 1 || height < 1)
+            return {};
+
+        if (! g.isClipEmpty())
+            g.drawImageTransformed (flushPixel(), juce::AffineTransform());
+
+        std::vector<juce::uint8> rgba ((size_t) width * (size_t) height * 4, 0);
+        glReadPixels (left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+
+        juce::Image image (juce::Image::ARGB, width, height, false);
+        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+        for (int row = 0; row < height; ++row)
+        {
+            const auto* source = rgba.data() + (size_t) (height - 1 - row) * (size_t) width * 4;
+            for (int x = 0; x < width; ++x, source += 4)
+            {
+                // The framebuffer already holds premultiplied pixels: copy the bytes as they are.
+                auto* dest = pixels.getPixelPointer (x, row);
+                dest[0] = source[2];
+                dest[1] = source[1];
+                dest[2] = source[0];
+                dest[3] = source[3];
+            }
+        }
+        return image;
+    }
+}
+
+juce::Image captureComponentBackground (juce::Graphics& g, juce::Component* parent, juce::Rectangle<int> area, float scale)
+{
+    if (parent == nullptr)
+        return {};
+
+    if (auto* context = juce::OpenGLContext::getCurrentContext())
+    {
+        if (auto* target = context->getTargetComponent())
+        {
+            auto image = readBackFramebuffer (g, *context, *target, parent, area);
+            if (image.isValid())
+            {
+                const int wantedWidth = juce::roundToInt ((float) area.getWidth() * scale);
+                const int wantedHeight = juce::roundToInt ((float) area.getHeight() * scale);
+                if (image.getWidth() != wantedWidth || image.getHeight() != wantedHeight)
+                    return image.rescaled (wantedWidth, wantedHeight, juce::Graphics::highResamplingQuality);
+                return image;
+            }
+        }
+    }
+
+    return parent->createComponentSnapshot (area, false, scale);
+}
+
+ImageEffects::BlendMode toGinBlendMode (int mode)
+{
+    return (mode >= 1 && mode <= 24) ? static_cast<ImageEffects::BlendMode> (mode) : ImageEffects::BlendMode::normal;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "image-effects/BlendMode.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The pixels already drawn under an area of the parent (in its coordinates) at a scale:
+    read back from the framebuffer when an OpenGL context with a target is current on this
+    thread, else the parent's snapshot of the area. */
+juce::Image captureComponentBackground (juce::Graphics& g, juce::Component* parent, juce::Rectangle<int> area, float scale);
+
+/** A theme's blend-mode number as a blend mode: 1 to 24 as numbered, anything else normal. */
+ImageEffects::BlendMode toGinBlendMode (int mode);

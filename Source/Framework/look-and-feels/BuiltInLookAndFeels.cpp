@@ -1,0 +1,55 @@
+// The built-in looks by name, in their fixed order, and the clean-up of what they keep per
+// component. Looks built elsewhere join the table at their marked slots.
+
+#include "LookAndFeelRegistry.h"
+
+#include "PanelLinkButtonLookAndFeel.h"
+#include "ThemedComboBoxLookAndFeel.h"
+#include "VyrDropdownLookAndFeel.h"
+#include "VyrHorizontalSliderLookAndFeel.h"
+#include "VyrHorizontalSliderNarrowLookAndFeel.h"
+#include "VyrTextSliderLookAndFeel.h"
+#include "VyrTextToggleLookAndFeel.h"
+#include "VyrWidthSliderLookAndFeel.h"
+
+namespace Theme
+{
+    void registerBuiltInLookAndFeels (LookAndFeelRegistry::Registration registration)
+    {
+        const auto withFontSize = [] (std::unique_ptr<ThemedLookAndFeel> lookAndFeel, float height)
+        {
+            lookAndFeel->setFontSize (height);
+            return lookAndFeel;
+        };
+
+        // 1 "CompactBarSlider" (text font height 15): slot of the filmstrip looks.
+        // 2 "FilmstripButton": slot of the filmstrip looks.
+        // 3 "FilmstripKnob": slot of the filmstrip looks.
+        // 4 "FilmstripMeter" (makeFilmstripMeterLookAndFeel): slot of the meter looks.
+        // 5 "Meter": slot of the meter looks.
+        // 6 "OpacitySlider" (makeOpacitySliderLookAndFeel): slot of the filmstrip looks.
+        registration ("PanelLinkButton", makePanelLinkButtonLookAndFeel());
+        // 8 "SimpleMeter": slot of the meter looks.
+        registration ("ThemedComboBox", std::make_unique<ThemedComboBoxLookAndFeel>());
+        registration ("VyrDropdown", withFontSize (std::make_unique<VyrDropdownLookAndFeel>(), 12.0f));
+        registration ("VyrHorizontalSlider", std::make_unique<VyrHorizontalSliderLookAndFeel>());
+        registration ("VyrHorizontalSliderNarrow", std::make_unique<VyrHorizontalSliderNarrowLookAndFeel>());
+        // 13 "VyrMeter": slot of the meter looks.
+        registration ("VyrTextSlider", withFontSize (std::make_unique<VyrTextSliderLookAndFeel>(), 12.0f));
+        registration ("VyrTextToggle", withFontSize (std::make_unique<VyrTextToggleLookAndFeel>(), 12.0f));
+        registration ("VyrWidthSlider", std::make_unique<VyrWidthSliderLookAndFeel>());
+    }
+}
+
+void clearLookAndFeelCaches()
+{
+    // 1. The filmstrip button's mouse listeners: slot of the filmstrip looks.
+    // 2. The filmstrip knob's style cache and hover-text listeners: slot of the filmstrip looks.
+    // 3. The opacity slider's hover-text listeners: slot of the filmstrip looks.
+
+    // 4. The product looks' per-slider style caches.
+    VyrDropdownLookAndFeel::styleCache().clear();
+    VyrHorizontalSliderLookAndFeel::styleCache().clear();
+    VyrTextSliderLookAndFeel::styleCache().clear();
+    VyrTextToggleLookAndFeel::styleCache().clear();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// The building blocks of filmstrip drawing, which the filmstrip knob, button and opacity
+// slider compose in their own orders. A filmstrip is one image holding every state of a
+// control as equal frames stacked vertically, frame 0 at the top.
+
+#include "theme/BlurCache.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace Filmstrip
+{
+    /** Frame i of a strip: the strip's width by strip height / frame count (integer
+        division; leftover rows at the bottom are never shown). */
+    juce::Rectangle<int> frameRectangle (const juce::Image& strip, int frameCount, int index);
+
+    /** A frame of the given size, scaled by `scale` and centred in the target. */
+    juce::Rectangle<float> drawRectangle (juce::Rectangle<int> frame, juce::Rectangle<float> target, float scale);
+
+    /** The frame cut out of the strip and resized to deviceScale x the draw size; no image
+        when the cut is invalid or either size is below 1. */
+    juce::Image scaledFrame (const juce::Image& strip, juce::Rectangle<int> frame, juce::Rectangle<float> drawArea, float deviceScale);
+
+    /** A cleared image of the target's size in device pixels with the scaled frame drawn at
+        the draw rectangle's offset inside the target. */
+    juce::Image composite (const juce::Image& frameImage, juce::Rectangle<float> target, juce::Rectangle<float> drawArea, float deviceScale);
+
+    /** One component's blur: the cache and the radius it was made for. */
+    struct BlurEntry
+    {
+        std::unique_ptr<BlurCache> cache;
+        std::uint64_t radius = 0;
+    };
+
+    /** The blur entries a look keeps per component. Entries stay until the look goes. */
+    using BlurEntries = std::map<const juce::Component*, std::unique_ptr<BlurEntry>>;
+
+    /** The source blurred through the component's entry: a new entry when the radius
+        changed, a new blur when the cache is dirty or was given another image before. */
+    juce::Image blurThroughEntry (BlurEntries& entries, const juce::Component* component, unsigned int radius,
+                                  const juce::Image& source);
+
+    /** The composite blended onto the background (in place) with the theme's blend-mode
+        number and alpha; returns the background. */
+    juce::Image blendOntoBackground (juce::Image background, const juce::Image& composite, int blendMode, float alpha);
+
+    /** Draws an image stretched over the target unless nothing can be drawn. */
+    void drawStretched (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> target);
+}

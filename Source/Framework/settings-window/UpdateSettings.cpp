@@ -1,0 +1,103 @@
+#include "UpdateSettings.h"
+
+#include "processor/UntrustedXml.h"
+
+#include <filesystem>
+
+namespace
+{
+    constexpr const char* elementName = "UpdateSettings";
+    constexpr const char* frequencyAttribute = "updateCheckFrequency";
+
+    bool namesExistingFile (const juce::File& file)
+    {
+        return file.getFullPathName().isNotEmpty() && file.existsAsFile();
+    }
+
+    /** A regular file of at most maxBytes (FIFOs and devices also count as "files" to JUCE). */
+    bool isSmallRegularFile (const juce::File& file, juce::int64 maxBytes)
+    {
+        std::error_code error;
+        return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && file.getSize() <= maxBytes;
+    }
+
+    /** settings.xml's root, or null when it is not a small, well-formed document of ours. */
+    std::unique_ptr<juce::XmlElement> parseSettingsFile (const juce::File& file)
+    {
+        if (! isSmallRegularFile (file, 4 * 1024 * 1024))
+            return nullptr;
+        return UntrustedXml::parse (file.loadFileAsString());
+    }
+}
+
+UpdateSettings::UpdateSettings (const juce::File& file) : settingsFile (file)
+{
+    load();
+}
+
+void UpdateSettings::load()
+{
+    element = std::make_unique<juce::XmlElement> (elementName);
+    if (! namesExistingFile (settingsFile))
+        return;
+    if (auto root = parseSettingsFile (settingsFile))
+        if (auto* stored = root->getChildByName (elementName))
+            element = std::make_unique<juce::XmlElement> (*stored);
+}
+
+void UpdateSettings::setCheckFrequency (int frequency)
+{
+    if (element == nullptr)
+        element = std::make_unique<juce::XmlElement> (elementName);
+    element->setAttribute (frequencyAttribute, frequency);
+    save();
+}
+
+int UpdateSettings::getCheckFrequency() const
+{
+    return element != nullptr ? element->getIntAttribute (frequencyAttribute, 0) : 0;
+}
+
+void UpdateSettings::save() const
+{
+    if (element == nullptr || settingsFile.getFullPathName().isEmpty())
+        return;
+
+    std::unique_ptr<juce::XmlElement> root;
+    if (namesExistingFile (settingsFile))
+        root = parseSettingsFile (settingsFile);
+    if (root == nullptr)
+        root = std::make_unique<juce::XmlElement> ("GlobalSettings");
+
+    while (auto* old = root->getChildByName (elementName))
+        root->removeChildElement (old, true);
+    root->addChildElement (new juce::XmlElement (*element));
+
+    settingsFile.getParentDirectory().createDirectory();
+    root->writeTo (settingsFile);
+}
+
+juce::File UpdateSettings::getLastCheckFile() const
+{
+    if (settingsFile.getFullPathName().isEmpty())
+        return {};
+    return settingsFile.getSiblingFile (".lastUpdateCheck");
+}
+
+juce::int64 UpdateSettings::getLastCheckTime() const
+{
+    return readLastCheckTime (getLastCheckFile());
+}
+
+juce::int64 UpdateSettings::readLastCheckTime (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || ! isSmallRegularFile (file, 64))
+        return 0;
+    return file.loadFileAsString().trim().getLargeIntValue();
+}
+
+void UpdateSettings::writeLastCheckTime (const juce::File& file, juce::int64 time)
+{
+    if (file.getFullPathName().isNotEmpty())
+        file.replaceWithText (juce::String (time), false, false, nullptr);
+}

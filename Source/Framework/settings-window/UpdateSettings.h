@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+/** The update checker's settings: the "UpdateSettings" element of settings.xml (attribute
+    "updateCheckFrequency": 0 never, 1 weekly, 2 monthly) and ".lastUpdateCheck" beside it
+    (milliseconds since 1970 of the last successful check). The element is loaded once and
+    written back into the file without touching the file's other elements. */
+class UpdateSettings
+{
+public:
+    explicit UpdateSettings (const juce::File& settingsFile);
+
+    void setCheckFrequency (int frequency);
+    /** The stored frequency, 0 when the element or attribute is missing. */
+    int getCheckFrequency() const;
+
+    /** 0 when no check has succeeded yet (file missing, empty or a folder). */
+    juce::int64 getLastCheckTime() const;
+
+    const juce::XmlElement* getElement() const noexcept { return element.get(); }
+    const juce::File& getSettingsFile() const noexcept { return settingsFile; }
+    juce::File getLastCheckFile() const;
+
+    /** Replaces ".lastUpdateCheck" with the time; a failure to write is ignored. */
+    static void writeLastCheckTime (const juce::File& lastCheckFile, juce::int64 millisecondsSince1970);
+    static juce::int64 readLastCheckTime (const juce::File& lastCheckFile);
+
+private:
+    void load();
+    void save() const;
+
+    juce::File settingsFile;
+    std::unique_ptr<juce::XmlElement> element;
+
+    JUCE_DECLARE_NON_COPYABLE (UpdateSettings)
+};

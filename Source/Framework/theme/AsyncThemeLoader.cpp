@@ -1,0 +1,90 @@
+#include "AsyncThemeLoader.h"
+
+#include "ThemeManager.h"
+#include "ThemeSource.h"
+
+AsyncThemeLoader::AsyncThemeLoader()
+    : AsyncThemeLoader ([] { return Theme::ThemeSource::readTheme(); })
+{
+}
+
+AsyncThemeLoader::AsyncThemeLoader (ThemeReader themeReader)
+    : reader (std::move (themeReader))
+{
+}
+
+AsyncThemeLoader::~AsyncThemeLoader()
+{
+    if (task.valid())
+        task.wait();
+}
+
+void AsyncThemeLoader::startLoading()
+{
+    int expected = idle;
+    if (! state.compare_exchange_strong (expected, loading))
+        return;
+    task = std::async (std::launch::async, [this] { runLoadTask(); });
+}
+
+bool AsyncThemeLoader::isFinished() const noexcept
+{
+    const auto current = state.load();
+    return current == loaded || current == failed;
+}
+
+bool AsyncThemeLoader::succeeded() const noexcept
+{
+    return state.load() == loaded;
+}
+
+juce::String AsyncThemeLoader::getErrorMessage() const
+{
+    const std::lock_guard<std::mutex> lock (errorMutex);
+    return errorMessage;
+}
+
+bool AsyncThemeLoader::commitOnMessageThread()
+{
+    jassert (juce::MessageManager::getInstanceWithoutCreating() == nullptr
+             || juce::MessageManager::getInstance()->isThisTheMessageThread());
+
+    // The task wrote the pending theme before it published "loaded".
+    if (state.load() != loaded || pendingTheme == nullptr)
+        return false;
+    auto theme = std::move (pendingTheme);
+    Theme::ThemeManager::getInstance().commit (std::move (*theme));
+    return true;
+}
+
+void AsyncThemeLoader::fail (const juce::String& message)
+{
+    {
+        const std::lock_guard<std::mutex> lock (errorMutex);
+        errorMessage = message;
+    }
+    state = failed;
+}
+
+void AsyncThemeLoader::runLoadTask()
+{
+    try
+    {
+        auto theme = reader != nullptr ? reader() : nullptr;
+        if (theme == nullptr)
+        {
+            fail ("Theme::initializeThemeSystem() returned false. Theme file may not be found or failed to parse.");
+            return;
+        }
+        pendingTheme = std::move (theme);
+        state = loaded;
+    }
+    catch (const std::exception& e)
+    {
+        fail ("Exception during theme loading: " + juce::String (e.what()));
+    }
+    catch (...)
+    {
+        fail ("Unknown exception during theme loading");
+    }
+}
