@@ -2,51 +2,47 @@
 
 #include "EmbeddedResource.h"
 
+#include <mutex>
+
 namespace Theme
 {
 namespace
 {
-    /** The two faces, released when JUCE's GUI shuts down rather than by a static destructor
-        at exit: by then JUCE's leak counters of the glyphs they cached may already be gone
-        and would report them. Made again if used after a shutdown. Thread-safe. */
+    /** The two faces, made on first use and released with JUCE's other shutdown objects: a
+        typeface kept in a static past JUCE's shutdown (and past the glyphs drawn with it) is
+        counted as leaked when a host unloads the plug-in. Made again if asked for later. */
     class EmbeddedTypefaces : private juce::DeletedAtShutdown
     {
     public:
-        ~EmbeddedTypefaces() override { clearSingletonInstance(); }
-
-        juce::Typeface::Ptr get (bool bold)
+        static juce::Typeface::Ptr get (bool bold)
         {
-            const juce::ScopedLock lock (mutex);
-            auto& typeface = bold ? interBold : interRegular;
-            if (! made[bold ? 1 : 0])
-            {
-                typeface = EmbeddedResource::find (bold ? EmbeddedFonts::interBoldResource
-                                                        : EmbeddedFonts::interRegularResource).createTypeface();
-                made[bold ? 1 : 0] = true;
-            }
-            return typeface;
+            const std::lock_guard<std::mutex> lock (mutex);
+            if (instance == nullptr)
+                instance = new EmbeddedTypefaces();
+            return bold ? instance->bold : instance->regular;
         }
 
-        JUCE_DECLARE_SINGLETON (EmbeddedTypefaces, false)
-
     private:
-        juce::CriticalSection mutex;
-        juce::Typeface::Ptr interRegular, interBold;
-        bool made[2] = { false, false };
+        EmbeddedTypefaces()
+            : regular (EmbeddedResource::find (EmbeddedFonts::interRegularResource).createTypeface()),
+              bold (EmbeddedResource::find (EmbeddedFonts::interBoldResource).createTypeface())
+        {
+        }
+
+        ~EmbeddedTypefaces() override
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            instance = nullptr;
+        }
+
+        const juce::Typeface::Ptr regular, bold;
+        static inline std::mutex mutex;
+        static inline EmbeddedTypefaces* instance = nullptr;
     };
-
-    JUCE_IMPLEMENT_SINGLETON (EmbeddedTypefaces)
-} // namespace
-
-juce::Typeface::Ptr EmbeddedFonts::interRegular()
-{
-    return EmbeddedTypefaces::getInstance()->get (false);
 }
 
-juce::Typeface::Ptr EmbeddedFonts::interBold()
-{
-    return EmbeddedTypefaces::getInstance()->get (true);
-}
+juce::Typeface::Ptr EmbeddedFonts::interRegular() { return EmbeddedTypefaces::get (false); }
+juce::Typeface::Ptr EmbeddedFonts::interBold()    { return EmbeddedTypefaces::get (true); }
 
 juce::String EmbeddedFonts::lastResortFamily()
 {
