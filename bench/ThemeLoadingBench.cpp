@@ -3,6 +3,7 @@
 // theme manager, and the warm look-ups every paint makes: theme fonts, the UI font and a
 // palette colour reference.
 
+#include "theme/EmbeddedResource.h"
 #include "theme/ThemeAccessors.h"
 #include "theme/ThemeManager.h"
 #include "theme/ThemeSource.h"
@@ -57,6 +58,15 @@ namespace
         warmLookup (state, [&] { return Theme::ThemeManager::getInstance().getFont (spec); });
     }
     BENCHMARK (warmGetFontThemeTypeface);
+
+    /** What every getFont call with an embedded family would cost without the shared faces. */
+    void typefaceFromInterResource (benchmark::State& state)
+    {
+        const auto resource = Theme::EmbeddedResource::find ("Inter_18ptRegular_ttf");
+        for (auto _ : state)
+            benchmark::DoNotOptimize (resource.createTypeface());
+    }
+    BENCHMARK (typefaceFromInterResource);
 
     void warmGetUIFont (benchmark::State& state)
     {
