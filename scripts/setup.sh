@@ -18,6 +18,9 @@ packages=(
     # tests, references and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libebur128-dev libfftw3-dev libsamplerate0-dev
+    # the update checker's tests serve its file from a local HTTPS server (Python) with a
+    # certificate authority made at test time (openssl)
+    python3 openssl
     # headless GUI and hosts used by the end-to-end checks; the display tests run the
     # editor under Xvfb with a window manager, drive it with xdotool and render OpenGL
     # through Mesa's software rasteriser (llvmpipe)

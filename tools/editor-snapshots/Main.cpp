@@ -24,7 +24,11 @@ int main (int argc, char** argv)
     }
 
     int failures = 0;
-    for (const auto& shot : editorSnapshots())
+    auto shots = editorSnapshots();
+    for (auto& shot : settingsSnapshots())
+        shots.push_back (std::move (shot));
+
+    for (const auto& shot : shots)
     {
         const auto image = shot.render();
         const auto file = folder.getChildFile (shot.fileName);

@@ -18,5 +18,8 @@ struct Snapshot
     the theme-error screen. */
 std::vector<Snapshot> editorSnapshots();
 
+/** The global settings window, one shot per tab, filled from the default settings. */
+std::vector<Snapshot> settingsSnapshots();
+
 /** A picture shows something: it is valid and has more than a handful of colours. */
 bool isBlank (const juce::Image& image);
