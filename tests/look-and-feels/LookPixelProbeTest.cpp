@@ -192,7 +192,7 @@ TEST (LookPixelProbes, ToggleHighlightsTheActiveWordOnly)
     for (const double value : { 0.0, 1.0 })
     {
         ThemedSlider themed ("VyrTextToggle", 0, 1, value, 120, 20);
-        const auto [inactive, active] = VyrTextToggleLookAndFeel::coloursFor (*themed.slider, Theme::SliderDefinition());
+        const auto [inactive, active] = VyrTextToggleLookAndFeel::coloursFor (*themed.slider, Theme::Lookups::sliderDefinition ("probeVyrTextToggle"));
 
         for (const auto zoom : { 1.0f, 2.0f })
         {

@@ -171,3 +171,30 @@ TEST (PanelSizing, FlowsUnplacedPanelsDownColumnsByZOrder)
     EXPECT_EQ (juce::Point<float> (*tall["a"].x, *tall["a"].y), juce::Point<float> (10, 10));
     EXPECT_EQ (juce::Point<float> (*tall["b"].x, *tall["b"].y), juce::Point<float> (10 + 600 + 5, 10));
 }
+
+TEST (PanelSizing, CountsTheControlKindsThatNameAPanel)
+{
+    // Read through the theme document, so the component kinds are the parser's own.
+    Theme::ThemeSections sections;
+    ASSERT_TRUE (Theme::Parsers::parseTheme ({}, R"({
+        "components": {
+            "gain":   { "type": "slider", "panel": "p", "width": 120, "height": 0 },
+            "bypass": { "type": "button", "panel": "p" },
+            "title":  { "type": "label", "panel": "p", "width": -5, "height": 30 },
+            "vu":     { "type": "meter", "panel": "p", "width": 40, "height": 200 },
+            "logo":   { "type": "staticImage", "panel": "p", "width": 10, "height": 10 },
+            "mode":   { "type": "combobox", "panel": "p", "width": 900, "height": 900 },
+            "free":   { "type": "slider", "width": 900 }
+        },
+        "panels": { "p": { "columns": 5, "padding": 0 } }
+    })", sections));
+
+    const auto controls = Theme::collectPanelControlSizes (sections.components);
+    ASSERT_EQ (controls.size(), 1u);
+    EXPECT_EQ (controls.at ("p").size(), 5u); // the combo box never counts
+
+    Theme::computePanelSizes (sections.panels, sections.components, sections.global);
+    // Five cells of the largest control (120 wide, 200 high) in one row, 20 apart.
+    EXPECT_EQ (sections.panels.at ("p").width, 5 * 120 + 4 * 20);
+    EXPECT_EQ (sections.panels.at ("p").height, 200.0f);
+}

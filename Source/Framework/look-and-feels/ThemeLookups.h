@@ -4,13 +4,8 @@
 // definition, colour and font resolution, palette entries and registered typefaces. Every
 // reader has a fixed fallback, so a look draws sensibly before any theme is loaded.
 
-#if __has_include("theme/ThemeManager.h")
- #include "theme/ThemeManager.h"
-#else
- #include "editor/EditorThemeSystem.h"
-#endif
-
 #include "theme/SliderDefinition.h"
+#include "theme/ThemeManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

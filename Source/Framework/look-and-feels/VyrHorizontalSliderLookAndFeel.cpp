@@ -84,9 +84,13 @@ void VyrHorizontalSliderLookAndFeel::drawRotarySlider (juce::Graphics& g, int x,
     drawBar (g, juce::Rectangle<int> (x, y, width, height).toFloat(), sliderPosProportional, slider);
 }
 
+bool VyrHorizontalSliderLookAndFeel::isHot (const juce::Slider& slider)
+{
+    return slider.isMouseOver() || slider.isMouseButtonDown();
+}
+
 VyrHorizontalSliderLookAndFeel::BarColours VyrHorizontalSliderLookAndFeel::barColours (const Theme::SliderDefinition& definition,
-                                                                                     const juce::Slider& slider,
-                                                                                     juce::Colour textFallback)
+                                                                                     bool hot, juce::Colour textFallback)
 {
     BarColours colours;
     colours.track = Theme::Lookups::resolveColour (definition.trackColor, juce::Colour (0xff2a2a2a));
@@ -94,7 +98,6 @@ VyrHorizontalSliderLookAndFeel::BarColours VyrHorizontalSliderLookAndFeel::barCo
     colours.text = Theme::Lookups::resolveColour (definition.textColor, textFallback);
     colours.bar = fill;
 
-    const bool hot = slider.isMouseOver() || slider.isMouseButtonDown();
     if (hot && definition.fillHoverColor.has_value())
     {
         colours.bar = Theme::Lookups::resolveColour (definition.fillHoverColor, fill);
@@ -140,7 +143,7 @@ void VyrHorizontalSliderLookAndFeel::drawBar (juce::Graphics& g, juce::Rectangle
                                               juce::Slider& slider)
 {
     const auto& definition = styleCache().get (slider);
-    const auto colours = barColours (definition, slider, textColour);
+    const auto colours = barColours (definition, isHot (slider), textColour);
     const auto barWidth = barWidthFor (definition);
     const auto w = juce::jmax (barWidth, 0.0f);
 

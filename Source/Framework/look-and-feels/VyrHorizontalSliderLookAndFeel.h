@@ -37,12 +37,17 @@ protected:
     /** The bar width for a definition: its "barWidth", else getBarWidth(). */
     float barWidthFor (const Theme::SliderDefinition& definition) const;
 
-    /** The fill (or hover) colour of the bar and the text colour to use with it. */
+public:
+    /** The track, the bar's fill (or hover) colour and the value's colour for a definition;
+        hot while the mouse is over the slider or pressed on it. */
     struct BarColours
     {
         juce::Colour track, bar, text;
     };
-    static BarColours barColours (const Theme::SliderDefinition&, const juce::Slider&, juce::Colour textFallback);
+    static BarColours barColours (const Theme::SliderDefinition&, bool hot, juce::Colour textFallback);
+
+protected:
+    static bool isHot (const juce::Slider& slider);
 
     /** True while the slider's value box has its editor open. */
     static bool isBeingTyped (const juce::Slider& slider);

@@ -4,7 +4,7 @@ void VyrWidthSliderLookAndFeel::drawBar (juce::Graphics& g, juce::Rectangle<floa
                                          juce::Slider& slider)
 {
     const auto& definition = styleCache().get (slider);
-    const auto colours = barColours (definition, slider, juce::Colours::white);
+    const auto colours = barColours (definition, isHot (slider), juce::Colours::white);
     const auto barWidth = barWidthFor (definition);
     const auto w = juce::jmax (barWidth, 0.0f);
 

@@ -1,6 +1,8 @@
 #include "PanelSizing.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 #include <cmath>
 
 namespace Theme
@@ -51,6 +53,33 @@ namespace Theme
         }
     }
 
+    PanelControlSizes collectPanelControlSizes (const ComponentMap& components)
+    {
+        PanelControlSizes sizes;
+
+        for (const auto& [name, component] : components)
+        {
+            std::visit ([&sizes] (const auto& record)
+            {
+                using Record = std::decay_t<decltype (record)>;
+                if constexpr (std::is_same_v<Record, SliderDefinition> || std::is_same_v<Record, ButtonDefinition>
+                              || std::is_same_v<Record, LabelDefinition> || std::is_same_v<Record, MeterDefinition>
+                              || std::is_same_v<Record, StaticImageDefinition>)
+                {
+                    const auto panel = record.panel.value_or (juce::String());
+                    if (panel.isEmpty())
+                        return;
+
+                    const float w = record.width.has_value() && *record.width > 0.0f ? *record.width : 80.0f;
+                    const float h = record.height.has_value() && *record.height > 0.0f ? *record.height : 100.0f;
+                    sizes[panel].push_back ({ w, h });
+                }
+            }, component.definition);
+        }
+
+        return sizes;
+    }
+
     PanelFlow PanelFlow::fromGlobal (const ThemeGlobal& global)
     {
         PanelFlow flow;
@@ -97,5 +126,14 @@ namespace Theme
             cursorY += h + flow.gap;
             columnWidth = std::max (columnWidth, w);
         }
+    }
+}
+
+namespace Theme
+{
+    void computePanelSizes (PanelDefinitions& panels, const ComponentMap& components, const ThemeGlobal& global)
+    {
+        if (! panels.empty())
+            computePanelSizes (panels, collectPanelControlSizes (components), PanelFlow::fromGlobal (global));
     }
 }

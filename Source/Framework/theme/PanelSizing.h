@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComponentDefinition.h"
 #include "PanelDefinition.h"
 #include "ThemeGlobal.h"
 
@@ -9,6 +10,10 @@ namespace Theme
 {
     /** The sizes (width, height) of the controls that name each panel, by panel name. */
     using PanelControlSizes = std::map<juce::String, std::vector<juce::Point<float>>>;
+
+    /** The sizes of the slider, button, label, meter and static-image definitions that name
+        a panel (80 x 100 where a size is unset or not above 0); other kinds never count. */
+    PanelControlSizes collectPanelControlSizes (const ComponentMap& components);
 
     /** How panels without a position are flowed into columns on the canvas. */
     struct PanelFlow
@@ -25,4 +30,7 @@ namespace Theme
         then a position for every panel that has neither x nor y, flowing them by zOrder
         down columns of the canvas. Does nothing when there are no panels. */
     void computePanelSizes (PanelDefinitions& panels, const PanelControlSizes& controls, const PanelFlow& flow);
+
+    /** The same for a committed theme: its component definitions and global section. */
+    void computePanelSizes (PanelDefinitions& panels, const ComponentMap& components, const ThemeGlobal& global);
 }

@@ -75,31 +75,6 @@ namespace
         ThemeManager& manager;
         static inline AssetsReleasedAtShutdown* current = nullptr;
     };
-
-    /** The size of every control that names a panel (unset or non-positive sizes count as
-        80 x 100), by panel name: what the automatic panel sizing lays out. */
-    PanelControlSizes collectPanelControls (const ComponentMap& components)
-    {
-        PanelControlSizes controls;
-        for (const auto& entry : components)
-        {
-            std::visit ([&controls] (const auto& definition)
-            {
-                using D = std::decay_t<decltype (definition)>;
-                if constexpr (std::is_same_v<D, SliderDefinition> || std::is_same_v<D, ButtonDefinition>
-                              || std::is_same_v<D, LabelDefinition> || std::is_same_v<D, MeterDefinition>
-                              || std::is_same_v<D, StaticImageDefinition>)
-                {
-                    if (! definition.panel.has_value() || definition.panel->isEmpty())
-                        return;
-                    const float width = definition.width.has_value() && *definition.width > 0.0f ? *definition.width : 80.0f;
-                    const float height = definition.height.has_value() && *definition.height > 0.0f ? *definition.height : 100.0f;
-                    controls[*definition.panel].push_back ({ width, height });
-                }
-            }, entry.second.definition);
-        }
-        return controls;
-    }
 } // namespace
 
 size_t ThemeManager::CacheKeyHash::operator() (const CacheKey& key) const noexcept
@@ -170,7 +145,8 @@ void ThemeManager::commit (ParsedTheme&& theme)
     if (this == &getInstance())
         AssetsReleasedAtShutdown::armFor (*this);
     loadedThemeFile = theme.sourceFile;
-    computePanelSizes (panels, collectPanelControls (components), PanelFlow::fromGlobal (global));
+    // Sizes and places what the theme left open, from the component definitions naming each panel.
+    computePanelSizes (panels, components, global);
     clearCaches();
     notifyListeners();
 }
