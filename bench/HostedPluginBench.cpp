@@ -143,8 +143,10 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    // Headless: no editor is opened. The plug-ins keep their settings under HOME: give them a scratch one.
-    unsetenv ("DISPLAY");
+    // Headless: no editor is opened. Without DISPLAY, JUCE would try ":0.0"; a display that
+    // cannot exist keeps every JUCE in the process (the host's and each plug-in's) off X.
+    // The plug-ins keep their settings under HOME: give them a scratch one.
+    setenv ("DISPLAY", ":vyr-bench-no-display", 1);
     const juce::TemporaryFile home;
     home.getFile().createDirectory();
     setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
