@@ -2,6 +2,7 @@
 // settings.xml values reach the tabs' controls, and every control change is stored, saved
 // (it survives a reload of the file) and applied to the processor, the meters and the zoom.
 
+#include "PaletteGuard.h"
 #include "editor/ZoomController.h"
 #include "processor/FrameworkProcessor.h"
 #include "processor/GlobalSettingsStore.h"
@@ -237,9 +238,12 @@ TEST_F (ControllerFixture, MeterChoicesAreStoredAndApplied)
 
 TEST_F (ControllerFixture, PaletteColoursAreStoredAndStoredColoursShown)
 {
+    PaletteGuard guard;
+    PaletteGuard::set ("accentSecondary", juce::Colour (0xff0000aa));
     open ("<Colors accentPrimary=\"ff102030\" textBody=\"ff405060\"/>");
     auto* palette = content->getSorbelTab();
     EXPECT_EQ (palette->getColour (0), juce::Colour (0xff102030));
+    EXPECT_EQ (palette->getColour (1), juce::Colour (0xff0000aa)) << "not stored: the theme's colour";
     EXPECT_EQ (palette->getColour (2), juce::Colour (0xff405060));
 
     int refreshes = 0;
@@ -252,4 +256,13 @@ TEST_F (ControllerFixture, PaletteColoursAreStoredAndStoredColoursShown)
     EXPECT_EQ (store->accentSecondary, 0xffffffffu);
     EXPECT_EQ (store->textBody, 0xffffffffu);
     EXPECT_EQ (store->backgroundGradientBottom, 0xff000000u);
+}
+
+TEST_F (ControllerFixture, NoStoredColoursLeaveThePaletteTabOnTheThemesColours)
+{
+    PaletteGuard guard;
+    PaletteGuard::set ("accentPrimary", juce::Colour (0xff336699));
+    open ("<Colors/>");
+    EXPECT_EQ (content->getSorbelTab()->getColour (0), juce::Colour (0xff336699));
+    EXPECT_EQ (reloaded()->accentPrimary, 0u);
 }

@@ -1,5 +1,6 @@
 // The settings tabs on their own: what each reports, the texts it shows and its layout.
 
+#include "PaletteGuard.h"
 #include "settings-window/AboutTab.h"
 #include "settings-window/GPUSettingsTab.h"
 #include "settings-window/GeneralSettingsTab.h"
@@ -177,10 +178,14 @@ TEST (GPUSettingsTab, DriverTextSplitAtBarsAndStatusTexts)
 
 TEST (SorbelSettingsTab, PresetsSetTheColoursAndReportThemInOrder)
 {
+    PaletteGuard palette;
+    // A theme with an accent but without "textBody": the theme's accent, the window's text colour.
+    PaletteGuard::set ("accentPrimary", juce::Colour (0xff224466));
+    PaletteGuard::set ("textBody", std::nullopt);
     Looks looks;
     const SorbelSettingsTab::DefaultPalette defaults { 0xffd74949, 0xff3fbad8, 0xff5d6668, 0xff110808 };
     SorbelSettingsTab tab (looks.combo, looks.button, defaults);
-    // No theme palette here: the window's defaults.
+    EXPECT_EQ (tab.getColour (0), juce::Colour (0xff224466));
     EXPECT_EQ (tab.getColour (2), juce::Colour (0xff5d6668));
 
     juce::StringArray reported;
@@ -192,6 +197,9 @@ TEST (SorbelSettingsTab, PresetsSetTheColoursAndReportThemInOrder)
     EXPECT_EQ (tab.presetButtons[5].getButtonText(), "HC Lime");
     tab.presetButtons[5].onClick();
     EXPECT_EQ (reported.joinIntoString ("|"), "pFF13FF00|sFFFFFFFF|tFFFFFFFF|bFF000000");
+
+    EXPECT_EQ (Theme::ThemeManager::getInstance().global.palette["accentPrimary"], juce::Colour (0xff13ff00))
+        << "the theme follows at once";
 
     reported.clear();
     tab.presetButtons[0].onClick();

@@ -120,9 +120,15 @@ void GlobalSettingsDialogController::globalFocusChanged (juce::Component* focuse
 {
     if (focused != nullptr || window == nullptr)
         return;
+    // Focus passes through "nowhere" on its way from the editor into the new window, and the
+    // window manager activates the window a little later: only a window that was active and
+    // has lost that to something outside the process closes.
     juce::MessageManager::callAsync ([weakThis = juce::WeakReference<GlobalSettingsDialogController> (this)]
     {
-        if (weakThis != nullptr && weakThis->window != nullptr && ! weakThis->window->isActiveWindow())
+        if (weakThis == nullptr || weakThis->window == nullptr)
+            return;
+        if (weakThis->window->hasBeenActive() && ! weakThis->window->isActiveWindow()
+            && juce::Component::getCurrentlyFocusedComponent() == nullptr)
             weakThis->closeDialog();
     });
 }

@@ -68,6 +68,12 @@ void GlobalSettingsWindow::paint (juce::Graphics& g)
     });
 }
 
+void GlobalSettingsWindow::activeWindowStatusChanged()
+{
+    juce::DocumentWindow::activeWindowStatusChanged();
+    wasActive = wasActive || isActiveWindow();
+}
+
 void GlobalSettingsWindow::closeButtonPressed()
 {
     if (onCloseRequested)

@@ -40,6 +40,10 @@ public:
 
     void paint (juce::Graphics&) override;
     void closeButtonPressed() override;
+    void activeWindowStatusChanged() override;
+
+    /** Whether the window manager has made this the active window at least once. */
+    bool hasBeenActive() const noexcept { return wasActive; }
 
     std::function<void()> onCloseRequested;
 
@@ -48,6 +52,7 @@ private:
 
     std::unique_ptr<GlobalSettingsContent> content;
     bool bringToFrontPosted = false;
+    bool wasActive = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalSettingsWindow)
 };

@@ -2,19 +2,47 @@
 
 #include "EmbeddedResource.h"
 
+#include <mutex>
+
 namespace Theme
 {
-juce::Typeface::Ptr EmbeddedFonts::interRegular()
+namespace
 {
-    static const juce::Typeface::Ptr typeface = EmbeddedResource::find (interRegularResource).createTypeface();
-    return typeface;
+    /** The two faces, made on first use and released with JUCE's other shutdown objects: a
+        typeface kept in a static past JUCE's shutdown (and past the glyphs drawn with it) is
+        counted as leaked when a host unloads the plug-in. Made again if asked for later. */
+    class EmbeddedTypefaces : private juce::DeletedAtShutdown
+    {
+    public:
+        static juce::Typeface::Ptr get (bool bold)
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            if (instance == nullptr)
+                instance = new EmbeddedTypefaces();
+            return bold ? instance->bold : instance->regular;
+        }
+
+    private:
+        EmbeddedTypefaces()
+            : regular (EmbeddedResource::find (EmbeddedFonts::interRegularResource).createTypeface()),
+              bold (EmbeddedResource::find (EmbeddedFonts::interBoldResource).createTypeface())
+        {
+        }
+
+        ~EmbeddedTypefaces() override
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            instance = nullptr;
+        }
+
+        const juce::Typeface::Ptr regular, bold;
+        static inline std::mutex mutex;
+        static inline EmbeddedTypefaces* instance = nullptr;
+    };
 }
 
-juce::Typeface::Ptr EmbeddedFonts::interBold()
-{
-    static const juce::Typeface::Ptr typeface = EmbeddedResource::find (interBoldResource).createTypeface();
-    return typeface;
-}
+juce::Typeface::Ptr EmbeddedFonts::interRegular() { return EmbeddedTypefaces::get (false); }
+juce::Typeface::Ptr EmbeddedFonts::interBold()    { return EmbeddedTypefaces::get (true); }
 
 juce::String EmbeddedFonts::lastResortFamily()
 {

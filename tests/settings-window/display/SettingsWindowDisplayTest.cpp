@@ -6,6 +6,8 @@
 #include "processor/FrameworkProcessor.h"
 #include "processor/GlobalSettingsStore.h"
 #include "settings-window/GeneralSettingsTab.h"
+#include "settings-window/SorbelSettingsTab.h"
+#include "settings-window/PaletteGuard.h"
 #include "support/MessagePump.h"
 #include "support/TempHome.h"
 
@@ -108,5 +110,75 @@ TEST (SettingsWindowOnScreen, OpensSwitchesEveryTabStoresAClickAndCloses)
     ASSERT_TRUE (MessagePump::until ([&] { return dialog.window != nullptr; }));
     content.setVisible (false);
     EXPECT_FALSE (dialog.isOpen());
+    MessagePump::until ([] { return false; }, 200);
+}
+
+namespace
+{
+    juce::CallOutBox* findCallOutBox()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)))
+                return box;
+        return nullptr;
+    }
+
+    template <typename Type>
+    Type* findChild (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* found = dynamic_cast<Type*> (child))
+                return found;
+            if (auto* deeper = findChild<Type> (*child))
+                return deeper;
+        }
+        return nullptr;
+    }
+}
+
+TEST (SettingsWindowOnScreen, ColourPickerChangesTheColourLiveAndCopiesSixHexDigits)
+{
+    PaletteGuard palette;
+    TempHome home;
+    FrameworkProcessor processor;
+    EditorOnScreen screen (processor);
+    auto& content = *screen.editor.getContent();
+    ASSERT_TRUE (MessagePump::until ([&] { return content.isInterfaceBuilt(); }));
+
+    auto& dialog = content.getSettingsDialog();
+    dialog.showDialog ("general");
+    ASSERT_TRUE (MessagePump::until ([&] { return dialog.window != nullptr && dialog.window->isShowing(); }));
+    MessagePump::until ([] { return false; }, 300);
+    auto* settings = dialog.window->getContent();
+    auto* tab = settings->getSorbelTab();
+    ASSERT_TRUE (clickUntil (*settings->getTabEntries()[1].button, [&] { return tab->isShowing(); }));
+    EXPECT_FLOAT_EQ (dialog.overlay->dimAmount, 0.0f);
+
+    ASSERT_TRUE (clickUntil (tab->swatches[0], [] { return findCallOutBox() != nullptr; }));
+    auto* box = findCallOutBox();
+    auto* selector = findChild<juce::ColourSelector> (*box);
+    ASSERT_NE (selector, nullptr);
+
+    // A drag in the picker sets the colour: swatch, theme and settings follow at once.
+    selector->setCurrentColour (juce::Colour (0xff2a7f3c), juce::sendNotificationSync);
+    const auto picked = selector->getCurrentColour(); // as the selector's hue and saturation give it back
+    ASSERT_TRUE (MessagePump::until ([&] { return tab->getColour (0) == picked; }, 2000));
+    EXPECT_EQ (Theme::ThemeManager::getInstance().global.palette["accentPrimary"], picked);
+    EXPECT_EQ (GlobalSettingsStore (home.settingsFolder(), "Vyr").accentPrimary, picked.getARGB());
+
+    // The area over the colour preview copies the colour as six hex digits.
+    auto* copyButton = findChild<juce::TextButton> (*box);
+    ASSERT_NE (copyButton, nullptr);
+    juce::SystemClipboard::copyTextToClipboard ("nothing yet");
+    copyButton->triggerClick();
+    ASSERT_TRUE (MessagePump::until ([] { return juce::SystemClipboard::getTextFromClipboard() != "nothing yet"; }, 2000));
+    EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), picked.toDisplayString (false));
+    EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard().length(), 6);
+
+    box->dismiss();
+    MessagePump::until ([] { return findCallOutBox() == nullptr; }, 2000);
+    dialog.closeDialog();
     MessagePump::until ([] { return false; }, 200);
 }
