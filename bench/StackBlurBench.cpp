@@ -1,7 +1,7 @@
 // Cost of the stack blur on the editor's base canvas (836 x 450) and on a knob-sized image
 // (229 x 231) at radii 2, 16 and 128, beside JUCE's ImageConvolutionKernel with a Gaussian
 // kernel of the same reach (2r + 1 taps square) on the same images, in the same run.
-//   build/bench/StackBlurBench --benchmark_counters_tabular=true
+//   build-bench/bench/StackBlurBench --benchmark_counters_tabular=true
 // The convolution at radius 128 takes seconds per image: it runs once.
 
 #include "image-effects/StackBlur.h"

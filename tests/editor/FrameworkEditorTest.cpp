@@ -172,3 +172,70 @@ TEST (FrameworkEditor, TwoEditorsAttachingAtOnceKeepOpenGL)
     ASSERT_TRUE (MessagePump::until ([&] { return built (secondEditor); }));
     EXPECT_EQ (secondEditor.getContent()->getModalManager().errorModal, nullptr);
 }
+
+// The user's colours are applied to the theme this editor loaded, before anything reads it.
+TEST (FrameworkEditor, UserColoursReachTheLoadedThemesPalette)
+{
+    TempHome home;
+    FrameworkProcessor processor;
+    processor.getSettingsStore()->accentPrimary = 0xff123456;
+    processor.getSettingsStore()->textBody = 0;
+    FrameworkEditor editor (processor);
+    ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
+
+    const auto& palette = Theme::ThemeManager::getInstance().global.palette;
+    ASSERT_TRUE (palette.count ("accentPrimary") > 0);
+    EXPECT_EQ (palette.at ("accentPrimary"), juce::Colour (0xff123456));
+    ASSERT_TRUE (palette.count ("textBody") > 0);
+    EXPECT_NE (palette.at ("textBody"), juce::Colour (0x00000000)); // 0 means "not customised"
+}
+
+// A theme of its own: the build takes its canvas for the base size, adds its panels and lays
+// them out below the top bar inside the edge padding.
+TEST (FrameworkEditor, BuildTakesTheCanvasAndPanelsOfTheLoadedTheme)
+{
+    TempHome home;
+    FrameworkProcessor processor;
+    FrameworkEditorContent content (processor, std::make_unique<AsyncThemeLoader> ([]
+    {
+        return Theme::ParsedTheme::fromText (R"({
+            "global": { "canvasWidth": 1000, "canvasHeight": 600, "edgePadding": 10 },
+            "topBar": { "height": 40 },
+            "panels": { "tone": { "x": 0, "y": 0, "width": 300, "height": 200 } }
+        })");
+    }));
+    int resizes = 0;
+    content.onZoomChanged = [&] (float) { ++resizes; };
+    ASSERT_TRUE (MessagePump::until ([&] { return content.isInterfaceBuilt(); }));
+
+    EXPECT_EQ (content.getBaseWidth(), 1000);
+    EXPECT_EQ (content.getBaseHeight(), 600);
+    EXPECT_EQ (content.getBounds().getWidth(), 1000);
+    EXPECT_GE (resizes, 1);
+
+    juce::Component* panel = nullptr;
+    for (auto* child : content.getChildren())
+        if (dynamic_cast<Theme::PanelComponent*> (child) != nullptr)
+            panel = child;
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (10, 50, 300, 200));
+}
+
+TEST (FrameworkEditor, AThemeThatFailsToLoadLeavesAnEmptyContentWithTheError)
+{
+    TempHome home;
+    FrameworkProcessor processor;
+    FrameworkEditorContent content (processor, std::make_unique<AsyncThemeLoader> ([] { return nullptr; }));
+    auto& modals = content.getModalManager();
+    ASSERT_TRUE (MessagePump::until ([&] { return modals.errorModal != nullptr; }));
+
+    EXPECT_FALSE (content.isLoadingScreenShowing());
+    EXPECT_FALSE (content.isInterfaceBuilt());
+    EXPECT_EQ (modals.errorModal->titleLabel.getText(), "Theme Loading Error");
+    EXPECT_EQ (modals.errorModal->messageLabel.getText(), "Failed to load theme system.");
+    EXPECT_EQ (modals.errorModal->detailsLabel.getText(),
+               "Theme::initializeThemeSystem() returned false. Theme file may not be found or failed to parse.");
+    EXPECT_EQ (content.getNumChildComponents(), 1); // the modal and nothing else
+    EXPECT_EQ (content.getUpdateChecker(), nullptr);
+    EXPECT_FALSE ((bool) processor.getSettingsStore()->errorCallback);
+}

@@ -6,13 +6,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "FailOnJuceAssertion.h"
 
 std::atomic<int> allowedJuceAssertionScopes { 0 };
 
+/** Without DISPLAY, JUCE's X11 layer falls back to ":0.0", so a headless test that shows a
+    component would attach to whatever X server runs there (another test run's Xvfb) and
+    fail at exit once that server stops. A local display number nobody serves keeps these
+    tests headless; display tests have their own executables and display. */
+static void keepHeadlessTestsOffOtherDisplays()
+{
+    if (const char* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
+        ::setenv ("DISPLAY", "unix:4095", 1);
+}
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    keepHeadlessTestsOffOtherDisplays();
     juce::ScopedJuceInitialiser_GUI juce;
     FailOnJuceAssertion failOnAssertion;
     return RUN_ALL_TESTS();

@@ -225,7 +225,23 @@ TEST (EmbeddedResources, PicturesDecodeToTheirSizesAndFrames)
         EXPECT_EQ (knob.getPixelAt (114, frame * 231 + 114).getAlpha(), 255) << frame;
         EXPECT_EQ (knob.getPixelAt (2, frame * 231 + 2).getAlpha(), 0) << frame;
     }
-    EXPECT_NE (knob.getClippedImage ({ 0, 0, 229, 231 }).getPixelAt (80, 150), knob.getClippedImage ({ 0, 231 * 99, 229, 231 }).getPixelAt (80, 150));
+
+    // The red pointer sweeps 270 degrees clockwise: lower left at the first frame, straight up
+    // in the middle, lower right at the last.
+    const auto isPointerRed = [] (juce::Colour c) { return c.getRed() > 150 && c.getRed() > c.getGreen() + 60 && c.getRed() > c.getBlue() + 60; };
+    const juce::Point<float> centre (114.5f, 114.5f);
+    for (const auto& [frame, degrees] : { std::pair<int, float> { 0, -135.0f }, { 99, 135.0f } })
+    {
+        const float a = juce::degreesToRadians (degrees);
+        const auto tip = centre + juce::Point<float> (std::sin (a), -std::cos (a)) * 55.0f;
+        EXPECT_TRUE (isPointerRed (knob.getPixelAt ((int) tip.x, frame * 231 + (int) tip.y))) << "frame " << frame;
+        const auto opposite = centre - juce::Point<float> (std::sin (a), -std::cos (a)) * 55.0f;
+        EXPECT_FALSE (isPointerRed (knob.getPixelAt ((int) opposite.x, frame * 231 + (int) opposite.y))) << "frame " << frame;
+    }
+    bool upright = false;
+    for (int frame : { 49, 50 })
+        upright = upright || isPointerRed (knob.getPixelAt (114, frame * 231 + 114 - 55));
+    EXPECT_TRUE (upright);
 }
 
 TEST (EmbeddedResources, LogosAreDrawableSvgsOfTheirSizes)
@@ -245,6 +261,23 @@ TEST (EmbeddedResources, LogosAreDrawableSvgsOfTheirSizes)
         const auto drawn = drawable->getDrawableBounds();
         EXPECT_FALSE (drawn.isEmpty());
         EXPECT_TRUE (juce::Rectangle<float> (logo.width, logo.height).contains (drawn)) << drawn.toString();
+    }
+
+    // The product mark is the three bands the background expects: white, then orange, then
+    // cyan, each slanting right by one pixel per line, over a 104 x 62 view box.
+    {
+        auto xml = juce::parseXML (juce::String::fromUTF8 (EmbeddedResources::VyrMark_svg, EmbeddedResources::VyrMark_svgSize));
+        auto mark = juce::Drawable::createFromSVG (*xml);
+        juce::Image image (juce::Image::ARGB, 104, 62, true);
+        {
+            juce::Graphics g (image);
+            mark->draw (g, 1.0f);
+        }
+        EXPECT_EQ (image.getPixelAt (10, 50), juce::Colours::white);
+        EXPECT_EQ (image.getPixelAt (52, 40), juce::Colour (0xffff8c45));
+        EXPECT_EQ (image.getPixelAt (72, 40), juce::Colour (0xff45ddff));
+        EXPECT_EQ (image.getPixelAt (100, 10).getAlpha(), 0);
+        EXPECT_EQ (image.getPixelAt (60, 5).getAlpha(), 0);
     }
 
     // The background recolours the mark's two accent bands by their exact colours.

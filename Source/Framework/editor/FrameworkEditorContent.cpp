@@ -1,6 +1,8 @@
 #include "FrameworkEditorContent.h"
 
 #include "EditorBaseSize.h"
+#include "look-and-feels/LookAndFeelRegistry.h"
+#include "theme/PanelImageCache.h"
 #include "settings-window/GeneralSettingsTab.h"
 #include "Product/ProductIdentity.h"
 #include "processor/FrameworkProcessor.h"
@@ -30,8 +32,8 @@ FrameworkEditorContent::~FrameworkEditorContent()
     stopTimer();
     // Waits for a load still in progress; its pending theme is dropped, never committed.
     themeLoader.reset();
-    // The process-wide look-and-feel caches and the panels' image caches forget this
-    // editor's components here once those exist.
+    clearLookAndFeelCaches();
+    Theme::clearPanelImageCaches();
 }
 
 //==============================================================================
@@ -140,22 +142,80 @@ bool FrameworkEditorContent::keyPressed (const juce::KeyPress& key)
 }
 
 //==============================================================================
+int FrameworkEditorContent::topStripHeight() const
+{
+    return juce::jmin (getHeight(), Theme::ThemeManager::getInstance().topBar.height.value_or (56));
+}
+
+juce::Rectangle<int> FrameworkEditorContent::contentArea() const
+{
+    const int edge = Theme::ThemeManager::getInstance().global.edgePadding.value_or (0);
+    const int strip = topStripHeight();
+    return { edge, strip + edge, juce::jmax (0, getWidth() - 2 * edge), juce::jmax (0, getHeight() - strip - 2 * edge) };
+}
+
 void FrameworkEditorContent::paint (juce::Graphics& g)
 {
+    auto& theme = Theme::ThemeManager::getInstance();
+    const int strip = topStripHeight();
+
+    g.setColour (theme.resolveColour (theme.topBar.backgroundColor, juce::Colour (0xff141414)));
+    g.fillRect (0, 0, getWidth(), strip);
+    paintCanvas (g, strip);
+}
+
+void FrameworkEditorContent::paintCanvas (juce::Graphics& g, int strip)
+{
+    auto& theme = Theme::ThemeManager::getInstance();
+    const auto& global = theme.global;
     const int w = getWidth();
     const int h = getHeight();
-    const int strip = juce::jmin (h, 56);
 
-    g.setColour (juce::Colour (0xff141414));
-    g.fillRect (0, 0, w, strip);
+    if (global.canvasBackgroundImage.has_value() && global.canvasBackgroundImage->name.isNotEmpty())
+    {
+        if (auto* asset = theme.assets.findAsset (global.canvasBackgroundImage->name))
+        {
+            // No new size variant is decoded while the zoom corner is being dragged.
+            const auto image = asset->variants.empty()
+                                   ? asset->image
+                                   : asset->getImageForScale (zoomController.zoom, ! getProperties().contains ("isDraggingZoom"));
+            if (image.isValid())
+            {
+                g.drawImage (image, getLocalBounds().toFloat(), juce::RectanglePlacement::fillDestination);
+                return;
+            }
+        }
+    }
 
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff232323), (float) strip,
-                                                       juce::Colour (0xff0e0d0e), (float) h));
-    g.fillRect (0, strip, w, h - strip);
+    const float alpha = juce::jlimit (0.0f, 1.0f, global.backgroundGradientAlpha.value_or (1.0f));
+    const auto withCanvasAlpha = [alpha] (juce::Colour colour)
+    {
+        return colour.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt ((float) colour.getAlpha() * alpha)));
+    };
+    const auto top = withCanvasAlpha (theme.resolveColour (global.backgroundGradientTop, juce::Colour (0xff232323)));
+    const auto bottom = withCanvasAlpha (theme.resolveColour (global.backgroundGradientBottom, juce::Colour (0xff0e0d0e)));
+    const juce::Rectangle<int> area (0, strip, w, h - strip);
+
+    g.setGradientFill (juce::ColourGradient::vertical (top, (float) strip, bottom, (float) h));
+    g.fillRect (area);
+
+    if (global.canvasDitherImage.has_value() && global.canvasDitherImage->name.isNotEmpty())
+    {
+        if (auto* dither = theme.assets.findAsset (global.canvasDitherImage->name); dither != nullptr && dither->image.isValid())
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.setTiledImageFill (dither->image, 0, 0, 0.02f);
+            g.fillRect (area);
+        }
+    }
 }
 
 void FrameworkEditorContent::resized()
 {
     if (loadingScreen != nullptr)
         loadingScreen->setBounds (getLocalBounds());
+
+    // The top bar, the zoom corner and the managers' controls join this layout as they come.
+    panelManager.layoutPanels (contentArea());
+    panelManager.reparentComponentsToPanels (*this);
 }

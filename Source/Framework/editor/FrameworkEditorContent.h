@@ -1,11 +1,14 @@
 #pragma once
 
-#include "EditorThemeSystem.h"
 #include "LoadingScreenModal.h"
 #include "ModalManager.h"
 #include "ZoomController.h"
 #include "settings-window/GlobalSettingsDialogController.h"
 #include "settings-window/UpdateChecker.h"
+#include "theme/AsyncThemeLoader.h"
+#include "theme/PanelManager.h"
+#include "theme/ThemeController.h"
+#include "theme/ThemeManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -96,7 +99,12 @@ private:
     void notifyLoadingComplete();
 
     void showThemeLoadingError();
+    void paintCanvas (juce::Graphics&, int topStripHeight);
+    int topStripHeight() const;
+    /** The canvas below the top bar, inset by the theme's edge padding. */
+    juce::Rectangle<int> contentArea() const;
 
+    ThemeController themeController;
     ZoomController zoomController;
     ModalManager modalManager;
     // The dialog goes before the checker its Updates tab uses; the checker joins its thread.
@@ -105,6 +113,7 @@ private:
     bool updateCheckStarted = false;
     std::unique_ptr<LoadingScreenModal> loadingScreen;
     std::unique_ptr<AsyncThemeLoader> themeLoader;
+    PanelManager panelManager;
     int baseWidth = 836;
     int baseHeight = 450;
     FrameworkProcessor& processor;

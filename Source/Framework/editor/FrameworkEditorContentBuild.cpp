@@ -111,7 +111,11 @@ void FrameworkEditorContent::createZoomCorner()
 
 void FrameworkEditorContent::createPanelsAndAddThemeComponents()
 {
-    // The theme's panels and the display components inside them come with the panel manager.
+    panelManager.createPanels();
+    for (const auto& panel : panelManager.getPanels())
+        addAndMakeVisible (*panel);
+    // The managers get the panel manager, and the theme's display components are added in
+    // their order (those below z-order 1 sent to the back), once they exist.
 }
 
 void FrameworkEditorContent::addTopBarLayers()
@@ -146,9 +150,14 @@ void FrameworkEditorContent::setupMeterTooltips()
 
 void FrameworkEditorContent::computeBaseSize()
 {
+    const auto& theme = Theme::ThemeManager::getInstance();
     EditorBaseSize::Inputs inputs;
-    inputs.canvasWidth = 836; // the compiled-in theme's canvas until the theme values are read
-    inputs.canvasHeight = 450;
+    inputs.canvasWidth = theme.global.canvasWidth;
+    inputs.canvasHeight = theme.global.canvasHeight;
+    inputs.edgePadding = theme.global.edgePadding;
+    inputs.topBarHeight = theme.topBar.height;
+    // The slider count and the theme's "slider" cell size join once sliders and component
+    // definitions exist; until then the canvas decides.
     const auto size = EditorBaseSize::compute (inputs);
     baseWidth = size.width;
     baseHeight = size.height;

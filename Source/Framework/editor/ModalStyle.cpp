@@ -1,18 +1,21 @@
 #include "ModalStyle.h"
 
-// Until the theme system is in place the modals use their fixed fallbacks.
+#include "theme/ThemeAccessors.h"
+#include "theme/ThemeManager.h"
 
 juce::Colour ModalStyle::panelColour()
 {
-    return juce::Colour (0xff141414);
+    auto& theme = Theme::ThemeManager::getInstance();
+    return theme.resolveColour (theme.topBar.backgroundColor, juce::Colour (0xff141414));
 }
 
 juce::Typeface::Ptr ModalStyle::typeface()
 {
+    // Themes give no UI typeface of their own here: the modals use the UI font.
     return nullptr;
 }
 
 juce::Font ModalStyle::uiFont (float height, bool bold)
 {
-    return juce::Font (height, bold ? juce::Font::bold : juce::Font::plain);
+    return getUIFont (height, bold);
 }

@@ -119,28 +119,9 @@ bool ThemeManager::loadThemeFromString (const juce::String& themeText)
 
 void ThemeManager::commit (ParsedTheme&& theme)
 {
-    auto& sections = theme.sections;
-    global = std::move (sections.global);
-    topBar = std::move (sections.topBar);
-    globalSettings = std::move (sections.globalSettings);
-    components = std::move (sections.components);
-    sliderPacks = std::move (sections.sliderPacks);
-    spectrumAnalyzers = std::move (sections.spectrumAnalyzers);
-    scrollingBarGraphs = std::move (sections.scrollingBarGraphs);
-    lufsDisplays = std::move (sections.lufsDisplays);
-    xyScopes = std::move (sections.xyScopes);
-    rangeSliders = std::move (sections.rangeSliders);
-    compressorCurves = std::move (sections.compressorCurves);
-    compressorEnvelopes = std::move (sections.compressorEnvelopes);
-    compressorMeterPanels = std::move (sections.compressorMeterPanels);
-    compressorComboMeters = std::move (sections.compressorComboMeters);
-    transferStaircases = std::move (sections.transferStaircases);
-    r2rLadders = std::move (sections.r2rLadders);
-    accumulatorPatterns = std::move (sections.accumulatorPatterns);
-    infoBars = std::move (sections.infoBars);
-    simpleLabels = std::move (sections.simpleLabels);
-    panels = std::move (sections.panels);
-    assets = std::move (sections.assets);
+    // Every section at once; the asset registry's move takes both registries' locks and
+    // releases the previous theme's images, drawings and typefaces.
+    static_cast<ThemeSections&> (*this) = std::move (theme.sections);
     assets.createPendingDrawables();
     if (this == &getInstance())
         AssetsReleasedAtShutdown::armFor (*this);

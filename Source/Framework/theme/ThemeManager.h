@@ -14,10 +14,14 @@ namespace Theme
     out copies; colours and fonts always resolve to something; listeners hear of every change
     in the order they were added.
 
+    The committed sections are its public ThemeSections members (global, topBar, components,
+    the style maps, panels, assets...): readers use them directly, and a commit replaces them
+    all at once, so a section added to the document is committed with the rest.
+
     Threads: commits (loads, palette changes) and every reader of the public records run on
     the message thread. Off the message thread, read a theme with ParsedTheme and hand it to
     commit() there (AsyncThemeLoader does), so a commit never overlaps a reader. */
-class ThemeManager
+class ThemeManager : public ThemeSections
 {
 public:
     class Listener
@@ -77,27 +81,6 @@ public:
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
 
-    ThemeGlobal global;
-    TopBarTheme topBar;
-    GlobalSettingsTheme globalSettings;
-    ComponentMap components;
-    SliderPackMap sliderPacks;
-    std::map<juce::String, SpectrumAnalyzerStyle> spectrumAnalyzers;
-    std::map<juce::String, ScrollingBarGraphStyle> scrollingBarGraphs;
-    std::map<juce::String, LUFSDisplayStyle> lufsDisplays;
-    std::map<juce::String, XYScopeStyle> xyScopes;
-    std::map<juce::String, RangeSliderStyle> rangeSliders;
-    std::map<juce::String, CompressorCurveStyle> compressorCurves;
-    std::map<juce::String, CompressorEnvelopeStyle> compressorEnvelopes;
-    std::map<juce::String, CompressorMeterPanelStyle> compressorMeterPanels;
-    std::map<juce::String, CompressorComboMeterStyle> compressorComboMeters;
-    std::map<juce::String, TransferStaircaseStyle> transferStaircases;
-    std::map<juce::String, R2RLadderStyle> r2rLadders;
-    std::map<juce::String, AccumulatorPatternStyle> accumulatorPatterns;
-    std::map<juce::String, InfoBarStyle> infoBars;
-    std::map<juce::String, SimpleLabelStyle> simpleLabels;
-    PanelDefinitions panels;
-    AssetRegistry assets;
     juce::String loadedThemeFile;
 
 private:
