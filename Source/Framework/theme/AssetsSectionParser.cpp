@@ -3,6 +3,7 @@
 #include "EmbeddedResource.h"
 
 #include <future>
+#include <system_error>
 #include <optional>
 
 namespace Theme::Parsers
@@ -129,7 +130,17 @@ namespace Theme::Parsers
         std::vector<std::future<void>> running;
         running.reserve (tasks.size());
         for (const auto& task : tasks)
-            running.push_back (std::async (std::launch::async, [&task, &registry] { runImageLoadTask (task, registry); }));
+        {
+            try
+            {
+                running.push_back (std::async (std::launch::async, [&task, &registry] { runImageLoadTask (task, registry); }));
+            }
+            catch (const std::system_error&)
+            {
+                // No thread to be had: this image loads here instead, the others as started.
+                runImageLoadTask (task, registry);
+            }
+        }
 
         // Waited for, not read: a task that fails registers nothing and does not fail the theme.
         for (auto& future : running)
