@@ -8,7 +8,7 @@
 #include "processor/FrameworkProcessor.h"
 
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
-    : themeLoader (std::move (loader)), processor (p)
+    : themeLoader (std::move (loader)), processor (p), sliderManager (p)
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -81,6 +81,11 @@ void FrameworkEditorContent::hideLoadingScreen()
 
 void FrameworkEditorContent::themeChanged()
 {
+    if (interfaceBuilt)
+    {
+        sliderManager.refreshSliderThemes();
+        resized();
+    }
     repaint();
 }
 
@@ -217,5 +222,6 @@ void FrameworkEditorContent::resized()
 
     // The top bar, the zoom corner and the managers' controls join this layout as they come.
     panelManager.layoutPanels (contentArea());
+    sliderManager.layoutSliders (contentArea());
     panelManager.reparentComponentsToPanels (*this);
 }
