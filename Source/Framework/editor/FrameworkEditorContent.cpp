@@ -8,7 +8,10 @@
 #include "processor/FrameworkProcessor.h"
 
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
-    : themeLoader (std::move (loader)), processor (p)
+    : themeLoader (std::move (loader)),
+      levelMeterManager (p),
+      thresholdMeterUpdater ([this] (const juce::String& id) { return findSliderByParameterID (id); }, p),
+      processor (p)
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -82,6 +85,24 @@ void FrameworkEditorContent::hideLoadingScreen()
 void FrameworkEditorContent::themeChanged()
 {
     repaint();
+}
+
+juce::Slider* FrameworkEditorContent::findSliderByParameterID (const juce::String& parameterID) const
+{
+    // Parameter sliders carry their parameter's ID, wherever the layout put them.
+    std::function<juce::Slider* (const juce::Component&)> search = [&] (const juce::Component& parent) -> juce::Slider*
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* slider = dynamic_cast<juce::Slider*> (child))
+                if (slider->getProperties()["parameterID"].toString() == parameterID)
+                    return slider;
+            if (auto* found = search (*child))
+                return found;
+        }
+        return nullptr;
+    };
+    return search (*this);
 }
 
 //==============================================================================
@@ -216,6 +237,8 @@ void FrameworkEditorContent::resized()
         loadingScreen->setBounds (getLocalBounds());
 
     // The top bar, the zoom corner and the managers' controls join this layout as they come.
-    panelManager.layoutPanels (contentArea());
+    const auto area = contentArea();
+    panelManager.layoutPanels (area);
+    levelMeterManager.layoutMeters (area);
     panelManager.reparentComponentsToPanels (*this);
 }

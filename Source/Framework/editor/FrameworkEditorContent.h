@@ -3,6 +3,9 @@
 #include "LoadingScreenModal.h"
 #include "ModalManager.h"
 #include "ZoomController.h"
+#include "gui-components/LevelMeterManager.h"
+#include "gui-components/MeterTooltipManager.h"
+#include "gui-components/ThresholdMeterUpdater.h"
 #include "settings-window/GlobalSettingsDialogController.h"
 #include "settings-window/UpdateChecker.h"
 #include "theme/AsyncThemeLoader.h"
@@ -52,6 +55,8 @@ public:
     bool isInterfaceBuilt() const noexcept { return interfaceBuilt; }
     bool isLoadingScreenShowing() const noexcept { return loadingScreen != nullptr; }
     ZoomController& getZoomController() noexcept { return zoomController; }
+    LevelMeterManager& getLevelMeterManager() noexcept { return levelMeterManager; }
+    MeterTooltipManager& getMeterTooltipManager() noexcept { return meterTooltipManager; }
     ModalManager& getModalManager() noexcept { return modalManager; }
     GlobalSettingsDialogController& getSettingsDialog() noexcept { return settingsDialog; }
     UpdateChecker* getUpdateChecker() const noexcept { return updateChecker.get(); }
@@ -114,6 +119,12 @@ private:
     std::unique_ptr<LoadingScreenModal> loadingScreen;
     std::unique_ptr<AsyncThemeLoader> themeLoader;
     PanelManager panelManager;
+    // The tooltips go before the meters they listen to.
+    LevelMeterManager levelMeterManager;
+    MeterTooltipManager meterTooltipManager;
+    ThresholdMeterUpdater thresholdMeterUpdater;
+    juce::Slider* findSliderByParameterID (const juce::String& parameterID) const;
+
     int baseWidth = 836;
     int baseHeight = 450;
     FrameworkProcessor& processor;
