@@ -106,6 +106,8 @@ private:
     void showThemeLoadingError();
     void paintCanvas (juce::Graphics&, int topStripHeight);
     int topStripHeight() const;
+    /** The parameter slider of an ID among the content's descendants, or null. */
+    juce::Slider* findSliderByParameterID (const juce::String& parameterID) const;
     /** The canvas below the top bar, inset by the theme's edge padding. */
     juce::Rectangle<int> contentArea() const;
 
@@ -119,11 +121,10 @@ private:
     std::unique_ptr<LoadingScreenModal> loadingScreen;
     std::unique_ptr<AsyncThemeLoader> themeLoader;
     PanelManager panelManager;
-    // The tooltips go before the meters they listen to.
     LevelMeterManager levelMeterManager;
+    // Destroyed before the meters it listens to.
     MeterTooltipManager meterTooltipManager;
     ThresholdMeterUpdater thresholdMeterUpdater;
-    juce::Slider* findSliderByParameterID (const juce::String& parameterID) const;
 
     int baseWidth = 836;
     int baseHeight = 450;
