@@ -9,9 +9,10 @@
 
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
     : themeLoader (std::move (loader)),
+      processor (p),
+      sliderManager (p),
       levelMeterManager (p),
-      thresholdMeterUpdater ([this] (const juce::String& id) { return findSliderByParameterID (id); }, p),
-      processor (p)
+      thresholdMeterUpdater ([this] (const juce::String& id) { return dynamic_cast<juce::Slider*> (sliderManager.findSliderByParameterID (id)); }, p)
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -84,25 +85,13 @@ void FrameworkEditorContent::hideLoadingScreen()
 
 void FrameworkEditorContent::themeChanged()
 {
-    repaint();
-}
-
-juce::Slider* FrameworkEditorContent::findSliderByParameterID (const juce::String& parameterID) const
-{
-    // Parameter sliders carry their parameter's ID, wherever the layout put them.
-    std::function<juce::Slider* (const juce::Component&)> search = [&] (const juce::Component& parent) -> juce::Slider*
+    if (interfaceBuilt)
     {
-        for (auto* child : parent.getChildren())
-        {
-            if (auto* slider = dynamic_cast<juce::Slider*> (child))
-                if (slider->getProperties()["parameterID"].toString() == parameterID)
-                    return slider;
-            if (auto* found = search (*child))
-                return found;
-        }
-        return nullptr;
-    };
-    return search (*this);
+        sliderManager.refreshSliderThemes();
+        levelMeterManager.refreshAllMeters();
+        resized();
+    }
+    repaint();
 }
 
 //==============================================================================
@@ -240,5 +229,6 @@ void FrameworkEditorContent::resized()
     const auto area = contentArea();
     panelManager.layoutPanels (area);
     levelMeterManager.layoutMeters (area);
+    sliderManager.layoutSliders (area);
     panelManager.reparentComponentsToPanels (*this);
 }

@@ -3,6 +3,7 @@
 #include "LoadingScreenModal.h"
 #include "ModalManager.h"
 #include "ZoomController.h"
+#include "controls/SliderManager.h"
 #include "gui-components/LevelMeterManager.h"
 #include "gui-components/MeterTooltipManager.h"
 #include "gui-components/ThresholdMeterUpdater.h"
@@ -60,6 +61,7 @@ public:
     ModalManager& getModalManager() noexcept { return modalManager; }
     GlobalSettingsDialogController& getSettingsDialog() noexcept { return settingsDialog; }
     UpdateChecker* getUpdateChecker() const noexcept { return updateChecker.get(); }
+    SliderManager& getSliderManager() noexcept { return sliderManager; }
 
     /** Makes the editor's update checker; the product's (its endpoint, settings.xml beside the
         store) when empty. Set before the theme has loaded. */
@@ -106,8 +108,6 @@ private:
     void showThemeLoadingError();
     void paintCanvas (juce::Graphics&, int topStripHeight);
     int topStripHeight() const;
-    /** The parameter slider of an ID among the content's descendants, or null. */
-    juce::Slider* findSliderByParameterID (const juce::String& parameterID) const;
     /** The canvas below the top bar, inset by the theme's edge padding. */
     juce::Rectangle<int> contentArea() const;
 
@@ -121,14 +121,17 @@ private:
     std::unique_ptr<LoadingScreenModal> loadingScreen;
     std::unique_ptr<AsyncThemeLoader> themeLoader;
     PanelManager panelManager;
-    LevelMeterManager levelMeterManager;
-    // Destroyed before the meters it listens to.
-    MeterTooltipManager meterTooltipManager;
-    ThresholdMeterUpdater thresholdMeterUpdater;
 
     int baseWidth = 836;
     int baseHeight = 450;
     FrameworkProcessor& processor;
+    // Its sliders are children of this component and go before it.
+    SliderManager sliderManager;
+    LevelMeterManager levelMeterManager;
+    // Destroyed before the meters it listens to.
+    MeterTooltipManager meterTooltipManager;
+    // Destroyed before the slider manager whose sliders it writes to.
+    ThresholdMeterUpdater thresholdMeterUpdater;
     bool interfaceBuilt = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrameworkEditorContent)
