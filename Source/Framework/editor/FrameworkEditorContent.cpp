@@ -8,7 +8,7 @@
 #include "processor/FrameworkProcessor.h"
 
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
-    : themeLoader (std::move (loader)), processor (p)
+    : themeLoader (std::move (loader)), buttonManager (p), abCompareManager (std::make_unique<ABCompareManager> (p)), processor (p)
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -81,6 +81,11 @@ void FrameworkEditorContent::hideLoadingScreen()
 
 void FrameworkEditorContent::themeChanged()
 {
+    if (interfaceBuilt)
+    {
+        buttonManager.reapplyTheme();
+        resized();
+    }
     repaint();
 }
 
@@ -218,4 +223,5 @@ void FrameworkEditorContent::resized()
     // The top bar, the zoom corner and the managers' controls join this layout as they come.
     panelManager.layoutPanels (contentArea());
     panelManager.reparentComponentsToPanels (*this);
+    buttonManager.layoutButtons (contentArea());
 }

@@ -3,6 +3,8 @@
 #include "LoadingScreenModal.h"
 #include "ModalManager.h"
 #include "ZoomController.h"
+#include "controls/ABCompareManager.h"
+#include "controls/ButtonManager.h"
 #include "settings-window/GlobalSettingsDialogController.h"
 #include "settings-window/UpdateChecker.h"
 #include "theme/AsyncThemeLoader.h"
@@ -55,6 +57,8 @@ public:
     ModalManager& getModalManager() noexcept { return modalManager; }
     GlobalSettingsDialogController& getSettingsDialog() noexcept { return settingsDialog; }
     UpdateChecker* getUpdateChecker() const noexcept { return updateChecker.get(); }
+    ButtonManager& getButtonManager() noexcept { return buttonManager; }
+    ABCompareManager& getABCompareManager() noexcept { return *abCompareManager; }
 
     /** Makes the editor's update checker; the product's (its endpoint, settings.xml beside the
         store) when empty. Set before the theme has loaded. */
@@ -114,6 +118,9 @@ private:
     std::unique_ptr<LoadingScreenModal> loadingScreen;
     std::unique_ptr<AsyncThemeLoader> themeLoader;
     PanelManager panelManager;
+    ButtonManager buttonManager;
+    // The A/B snapshot lives as long as the editor, and is never saved.
+    std::unique_ptr<ABCompareManager> abCompareManager;
     int baseWidth = 836;
     int baseHeight = 450;
     FrameworkProcessor& processor;

@@ -135,7 +135,12 @@ void FrameworkEditorContent::setUpThresholdMeters()
 
 void FrameworkEditorContent::createButtons()
 {
-    // The parameter buttons come with the button manager.
+    buttonManager.createButtons();
+    for (const auto& button : buttonManager.getButtons())
+        addAndMakeVisible (*button);
+    buttonManager.panelManager = &panelManager;
+    // The slider manager is linked here (then syncSliderToggles) once it exists.
+    buttonManager.syncSliderToggles();
 }
 
 void FrameworkEditorContent::createMeters()
