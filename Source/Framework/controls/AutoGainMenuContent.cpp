@@ -1,6 +1,7 @@
 #include "AutoGainMenuContent.h"
 
 #include "LoudnessMatch.h"
+#include "SliderMouseListener.h"
 #include "TopBarPopupStyle.h"
 #include "dsp-engine/DSPGraphProcessor.h"
 #include "dsp-engine/LUFSAutoGainAdvancedDSP.h"
@@ -12,19 +13,6 @@ const std::array<const char*, 3> AutoGainMenuContent::speedNames { "Integrated (
 
 namespace
 {
-    /** A right-click puts the correction back to 0 dB. */
-    class ResetOnRightClick : public juce::MouseListener
-    {
-    public:
-        explicit ResetOnRightClick (juce::Slider& s) : slider (s) {}
-        void mouseDown (const juce::MouseEvent& e) override
-        {
-            if (e.mods.isPopupMenu())
-                slider.setValue (0.0, juce::sendNotificationSync);
-        }
-        juce::Slider& slider;
-    };
-
     juce::Label* makeReadout()
     {
         auto* label = new juce::Label();
@@ -60,7 +48,8 @@ AutoGainMenuContent::AutoGainMenuContent (LUFSAutoGainAdvancedDSP* autoGainDSP, 
         if (! updatingSlider)
             writeDecibels (correctionParameter, (float) correctionSlider->getValue());
     };
-    sliderMouseListener = std::make_unique<ResetOnRightClick> (*correctionSlider);
+    // A right-click puts the correction back to 0 dB.
+    sliderMouseListener = std::make_unique<SliderMouseListener> (correctionSlider.get(), 0.0, nullptr);
     correctionSlider->addMouseListener (sliderMouseListener.get(), false);
     addAndMakeVisible (*correctionSlider);
 

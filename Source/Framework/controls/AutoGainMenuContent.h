@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutoGainSliderLookAndFeel.h"
+#include "SliderMouseListener.h"
 #include "look-and-feels/CustomSlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -55,7 +56,7 @@ public:
     const juce::Label& getInputReadout() const noexcept { return *inputReadout; }
     const juce::Label& getOutputReadout() const noexcept { return *outputReadout; }
     CustomSlider& getCorrectionSlider() noexcept { return *correctionSlider; }
-    juce::MouseListener& getSliderMouseListener() noexcept { return *sliderMouseListener; }
+    SliderMouseListener& getSliderMouseListener() noexcept { return *sliderMouseListener; }
 
     std::function<void()> onClose;
 
@@ -83,7 +84,7 @@ private:
     std::unique_ptr<juce::Label> inputReadout, outputReadout;
     AutoGainSliderLookAndFeel sliderLookAndFeel;
     std::unique_ptr<CustomSlider> correctionSlider;
-    std::unique_ptr<juce::MouseListener> sliderMouseListener;
+    std::unique_ptr<SliderMouseListener> sliderMouseListener;
     bool updatingSlider = false;
     Layout layout;
     std::array<bool, 3> speedHover {};

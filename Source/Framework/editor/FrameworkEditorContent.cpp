@@ -8,7 +8,7 @@
 #include "processor/FrameworkProcessor.h"
 
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
-    : themeLoader (std::move (loader)), buttonManager (p), abCompareManager (std::make_unique<ABCompareManager> (p)), processor (p)
+    : themeLoader (std::move (loader)), processor (p), sliderManager (p), buttonManager (p), abCompareManager (std::make_unique<ABCompareManager> (p))
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -83,6 +83,7 @@ void FrameworkEditorContent::themeChanged()
 {
     if (interfaceBuilt)
     {
+        sliderManager.refreshSliderThemes();
         buttonManager.reapplyTheme();
         resized();
     }
@@ -222,6 +223,7 @@ void FrameworkEditorContent::resized()
 
     // The top bar, the zoom corner and the managers' controls join this layout as they come.
     panelManager.layoutPanels (contentArea());
-    panelManager.reparentComponentsToPanels (*this);
+    sliderManager.layoutSliders (contentArea());
     buttonManager.layoutButtons (contentArea());
+    panelManager.reparentComponentsToPanels (*this);
 }

@@ -5,6 +5,7 @@
 #include "ZoomController.h"
 #include "controls/ABCompareManager.h"
 #include "controls/ButtonManager.h"
+#include "controls/SliderManager.h"
 #include "settings-window/GlobalSettingsDialogController.h"
 #include "settings-window/UpdateChecker.h"
 #include "theme/AsyncThemeLoader.h"
@@ -59,6 +60,7 @@ public:
     UpdateChecker* getUpdateChecker() const noexcept { return updateChecker.get(); }
     ButtonManager& getButtonManager() noexcept { return buttonManager; }
     ABCompareManager& getABCompareManager() noexcept { return *abCompareManager; }
+    SliderManager& getSliderManager() noexcept { return sliderManager; }
 
     /** Makes the editor's update checker; the product's (its endpoint, settings.xml beside the
         store) when empty. Set before the theme has loaded. */
@@ -118,12 +120,14 @@ private:
     std::unique_ptr<LoadingScreenModal> loadingScreen;
     std::unique_ptr<AsyncThemeLoader> themeLoader;
     PanelManager panelManager;
-    ButtonManager buttonManager;
-    // The A/B snapshot lives as long as the editor, and is never saved.
-    std::unique_ptr<ABCompareManager> abCompareManager;
     int baseWidth = 836;
     int baseHeight = 450;
     FrameworkProcessor& processor;
+    // Its sliders are children of this component and go before it.
+    SliderManager sliderManager;
+    ButtonManager buttonManager;
+    // The A/B snapshot lives as long as the editor, and is never saved.
+    std::unique_ptr<ABCompareManager> abCompareManager;
     bool interfaceBuilt = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrameworkEditorContent)
