@@ -8,7 +8,13 @@
 #include "processor/FrameworkProcessor.h"
 
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
-    : themeLoader (std::move (loader)), processor (p), sliderManager (p), buttonManager (p), abCompareManager (std::make_unique<ABCompareManager> (p))
+    : themeLoader (std::move (loader)),
+      processor (p),
+      sliderManager (p),
+      levelMeterManager (p),
+      thresholdMeterUpdater ([this] (const juce::String& id) { return dynamic_cast<juce::Slider*> (sliderManager.findSliderByParameterID (id)); }, p),
+      buttonManager (p),
+      abCompareManager (std::make_unique<ABCompareManager> (p))
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -85,6 +91,7 @@ void FrameworkEditorContent::themeChanged()
     {
         sliderManager.refreshSliderThemes();
         buttonManager.reapplyTheme();
+        levelMeterManager.refreshAllMeters();
         resized();
     }
     repaint();
@@ -222,8 +229,10 @@ void FrameworkEditorContent::resized()
         loadingScreen->setBounds (getLocalBounds());
 
     // The top bar, the zoom corner and the managers' controls join this layout as they come.
-    panelManager.layoutPanels (contentArea());
-    sliderManager.layoutSliders (contentArea());
-    buttonManager.layoutButtons (contentArea());
+    const auto area = contentArea();
+    panelManager.layoutPanels (area);
+    levelMeterManager.layoutMeters (area);
+    sliderManager.layoutSliders (area);
+    buttonManager.layoutButtons (area);
     panelManager.reparentComponentsToPanels (*this);
 }
