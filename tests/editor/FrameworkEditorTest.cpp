@@ -220,3 +220,22 @@ TEST (FrameworkEditor, BuildTakesTheCanvasAndPanelsOfTheLoadedTheme)
     ASSERT_NE (panel, nullptr);
     EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (10, 50, 300, 200));
 }
+
+TEST (FrameworkEditor, AThemeThatFailsToLoadLeavesAnEmptyContentWithTheError)
+{
+    TempHome home;
+    FrameworkProcessor processor;
+    FrameworkEditorContent content (processor, std::make_unique<AsyncThemeLoader> ([] { return nullptr; }));
+    auto& modals = content.getModalManager();
+    ASSERT_TRUE (MessagePump::until ([&] { return modals.errorModal != nullptr; }));
+
+    EXPECT_FALSE (content.isLoadingScreenShowing());
+    EXPECT_FALSE (content.isInterfaceBuilt());
+    EXPECT_EQ (modals.errorModal->titleLabel.getText(), "Theme Loading Error");
+    EXPECT_EQ (modals.errorModal->messageLabel.getText(), "Failed to load theme system.");
+    EXPECT_EQ (modals.errorModal->detailsLabel.getText(),
+               "Theme::initializeThemeSystem() returned false. Theme file may not be found or failed to parse.");
+    EXPECT_EQ (content.getNumChildComponents(), 1); // the modal and nothing else
+    EXPECT_EQ (content.getUpdateChecker(), nullptr);
+    EXPECT_FALSE ((bool) processor.getSettingsStore()->errorCallback);
+}

@@ -150,7 +150,7 @@ TEST (FrameworkProcessor, LatencyIsAnnouncedAtPreparationAndAtTheFirstBlockOnly)
 TEST (FrameworkProcessor, RealtimeOversamplingChangeFadesThroughSilenceAndBack)
 {
     // "None" to "4x" at 48 kHz in 512-sample blocks, with a filter without latency and with
-    // the high-latency linear-phase filter, whose latency must be flushed in silence.
+    // the high-latency linear-phase filter: the new latency is flushed in silence.
     for (const int filterType : { 1, 17 })
     {
         SCOPED_TRACE ("filter " + std::to_string (filterType));
@@ -166,6 +166,8 @@ TEST (FrameworkProcessor, RealtimeOversamplingChangeFadesThroughSilenceAndBack)
         setChoice (*processor.getOversamplingParameter(), 2); // "4x"
 
         std::vector<State> states; // after each block
+        bool rebuilt = false;
+        int sinceRebuild = 0, silentAfterRebuild = 0;
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
         for (int b = 0; b < 64 && (states.empty() || states.back() != State::Idle); ++b)
@@ -175,20 +177,30 @@ TEST (FrameworkProcessor, RealtimeOversamplingChangeFadesThroughSilenceAndBack)
             processor.processBlock (buffer, midi);
             states.push_back (processor.getOversamplingFadeState());
 
-            if (before == State::Reconfigure || before == State::FlushingLatency)
+            if (before == State::Reconfigure)
                 EXPECT_EQ (rmsOf (buffer, 0) + rmsOf (buffer, 1), 0.0) << "block " << b;
             if (b == 0) // faded out over the first 96 samples, silent after them
                 for (int i = 96; i < 512; ++i)
                     ASSERT_EQ (buffer.getSample (0, i), 0.0f) << i;
+            for (int i = 0; rebuilt && i < 512; ++i, ++sinceRebuild)
+                if (sinceRebuild < silentAfterRebuild)
+                    ASSERT_EQ (buffer.getSample (0, i), 0.0f) << "sample " << sinceRebuild << " after the rebuild";
+            if (before == State::Reconfigure)
+            {
+                rebuilt = true;
+                silentAfterRebuild = processor.getLatencySamples();
+            }
         }
 
+        // The silence lasts the whole reported latency (the degradation stage's delay
+        // included) and the fade-in follows it at once, within the block where it ends.
         const int engineLatency = processor.getOversamplingEngine().getLatencySamples();
-        const size_t flushBlocks = (size_t) (engineLatency + 511) / 512;
-        ASSERT_EQ (states.size(), 3 + flushBlocks);
+        const size_t blocksAfterRebuild = (size_t) (960 + engineLatency + 96 + 511) / 512;
+        ASSERT_EQ (states.size(), 2 + blocksAfterRebuild);
         EXPECT_EQ (states[0], State::Reconfigure); // the fade-out fits in the first block
-        for (size_t f = 0; f < flushBlocks; ++f)
-            EXPECT_EQ (states[1 + f], State::FlushingLatency);
-        EXPECT_EQ (states[1 + flushBlocks], State::FadingIn);
+        EXPECT_EQ (states[1], State::FlushingLatency);
+        for (size_t b = 2; b + 1 < states.size(); ++b)
+            EXPECT_TRUE (states[b] == State::FlushingLatency || states[b] == State::FadingIn) << b;
         EXPECT_EQ (states.back(), State::Idle);
 
         EXPECT_EQ (processor.getLatencySamples(), 960 + engineLatency);

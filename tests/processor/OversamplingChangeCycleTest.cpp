@@ -17,7 +17,7 @@ namespace
         int reconfigurations = 0;
     };
 
-    Timeline run (int engineLatency, int numBlocks)
+    Timeline run (int silentSamples, int numBlocks)
     {
         OversamplingChangeCycle cycle;
         OversamplingConfig target { 4, 1, false };
@@ -36,7 +36,7 @@ namespace
                             {
                                 ++t.reconfigurations;
                                 EXPECT_EQ (cycle.getPending(), target);
-                                return engineLatency;
+                                return silentSamples;
                             });
             EXPECT_EQ (buffer.getSample (0, 100), buffer.getSample (1, 100)); // both channels alike
             t.blocks.emplace_back (buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
@@ -70,18 +70,20 @@ TEST (OversamplingChangeCycle, FadeLengthIsTwoMillisecondsAndAtLeastOneSample)
 
 TEST (OversamplingChangeCycle, RealtimeChangeFadesOutRebuildsFlushesAndFadesIn)
 {
+    // The flush lasts exactly the silent samples the rebuild reports, ending inside a block
+    // where need be; the fade-in starts on the sample after it.
     using S = OversamplingFadeState;
     const struct
     {
-        int engineLatency;
-        int flushBlocks;
-    } cases[] = { { 0, 0 }, { 64, 1 }, { 512, 1 }, { 1000, 2 } };
+        int silentSamples;
+        int flushBlocks; // blocks that begin in FlushingLatency
+    } cases[] = { { 0, 0 }, { 64, 1 }, { 512, 1 }, { 1000, 2 }, { 1500, 3 } };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE ("engine latency " + std::to_string (c.engineLatency));
+        SCOPED_TRACE ("silent samples " + std::to_string (c.silentSamples));
         const int total = 3 + c.flushBlocks + 1;
-        const auto t = run (c.engineLatency, total);
+        const auto t = run (c.silentSamples, total);
 
         EXPECT_EQ (t.statesBefore[0], S::FadingOut);
         expectRamp (t.blocks[0], false);
@@ -89,20 +91,22 @@ TEST (OversamplingChangeCycle, RealtimeChangeFadesOutRebuildsFlushesAndFadesIn)
         EXPECT_EQ (t.statesBefore[1], S::Reconfigure);
         expectSilent (t.blocks[1]);
         EXPECT_EQ (t.reconfigurations, 1);
-
         for (int f = 0; f < c.flushBlocks; ++f)
-        {
             EXPECT_EQ (t.statesBefore[(size_t) (2 + f)], S::FlushingLatency);
-            expectSilent (t.blocks[(size_t) (2 + f)]);
+
+        std::vector<float> after;
+        for (size_t b = 2; b < t.blocks.size(); ++b)
+            after.insert (after.end(), t.blocks[b].begin(), t.blocks[b].end());
+        for (int i = 0; i < (int) after.size(); ++i)
+        {
+            // The rebuilt chain's input rises over the fade length as well (here the chain
+            // passes it unchanged).
+            const int r = i - c.silentSamples;
+            const float input = c.silentSamples > 0 && i < fade ? (float) i / (float) fade : 1.0f;
+            const float expected = r < 0 ? 0.0f : r < fade ? input * (float) r / (float) fade : input;
+            ASSERT_FLOAT_EQ (after[(size_t) i], expected) << "sample " << i << " after the rebuild";
         }
-
-        const size_t fadeIn = (size_t) (2 + c.flushBlocks);
-        EXPECT_EQ (t.statesBefore[fadeIn], S::FadingIn);
-        expectRamp (t.blocks[fadeIn], true);
-
-        EXPECT_EQ (t.statesBefore[fadeIn + 1], S::Idle);
-        for (float x : t.blocks[fadeIn + 1])
-            ASSERT_EQ (x, 1.0f);
+        EXPECT_EQ (t.statesBefore.back(), S::Idle);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "TapeToneChannel.h"
 #include "StateVariableFilter.h"
 #include "VectorMath.h"
+#include "oversampling/VectorLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -372,11 +373,92 @@ TAPETONE_INLINE double TapeToneChannel::filter (const Stage& stage, const Sample
     return o;
 }
 
-template <int vectors>
+TapeToneChannel::PairConstants TapeToneChannel::pairConstants (const TapeToneChannel& a, const TapeToneChannel& b)
+{
+    using namespace vecmath;
+    PairConstants c;
+    auto pair = [&] (const std::array<double, numBellLanes> TapeToneChannel::*member, int v)
+    { return join (load ((a.*member).data() + v), load ((b.*member).data() + v)); };
+    for (int i = 0; i < 3; ++i)
+    {
+        c.bellG[i] = pair (&TapeToneChannel::bellG, 4 * i);
+        c.bellOnePlusG2[i] = pair (&TapeToneChannel::bellOnePlusG2, 4 * i);
+        c.bellGK[i] = pair (&TapeToneChannel::bellGK, 4 * i);
+        c.bellK[i] = pair (&TapeToneChannel::bellK, 4 * i);
+    }
+    c.shelfG = f64x8 { 0.0, a.shelfG, 0.0, 0.0, 0.0, b.shelfG, 0.0, 0.0 };
+    c.sectionK = f64x8 { 0.0, 1.0 / shelfQ, highPassK, a.lowPassK[0], 0.0, 1.0 / shelfQ, highPassK, b.lowPassK[0] };
+    c.lastVectorDamping = join (load (a.lastVectorDamping.data()), load (b.lastVectorDamping.data()));
+    return c;
+}
+
+TAPETONE_INLINE void TapeToneChannel::designPair (const PairConstants& k, const vecmath::f64x4& sine, const vecmath::f64x4& cosine,
+                                                  const vecmath::f64x8 (&gains)[3], bool lastVectorInUse, PairDesign& out)
+{
+    using namespace vecmath;
+    using V = f64x8;
+    const V one = Lanes<V>::splat (1.0), zero = Lanes<V>::splat (0.0);
+
+    // The bells, as in design.
+    auto bells = [&] (int i, const V& a) __attribute__ ((always_inline))
+    {
+        PairSection d;
+        d.p = a > one ? a : one;
+        d.r = k.bellG[i] * d.p;
+        d.s = k.bellG[i] * d.r;
+        d.q = d.p * k.bellOnePlusG2[i] + k.bellGK[i] * (a < one ? a : one);
+        d.m0 = one;
+        d.m1 = k.bellK[i] * (a * a - one);
+        d.m2 = zero;
+        return d;
+    };
+    out.vectors[0] = bells (0, gains[0]);
+    out.vectors[1] = bells (1, gains[1]);
+    const PairSection bell9 = bells (2, gains[2]);
+
+    // Lanes 1-3 of the third vector are one form, P = c^2, R = s c, S = s^2,
+    // Q = c^2 + s (s + K c): the shelf with s = g sqrt A, c = 1, K = 1 / Q, the high-pass and
+    // the first low-pass section with the sine and cosine of their prewarped angles.
+    const V rootShelfGain = gains[2];
+    const V shelfGain = rootShelfGain * rootShelfGain; // in lanes 1 and 5
+    const V angleSine = __builtin_shufflevector (sine, sine, 0, 0, 0, 1, 2, 2, 2, 3);
+    const V angleCosine = __builtin_shufflevector (cosine, cosine, 0, 0, 0, 1, 2, 2, 2, 3);
+    const V shelfLanes = V { 0, 1, 0, 0, 0, 1, 0, 0 };
+    const auto isShelf = shelfLanes != zero;
+    const auto isBell = V { 1, 0, 0, 0, 1, 0, 0, 0 } != zero;
+    const V sn = isShelf ? k.shelfG * rootShelfGain : angleSine;
+    const V cs = isShelf ? one : angleCosine;
+    const V c2 = cs * cs;
+    PairSection& d = out.vectors[2];
+    d.p = isBell ? bell9.p : c2;
+    d.r = isBell ? bell9.r : sn * cs;
+    d.s = isBell ? bell9.s : sn * sn;
+    d.q = isBell ? bell9.q : c2 + sn * (sn + k.sectionK * cs);
+    // m0 = (1, shelf A^2, 1, 0), m1 = (bell, K (1 - A) A, -K, 0), m2 = (0, 1 - A^2, -1, 1)
+    const V shelfSquare = shelfGain * shelfGain;
+    d.m0 = isShelf ? shelfSquare : V { 1, 0, 1, 0, 1, 0, 1, 0 };
+    d.m1 = isBell ? bell9.m1 : (isShelf ? k.sectionK * (1.0 - shelfGain) * shelfGain : V { 0, 0, -highPassK, 0, 0, 0, -highPassK, 0 });
+    d.m2 = isShelf ? 1.0 - shelfSquare : V { 0, 0, -1, 1, 0, 0, -1, 1 };
+
+    if (lastVectorInUse)
+    {
+        const V lowSine = __builtin_shufflevector (sine, sine, 1, 1, 1, 1, 3, 3, 3, 3);
+        const V lowCosine = __builtin_shufflevector (cosine, cosine, 1, 1, 1, 1, 3, 3, 3, 3);
+        PairSection& e = out.vectors[3];
+        e.p = lowCosine * lowCosine;
+        e.r = lowSine * lowCosine;
+        e.s = lowSine * lowSine;
+        e.q = e.p + lowSine * (lowSine + k.lastVectorDamping * lowCosine);
+        e.m0 = zero;
+        e.m1 = zero;
+        e.m2 = one;
+    }
+}
+
+template <int vectors, typename Sections>
 TAPETONE_INLINE void TapeToneChannel::filterPair (TapeToneChannel& a, TapeToneChannel& b, const Stage& stageA, const Stage& stageB,
-                                                  const SampleDesign& designA, const SampleDesign& designB,
-                                                  const vecmath::f64x8 (&inverseQ)[4], const LevelGains& gainsA, const LevelGains& gainsB,
-                                                  double& resultA, double& resultB)
+                                                  const Sections& sections, const vecmath::f64x8 (&inverseQ)[4],
+                                                  const vecmath::f64x8& otherGains, double& resultA, double& resultB)
 {
     using namespace vecmath;
 
@@ -384,8 +466,6 @@ TAPETONE_INLINE void TapeToneChannel::filterPair (TapeToneChannel& a, TapeToneCh
     // of every vector, so that one eight-lane instruction serves both channels.
     using V = f64x8;
     const V one = Lanes<V>::splat (1.0), zero = Lanes<V>::splat (0.0), two = Lanes<V>::splat (2.0);
-    auto both = [&] (int v, f64x4 SectionDesign::*member) __attribute__ ((always_inline))
-    { return join (designA.vectors[v].*member, designB.vectors[v].*member); };
     auto state = [&] (std::array<double, numLanes> TapeToneChannel::*member, int v) __attribute__ ((always_inline))
     { return join (load ((a.*member).data() + 4 * v), load ((b.*member).data() + 4 * v)); };
     auto inChain = [&] (int v) __attribute__ ((always_inline))
@@ -398,15 +478,15 @@ TAPETONE_INLINE void TapeToneChannel::filterPair (TapeToneChannel& a, TapeToneCh
     V a2[vectors], a3[vectors], bandRest[vectors], lowRest[vectors], through[vectors], rest[vectors], ic1[vectors], ic2[vectors];
     for (int v = 0; v < vectors; ++v)
     {
-        const V c1 = both (v, &SectionDesign::p) * inverseQ[v];
-        a2[v] = both (v, &SectionDesign::r) * inverseQ[v];
-        a3[v] = both (v, &SectionDesign::s) * inverseQ[v];
+        const V c1 = sections (v, [] (const auto& d) __attribute__ ((always_inline)) { return d.p; }) * inverseQ[v];
+        a2[v] = sections (v, [] (const auto& d) __attribute__ ((always_inline)) { return d.r; }) * inverseQ[v];
+        a3[v] = sections (v, [] (const auto& d) __attribute__ ((always_inline)) { return d.s; }) * inverseQ[v];
         ic1[v] = state (&TapeToneChannel::integrator1, v);
         ic2[v] = state (&TapeToneChannel::integrator2, v);
         bandRest[v] = c1 * ic1[v] - a2[v] * ic2[v];
         lowRest[v] = ic2[v] + a2[v] * ic1[v] - a3[v] * ic2[v];
-        const V m1 = both (v, &SectionDesign::m1), m2 = both (v, &SectionDesign::m2);
-        through[v] = both (v, &SectionDesign::m0) + m1 * a2[v] + m2 * a3[v];
+        const V m1 = sections (v, [] (const auto& d) __attribute__ ((always_inline)) { return d.m1; }), m2 = sections (v, [] (const auto& d) __attribute__ ((always_inline)) { return d.m2; });
+        through[v] = sections (v, [] (const auto& d) __attribute__ ((always_inline)) { return d.m0; }) + m1 * a2[v] + m2 * a3[v];
         rest[v] = m1 * bandRest[v] + m2 * lowRest[v];
         if (v >= 2)
         {
@@ -418,9 +498,9 @@ TAPETONE_INLINE void TapeToneChannel::filterPair (TapeToneChannel& a, TapeToneCh
 
     double oA = stageA.signal, oB = stageB.signal;
     if (a.compressor.isActive())
-        oA = a.compressor.applyGain (oA, gainsA.others[3]);
+        oA = a.compressor.applyGain (oA, otherGains[3]);
     if (b.compressor.isActive())
-        oB = b.compressor.applyGain (oB, gainsB.others[3]);
+        oB = b.compressor.applyGain (oB, otherGains[7]);
 
     // Each section maps its input x to through x + rest. Within a vector, the input of lane
     // k is the composition of the maps of lanes 0..k-1 applied to the vector's input, which
@@ -465,15 +545,15 @@ TAPETONE_INLINE void TapeToneChannel::filterPair (TapeToneChannel& a, TapeToneCh
         store (b.integrator2.data() + 4 * v, highHalf (next2));
     }
 
-    auto onePole = [] (TapeToneChannel& c, double o, const LevelGains& gains) __attribute__ ((always_inline))
+    auto onePole = [] (TapeToneChannel& c, double o, double decay) __attribute__ ((always_inline))
     {
         if (! c.onePole)
             return o;
-        c.onePoleCoef = std::clamp (1.0 - gains.others[2], 0.0, 1.0);
+        c.onePoleCoef = std::clamp (1.0 - decay, 0.0, 1.0);
         return c.onePoleState += (o - c.onePoleState) * c.onePoleCoef;
     };
-    resultA = onePole (a, oA, gainsA);
-    resultB = onePole (b, oB, gainsB);
+    resultA = onePole (a, oA, otherGains[2]);
+    resultB = onePole (b, oB, otherGains[6]);
 }
 
 TAPETONE_INLINE TapeToneChannel::Stage TapeToneChannel::beginSample (double x)
@@ -683,6 +763,12 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
     // independent, so the processor overlaps one channel's long dependency chains
     // with the other's, and the two share the vector lanes of the sine, cosine and log.
     PairFrontEnd frontEnd (a, b);
+    // The section vectors in use are fixed for the block; when both channels use as many,
+    // their designs run eight lanes at a time.
+    const bool paired = a.lastVectorInUse == b.lastVectorInUse;
+    const int vectors = a.lastVectorInUse ? 4 : 3;
+    const PairConstants constants = pairConstants (a, b);
+    static const bool eightLaneDesigns = detectVectorLevel() == VectorLevel::avx512;
     for (int i = 0; i < count; ++i)
     {
         Stage stageA, stageB;
@@ -693,32 +779,53 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
         const f64x4 logs = vecmath::log (f64x4 { stageA.compressorEnvelope, stageB.compressorEnvelope, 1.0, 1.0 });
 
         // The gains' exponentials of both channels, eight lanes at a time.
-        LevelGains gainsA = a.logGains (stageA, a.compressorLogGain (stageA, logs[0]));
-        LevelGains gainsB = b.logGains (stageB, b.compressorLogGain (stageB, logs[1]));
-        for (auto member : { &LevelGains::bells1to4, &LevelGains::bells5to8, &LevelGains::others })
-        {
-            const f64x8 both = vecmath::exp (join (gainsA.*member, gainsB.*member));
-            gainsA.*member = lowHalf (both);
-            gainsB.*member = highHalf (both);
-        }
+        const LevelGains logsA = a.logGains (stageA, a.compressorLogGain (stageA, logs[0]));
+        const LevelGains logsB = b.logGains (stageB, b.compressorLogGain (stageB, logs[1]));
+        f64x8 gains[3];
+        gains[0] = vecmath::exp (join (logsA.bells1to4, logsB.bells1to4));
+        gains[1] = vecmath::exp (join (logsA.bells5to8, logsB.bells5to8));
+        gains[2] = vecmath::exp (join (logsA.others, logsB.others));
 
-        // Both channels' designs, then the reciprocals of their Q vectors eight lanes at a time.
-        SampleDesign designA, designB;
-        a.design (sine[0], cosine[0], sine[1], cosine[1], gainsA, designA);
-        b.design (sine[2], cosine[2], sine[3], cosine[3], gainsB, designB);
         double yA, yB;
-        if (designA.count == designB.count)
+        if (paired)
         {
+            // Both channels' designs in eight lanes, then the reciprocals of their Q vectors.
+            // Without AVX-512's 32 registers the eight-lane designs spill (a quarter slower
+            // with AVX2): there each channel designs in four lanes, joined as the filters read them.
             f64x8 inverse[4];
-            for (int v = 0; v < designA.count; ++v)
-                inverse[v] = Lanes<f64x8>::splat (1.0) / join (designA.vectors[v].q, designB.vectors[v].q);
-            if (designA.count == 3)
-                filterPair<3> (a, b, stageA, stageB, designA, designB, inverse, gainsA, gainsB, yA, yB);
+            auto filterBoth = [&] (const auto& sections) __attribute__ ((always_inline))
+            {
+                if (vectors == 3)
+                    filterPair<3> (a, b, stageA, stageB, sections, inverse, gains[2], yA, yB);
+                else
+                    filterPair<4> (a, b, stageA, stageB, sections, inverse, gains[2], yA, yB);
+            };
+            if (eightLaneDesigns)
+            {
+                PairDesign design;
+                designPair (constants, sine, cosine, gains, a.lastVectorInUse, design);
+                for (int v = 0; v < vectors; ++v)
+                    inverse[v] = Lanes<f64x8>::splat (1.0) / design.vectors[v].q;
+                filterBoth ([&] (int v, auto part) __attribute__ ((always_inline)) { return part (design.vectors[v]); });
+            }
             else
-                filterPair<4> (a, b, stageA, stageB, designA, designB, inverse, gainsA, gainsB, yA, yB);
+            {
+                SampleDesign designA, designB;
+                a.design (sine[0], cosine[0], sine[1], cosine[1], { lowHalf (gains[0]), lowHalf (gains[1]), lowHalf (gains[2]) }, designA);
+                b.design (sine[2], cosine[2], sine[3], cosine[3], { highHalf (gains[0]), highHalf (gains[1]), highHalf (gains[2]) }, designB);
+                for (int v = 0; v < vectors; ++v)
+                    inverse[v] = Lanes<f64x8>::splat (1.0) / join (designA.vectors[v].q, designB.vectors[v].q);
+                filterBoth ([&] (int v, auto part) __attribute__ ((always_inline))
+                            { return join (part (designA.vectors[v]), part (designB.vectors[v])); });
+            }
         }
         else // formats with different numbers of low-pass sections
         {
+            const LevelGains gainsA { lowHalf (gains[0]), lowHalf (gains[1]), lowHalf (gains[2]) };
+            const LevelGains gainsB { highHalf (gains[0]), highHalf (gains[1]), highHalf (gains[2]) };
+            SampleDesign designA, designB;
+            a.design (sine[0], cosine[0], sine[1], cosine[1], gainsA, designA);
+            b.design (sine[2], cosine[2], sine[3], cosine[3], gainsB, designB);
             f64x4 inverseA[4], inverseB[4];
             for (int v = 0; v < designA.count; ++v)
                 inverseA[v] = broadcast (1.0) / designA.vectors[v].q;

@@ -107,6 +107,17 @@ VyrHorizontalSliderLookAndFeel::BarColours VyrHorizontalSliderLookAndFeel::barCo
     return colours;
 }
 
+void VyrHorizontalSliderLookAndFeel::drawTrack (juce::Graphics& g, juce::Rectangle<float> area, float width,
+                                                const BarColours& colours)
+{
+    if (! colours.track.isTransparent())
+    {
+        g.setColour (colours.track);
+        g.fillRect (area.getX(), area.getY(), width, area.getHeight());
+    }
+    g.setColour (colours.bar);
+}
+
 void VyrHorizontalSliderLookAndFeel::drawValue (juce::Graphics& g, const juce::String& text, const juce::Font& font,
                                                 juce::Colour colour, juce::Rectangle<float> area, float barWidth)
 {
@@ -146,15 +157,9 @@ void VyrHorizontalSliderLookAndFeel::drawBar (juce::Graphics& g, juce::Rectangle
     const auto colours = barColours (definition, isHot (slider), textColour);
     const auto barWidth = barWidthFor (definition);
     const auto w = juce::jmax (barWidth, 0.0f);
-
-    if (! colours.track.isTransparent())
-    {
-        g.setColour (colours.track);
-        g.fillRect (area.getX(), area.getY(), w, area.getHeight());
-    }
-
     const auto q = juce::jlimit (0.0f, 1.0f, proportion);
-    g.setColour (colours.bar);
+
+    drawTrack (g, area, w, colours);
     if (slider.getMinimum() < 0.0 && slider.getMaximum() > 0.0)
         g.fillRect (area.getX() + (w - minimumBar) * q, area.getY(), minimumBar, area.getHeight());
     else

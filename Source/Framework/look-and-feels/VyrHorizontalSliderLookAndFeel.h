@@ -49,6 +49,9 @@ public:
 protected:
     static bool isHot (const juce::Slider& slider);
 
+    /** Fills the track over the bar's width and leaves the bar colour set for the fill. */
+    static void drawTrack (juce::Graphics&, juce::Rectangle<float> area, float width, const BarColours& colours);
+
     /** True while the slider's value box has its editor open. */
     static bool isBeingTyped (const juce::Slider& slider);
 

@@ -8,16 +8,11 @@ void VyrWidthSliderLookAndFeel::drawBar (juce::Graphics& g, juce::Rectangle<floa
     const auto barWidth = barWidthFor (definition);
     const auto w = juce::jmax (barWidth, 0.0f);
 
-    if (! colours.track.isTransparent())
-    {
-        g.setColour (colours.track);
-        g.fillRect (area.getX(), area.getY(), w, area.getHeight());
-    }
-
     const auto q = juce::jlimit (0.0f, 1.0f, proportion);
     const auto half = ((w - 7.0f) * q + 7.0f) / 2.0f;
     const auto centre = area.getX() + w / 2.0f;
-    g.setColour (colours.bar);
+
+    drawTrack (g, area, w, colours);
     g.fillRect (centre - half, area.getY(), 2.0f * half, area.getHeight());
 
     // Like the plain bar, no drawn value under the editor while a value is typed.

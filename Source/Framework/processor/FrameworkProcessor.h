@@ -125,9 +125,12 @@ private:
     OversamplingConfig configInForce() const;
 
     /** Prepares the engine and the three graphs for config (allocates). */
-    void applyOversamplingConfig (const OversamplingConfig& config, int maxBlock);
-    /** Prepares PRE, MAIN and POST after the engine: MAIN at the rate the engine really runs it at. */
-    void prepareGraphs (double rate, int factor);
+    /** Prepares the engine for the configuration and MAIN for the rate it then runs at;
+        returns true when MAIN was re-initialised (its rate changed). */
+    bool applyOversamplingConfig (const OversamplingConfig& config, int maxBlock);
+    /** Prepares MAIN at the rate the engine really runs it at, unless `always` is false and
+        MAIN is already prepared for that rate; returns true when it prepared. */
+    bool prepareMain (double rate, int factor, bool always);
 
     void publishLatency (int latency);
     void announceLatencyChange();
@@ -138,6 +141,9 @@ private:
     template <typename Sample, typename Slice> void forEachSlice (juce::AudioBuffer<Sample>& buffer, Slice&& slice);
     void processSlice (juce::AudioBuffer<float>& buffer);
     void processSlice (juce::AudioBuffer<double>& buffer);
+    /** Runs the re-initialised MAIN graph on mainPresettleSeconds of silence, so that its
+        units' control smoothing settles before the first real signal reaches them. */
+    void presettleMain();
     void processCore (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples);
     void processCoreDouble (juce::AudioBuffer<double>& buffer, int numChannels, int numSamples);
     template <typename Sample> void runMain (juce::AudioBuffer<Sample>& buffer, int numChannels, int numSamples);
@@ -169,6 +175,10 @@ private:
     OversamplingConfig active;          // what engine and MAIN graph are prepared for
     OversamplingChangeCycle changeCycle;
     int lastComputedLatency = 0;
+    double preparedMainRate = 0.0; // the rate MAIN's units were last prepared for
+    // Silence run through a re-initialised MAIN during the change cycle's silent block: its
+    // cost is that of as much processing, so it stays well below the smoothing's settling.
+    static constexpr double mainPresettleSeconds = 0.03;
     std::vector<double> workBufferLeft, workBufferRight;
 
     std::atomic<float> editorZoom { 0.0f }; // 0 = not set

@@ -61,26 +61,53 @@ OversamplingConfig FrameworkProcessor::configInForce() const
     return config;
 }
 
-void FrameworkProcessor::applyOversamplingConfig (const OversamplingConfig& config, int maxBlock)
+bool FrameworkProcessor::applyOversamplingConfig (const OversamplingConfig& config, int maxBlock)
 {
     const double rate = getSampleRate();
     oversamplingEngine.prepare (rate, maxBlock, getTotalNumOutputChannels(), config.factor, config.filterType);
     publishLatency (getTotalLatencySamples());
-    prepareGraphs (rate, config.factor);
+
+    // PRE and POST run at the host's rate, which a change of oversampling leaves as it is:
+    // they keep their state (the loudness measurement, the auto-gain, the meters). MAIN
+    // keeps its state too unless its rate changes (a filter change keeps the factor).
+    const bool mainRebuilt = prepareMain (rate, config.factor, false);
 
     // Preparing re-initialises every unit, controls included: the block being processed must
     // still run with the user's values, not the units' defaults.
     parameterBridge.pushParametersToZones();
+    return mainRebuilt;
 }
 
-void FrameworkProcessor::prepareGraphs (double rate, int factor)
+bool FrameworkProcessor::prepareMain (double rate, int factor, bool always)
 {
     // An engine whose resampler failed to prepare runs MAIN at the base rate (runMain): its
     // units must be prepared for that rate, or every delay and modulation is off by the factor.
     const int mainFactor = oversamplingEngine.isOversampling() ? factor : 1;
-    dspProcessor->preparePre (rate);
+    const double mainRate = rate * mainFactor;
+    if (! always && mainRate == preparedMainRate)
+        return false;
+
     dspProcessor->prepareToPlay (rate, mainFactor);
-    dspProcessor->preparePost (rate);
+    preparedMainRate = mainRate;
+    return true;
+}
+
+void FrameworkProcessor::presettleMain()
+{
+    // The units' control smoothing restarts from zero when they are re-initialised (the
+    // degradation stage's make-up gain glides in over about 23 ms times a few). Running
+    // MAIN on silence meanwhile lets it settle before the real signal arrives; silence in
+    // gives silence out, so the delay lines stay as empty as the preparation left them.
+    int remaining = (int) (preparedMainRate * mainPresettleSeconds);
+    const int chunk = (int) std::min (workBufferLeft.size(), workBufferRight.size());
+    while (remaining > 0 && chunk > 0)
+    {
+        const int n = std::min (remaining, chunk);
+        std::fill_n (workBufferLeft.data(), n, 0.0);
+        std::fill_n (workBufferRight.data(), n, 0.0);
+        dspProcessor->processMain (workBufferLeft.data(), workBufferRight.data(), n, 2);
+        remaining -= n;
+    }
 }
 
 void FrameworkProcessor::publishLatency (int latency)
@@ -128,7 +155,9 @@ void FrameworkProcessor::prepareToPlay (double sampleRate, int maximumExpectedSa
     publishLatency (getTotalLatencySamples());
     announceLatencyChange();
 
-    prepareGraphs (sampleRate, config.factor);
+    dspProcessor->preparePre (sampleRate);
+    prepareMain (sampleRate, config.factor, true);
+    dspProcessor->preparePost (sampleRate);
     parameterBridge.prepareModulationSources (sampleRate);
 }
 
@@ -231,8 +260,11 @@ void FrameworkProcessor::processSlice (juce::AudioBuffer<float>& buffer)
         [&]
         {
             active = changeCycle.getPending();
-            applyOversamplingConfig (active, getBlockSize());
-            return oversamplingEngine.getLatencySamples();
+            if (applyOversamplingConfig (active, getBlockSize()))
+                presettleMain(); // this block is silent anyway
+            // The rebuilt chain gives silence for its whole latency (the degradation stage's
+            // delay included): the fade-in must wait for the first real signal.
+            return getTotalLatencySamples();
         });
 }
 

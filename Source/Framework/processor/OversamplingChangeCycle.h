@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
+
 /** The phases of a realtime change of oversampling factor or filter. */
 enum class OversamplingFadeState : int
 {
@@ -28,8 +30,9 @@ struct OversamplingConfig
 
 /** Applies a realtime oversampling change without clicks: the running output fades out, one
     silent block rebuilds the engine, the output stays silent until the new configuration's
-    latency has been flushed, then fades in. Pure block bookkeeping: the processor supplies
-    the processing and the rebuild. */
+    latency has been flushed, then fades in from the very sample where the flush ends (within
+    a block), so that the ramp shapes the first real signal. Pure block bookkeeping: the
+    processor supplies the processing and the rebuild. */
 class OversamplingChangeCycle
 {
 public:
@@ -55,8 +58,8 @@ public:
     }
 
     /** One block. process() runs the graphs on the block in place; reconfigure() applies
-        getPending() and returns the new engine latency in samples. Only the first
-        numChannels channels are processed and faded. */
+        getPending() and returns how many samples of the rebuilt chain's output are silence
+        (its whole latency). Only the first numChannels channels are processed and faded. */
     template <typename Sample, typename Process, typename Reconfigure>
     void runBlock (juce::AudioBuffer<Sample>& buffer, int numChannels, int numSamples,
                    Process&& process, Reconfigure&& reconfigure)
@@ -69,7 +72,7 @@ public:
 
             case OversamplingFadeState::FadingOut:
                 process();
-                applyRamp (buffer, numChannels, numSamples, false);
+                applyRamp (buffer, numChannels, 0, numSamples, false);
                 if (advance (numSamples))
                     fadeState = OversamplingFadeState::Reconfigure;
                 return;
@@ -77,6 +80,7 @@ public:
             case OversamplingFadeState::Reconfigure:
                 buffer.clear();
                 flushLength = reconfigure();
+                inputRampDone = 0;
                 if (flushLength < 1)
                     startPhase (OversamplingFadeState::FadingIn, rampLength);
                 else
@@ -84,17 +88,23 @@ public:
                 return;
 
             case OversamplingFadeState::FlushingLatency:
+            {
+                rampInput (buffer, numChannels, numSamples);
                 process();
-                buffer.clear();
+                const int silent = std::min (numSamples, fadeSamplesRemaining);
+                buffer.clear (0, silent);
                 if (advance (numSamples))
+                {
+                    // The real signal starts inside this block: the fade-in starts with it.
                     startPhase (OversamplingFadeState::FadingIn, rampLength);
+                    fadeIn (buffer, numChannels, silent, numSamples - silent);
+                }
                 return;
+            }
 
             case OversamplingFadeState::FadingIn:
                 process();
-                applyRamp (buffer, numChannels, numSamples, true);
-                if (advance (numSamples))
-                    fadeState = OversamplingFadeState::Idle;
+                fadeIn (buffer, numChannels, 0, numSamples);
                 return;
         }
     }
@@ -115,10 +125,36 @@ private:
     }
 
     template <typename Sample>
-    void applyRamp (juce::AudioBuffer<Sample>& buffer, int numChannels, int numSamples, bool rising) const
+    void fadeIn (juce::AudioBuffer<Sample>& buffer, int numChannels, int start, int count)
+    {
+        if (count <= 0)
+            return;
+        applyRamp (buffer, numChannels, start, count, true);
+        if (advance (count))
+            fadeState = OversamplingFadeState::Idle;
+    }
+
+    /** The signal entering the rebuilt chain rises over the fade length too: the output ramp
+        starts where the reported latency ends, and a chain that delays by a few samples more
+        than it reports (a minimum-phase resampler) would otherwise let the signal's onset
+        through as a step. */
+    template <typename Sample>
+    void rampInput (juce::AudioBuffer<Sample>& buffer, int numChannels, int numSamples)
+    {
+        for (int j = 0; j < numSamples && inputRampDone < rampLength; ++j, ++inputRampDone)
+        {
+            const float gain = (float) inputRampDone / (float) rampLength;
+            for (int ch = 0; ch < numChannels; ++ch)
+                buffer.getWritePointer (ch)[j] *= (Sample) gain;
+        }
+    }
+
+    /** Ramps samples start .. start + count - 1 of the block, continuing the current fade. */
+    template <typename Sample>
+    void applyRamp (juce::AudioBuffer<Sample>& buffer, int numChannels, int start, int count, bool rising) const
     {
         const int done = fadeLength - fadeSamplesRemaining;
-        for (int j = 0; j < numSamples; ++j)
+        for (int j = 0; j < count; ++j)
         {
             const int i = done + j;
             float gain;
@@ -133,7 +169,7 @@ private:
             }
 
             for (int ch = 0; ch < numChannels; ++ch)
-                buffer.getWritePointer (ch)[j] *= (Sample) gain;
+                buffer.getWritePointer (ch)[start + j] *= (Sample) gain;
         }
     }
 
@@ -142,5 +178,6 @@ private:
     int fadeLength = 0;
     int flushLength = 0;
     int rampLength = 0;
+    int inputRampDone = 0; // samples of the rebuilt chain's input ramped so far
     OversamplingConfig pending;
 };

@@ -7,39 +7,39 @@
 
 namespace Theme::Parsers
 {
-/** One image asset of the "images" object, read before anything is decoded. */
-struct ImageLoadTask
-{
-    enum Kind
+    /** One image asset of the "images" object, read before anything is decoded. */
+    struct ImageLoadTask
     {
-        image = 0,
-        filmstrip = 1,
-        variantSet = 3,
-        filmstripVariantSet = 4
+        enum Kind
+        {
+            image = 0,
+            filmstrip = 1,
+            variantSet = 3,
+            filmstripVariantSet = 4
+        };
+
+        juce::String name;
+        juce::String source; // resource name; empty for variant sets
+        int kind = image;
+        int frames = 0;
+        bool vertical = true;
+        std::map<float, juce::String> variants; // display scale -> resource name
     };
 
-    juce::String name;
-    juce::String source; // resource name; empty for variant sets
-    int kind = image;
-    int frames = 0;
-    bool vertical = true;
-    std::map<float, juce::String> variants; // display scale -> resource name
-};
+    /** The theme's "assets" section: "images" (all decoded before "fonts" is read), then "fonts". */
+    void parseAssets (const juce::var& section, AssetRegistry& registry);
+    void parseImages (const juce::var& images, AssetRegistry& registry);
+    void parseFonts (const juce::var& fonts, AssetRegistry& registry);
 
-/** The theme's "assets" section: "images" (all decoded before "fonts" is read), then "fonts". */
-void parseAssets (const juce::var& section, AssetRegistry& registry);
-void parseImages (const juce::var& images, AssetRegistry& registry);
-void parseFonts (const juce::var& fonts, AssetRegistry& registry);
+    /** The tasks of an "images" object, in document order. */
+    std::vector<ImageLoadTask> readImageLoadTasks (const juce::var& images);
 
-/** The tasks of an "images" object, in document order. */
-std::vector<ImageLoadTask> readImageLoadTasks (const juce::var& images);
+    /** Starts one asynchronous task per image task before waiting for any, then joins them all. */
+    void loadImagesParallel (const std::vector<ImageLoadTask>& tasks, AssetRegistry& registry);
+    void runImageLoadTask (const ImageLoadTask& task, AssetRegistry& registry);
 
-/** Starts one asynchronous task per image task before waiting for any, then joins them all. */
-void loadImagesParallel (const std::vector<ImageLoadTask>& tasks, AssetRegistry& registry);
-void runImageLoadTask (const ImageLoadTask& task, AssetRegistry& registry);
-
-void loadImageAsset (const ImageLoadTask& task, AssetRegistry& registry);
-void loadFilmstripAsset (const ImageLoadTask& task, AssetRegistry& registry);
-void loadVariantImageAsset (const ImageLoadTask& task, AssetRegistry& registry);
-void loadVariantFilmstripAsset (const ImageLoadTask& task, AssetRegistry& registry);
-} // namespace Theme::Parsers
+    void loadImageAsset (const ImageLoadTask& task, AssetRegistry& registry);
+    void loadFilmstripAsset (const ImageLoadTask& task, AssetRegistry& registry);
+    void loadVariantImageAsset (const ImageLoadTask& task, AssetRegistry& registry);
+    void loadVariantFilmstripAsset (const ImageLoadTask& task, AssetRegistry& registry);
+}

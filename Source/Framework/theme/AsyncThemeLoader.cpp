@@ -24,7 +24,15 @@ void AsyncThemeLoader::startLoading()
     int expected = idle;
     if (! state.compare_exchange_strong (expected, loading))
         return;
-    task = std::async (std::launch::async, [this] { runLoadTask(); });
+    try
+    {
+        task = std::async (std::launch::async, [this] { runLoadTask(); });
+    }
+    catch (const std::exception& e)
+    {
+        // No thread could be started: the editor shows the failure instead of waiting forever.
+        fail ("Exception during theme loading: " + juce::String (e.what()));
+    }
 }
 
 bool AsyncThemeLoader::isFinished() const noexcept

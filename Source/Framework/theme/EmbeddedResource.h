@@ -6,30 +6,30 @@
 
 namespace Theme
 {
-/** One resource compiled into the plug-in, found by name, and what the theme makes of it. */
-struct EmbeddedResource
-{
-    static EmbeddedResource find (const juce::String& name);
+    /** One resource compiled into the plug-in, found by name, and what the theme makes of it. */
+    struct EmbeddedResource
+    {
+        static EmbeddedResource find (const juce::String& name);
 
-    bool exists() const noexcept { return data != nullptr && size > 0; }
+        bool exists() const noexcept { return data != nullptr && size > 0; }
 
-    /** PNG, JPEG or GIF through JUCE's image cache, keyed by the resource's address, so one
-        resource is decoded once however many assets name it. Null when it does not decode. */
-    juce::Image decodeImage() const;
+        /** PNG, JPEG or GIF through JUCE's image cache, keyed by the resource's address, so one
+            resource is decoded once however many assets name it. Null when it does not decode. */
+        juce::Image decodeImage() const;
 
-    /** A typeface from TrueType or OpenType bytes; null when none can be made. Creation is
-        serialised process-wide: FreeType's library object may not create faces concurrently. */
-    juce::Typeface::Ptr createTypeface() const;
+        /** A typeface from TrueType or OpenType bytes; null when none can be made. Creation is
+            serialised process-wide: FreeType's library object may not create faces concurrently. */
+        juce::Typeface::Ptr createTypeface() const;
 
-    /** The bytes up to the size or the first zero byte, each byte one character (0 to 255). */
-    juce::String asByteText() const;
+        /** The bytes up to the size or the first zero byte, each byte one character (0 to 255). */
+        juce::String asByteText() const;
 
-    bool isUTF8Text() const;
+        bool isUTF8Text() const;
 
-    /** The bytes as UTF-8 text (empty unless they are valid UTF-8). */
-    juce::String asUTF8Text() const;
+        /** The bytes as UTF-8 text (empty unless they are valid UTF-8). */
+        juce::String asUTF8Text() const;
 
-    const char* data = nullptr;
-    int size = 0;
-};
-} // namespace Theme
+        const char* data = nullptr;
+        int size = 0;
+    };
+}

@@ -6,20 +6,20 @@
 
 namespace Theme
 {
-/** A theme document read into fresh records, not yet committed. Reading (and decoding the
-    assets) may run on any thread; the theme manager commits the result on the message
-    thread, so no reader of the committed theme ever sees it half-replaced. */
-struct ParsedTheme
-{
-    /** Null when the path is empty, not a regular file, or the text does not parse. */
-    static std::unique_ptr<ParsedTheme> fromFile (const juce::File& themeFile);
+    /** A theme document read into fresh records, not yet committed. Reading (and decoding the
+        assets) may run on any thread; the theme manager commits the result on the message
+        thread, so no reader of the committed theme ever sees it half-replaced. */
+    struct ParsedTheme
+    {
+        /** Null when the path is empty, not a regular file, or the text does not parse. */
+        static std::unique_ptr<ParsedTheme> fromFile (const juce::File& themeFile);
 
-    /** Null when the text does not parse; "include" is not followed. */
-    static std::unique_ptr<ParsedTheme> fromText (const juce::String& themeText);
+        /** Null when the text does not parse; "include" is not followed. */
+        static std::unique_ptr<ParsedTheme> fromText (const juce::String& themeText);
 
-    ThemeSections sections;
+        ThemeSections sections;
 
-    /** Full path of the file it was read from; empty for a theme read from text. */
-    juce::String sourceFile;
-};
-} // namespace Theme
+        /** Full path of the file it was read from; empty for a theme read from text. */
+        juce::String sourceFile;
+    };
+}

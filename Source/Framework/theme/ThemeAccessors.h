@@ -8,13 +8,13 @@ juce::Font getUIFont (float height, bool bold);
 
 namespace Theme
 {
-/** Small shared readers of the loaded theme, each with a fixed fallback. Message thread. */
-juce::Font getSystemFont();
-juce::Font getPluginNameFont();
-juce::Font getPresetFont();
-juce::String getSubmenuArrowStyle();
+    /** Small shared readers of the loaded theme, each with a fixed fallback. Message thread. */
+    juce::Font getSystemFont();
+    juce::Font getPluginNameFont();
+    juce::Font getPresetFont();
+    juce::String getSubmenuArrowStyle();
 
-juce::Colour getLevelNormalColour();
-juce::Colour getLevelWarningColour();
-juce::Colour getLevelCriticalColour();
-} // namespace Theme
+    juce::Colour getLevelNormalColour();
+    juce::Colour getLevelWarningColour();
+    juce::Colour getLevelCriticalColour();
+}

@@ -6,68 +6,68 @@
 
 namespace Theme
 {
-namespace
-{
-    template <typename Definition>
-    std::optional<Definition> typeEntry (const ThemeManager& manager, const char* typeName)
+    namespace
     {
-        if (const auto* entry = manager.findComponentDefinition (typeName))
-            if (const auto* definition = std::get_if<Definition> (&entry->definition))
-                return *definition;
-        return std::nullopt;
-    }
-
-    /** Applies the named look (or clears the component's own); false when the name is unknown. */
-    bool applyNamedLook (juce::Component& component, const std::optional<juce::String>& lookAndFeelName)
-    {
-        if (! lookAndFeelName.has_value())
+        template <typename Definition>
+        std::optional<Definition> typeEntry (const ThemeManager& manager, const char* typeName)
         {
-            component.setLookAndFeel (nullptr); // does nothing when it has none of its own
+            if (const auto* entry = manager.findComponentDefinition (typeName))
+                if (const auto* definition = std::get_if<Definition> (&entry->definition))
+                    return *definition;
+            return std::nullopt;
+        }
+
+        /** Applies the named look (or clears the component's own); false when the name is unknown. */
+        bool applyNamedLook (juce::Component& component, const std::optional<juce::String>& lookAndFeelName)
+        {
+            if (! lookAndFeelName.has_value())
+            {
+                component.setLookAndFeel (nullptr); // does nothing when it has none of its own
+                return true;
+            }
+            return LookAndFeelRegistry::applyLookAndFeel (&component, *lookAndFeelName);
+        }
+    } // namespace
+
+    bool applySliderTheme (juce::Component* component, const juce::String& themeLookupID)
+    {
+        if (component == nullptr)
+            return false;
+        auto& manager = ThemeManager::getInstance();
+        const auto definition = themeLookupID.isNotEmpty() ? std::optional<SliderDefinition> (manager.getSliderDefinition (themeLookupID))
+                                                           : typeEntry<SliderDefinition> (manager, "slider");
+        if (! definition.has_value())
+            return false;
+        if (! applyNamedLook (*component, definition->lookAndFeel))
+            return false;
+        if (! definition->lookAndFeel.has_value())
             return true;
-        }
-        return LookAndFeelRegistry::applyLookAndFeel (&component, *lookAndFeelName);
-    }
-} // namespace
 
-bool applySliderTheme (juce::Component* component, const juce::String& themeLookupID)
-{
-    if (component == nullptr)
-        return false;
-    auto& manager = ThemeManager::getInstance();
-    const auto definition = themeLookupID.isNotEmpty() ? std::optional<SliderDefinition> (manager.getSliderDefinition (themeLookupID))
-                                                       : typeEntry<SliderDefinition> (manager, "slider");
-    if (! definition.has_value())
-        return false;
-    if (! applyNamedLook (*component, definition->lookAndFeel))
-        return false;
-    if (! definition->lookAndFeel.has_value())
-        return true;
-
-    if (auto* themed = dynamic_cast<ThemedLookAndFeel*> (&component->getLookAndFeel()))
-    {
-        if (definition->textFont.has_value())
+        if (auto* themed = dynamic_cast<ThemedLookAndFeel*> (&component->getLookAndFeel()))
         {
-            themed->setFontSize (definition->textFont->size);
-            if (auto typeface = manager.assets.getTypeface (*definition->textFont))
-                themed->setTypeface (typeface);
+            if (definition->textFont.has_value())
+            {
+                themed->setFontSize (definition->textFont->size);
+                if (auto typeface = manager.assets.getTypeface (*definition->textFont))
+                    themed->setTypeface (typeface);
+            }
+            if (definition->textColor.has_value())
+                themed->setTextColour (manager.resolveColour (definition->textColor, juce::Colour (0xffffffff)));
         }
-        if (definition->textColor.has_value())
-            themed->setTextColour (manager.resolveColour (definition->textColor, juce::Colour (0xffffffff)));
+        return true;
     }
-    return true;
-}
 
-bool applyButtonTheme (juce::Component* component, const juce::String& themeLookupID)
-{
-    if (component == nullptr)
-        return false;
-    auto& manager = ThemeManager::getInstance();
-    const auto definition = themeLookupID.isNotEmpty() ? std::optional<ButtonDefinition> (manager.getButtonDefinition (themeLookupID))
-                                                       : typeEntry<ButtonDefinition> (manager, "button");
-    if (! definition.has_value())
-        return false;
-    // The filmstrip button look, which takes the definition's text colour as its default,
-    // joins here once it exists; the other looks read the colour from the definition.
-    return applyNamedLook (*component, definition->lookAndFeel);
+    bool applyButtonTheme (juce::Component* component, const juce::String& themeLookupID)
+    {
+        if (component == nullptr)
+            return false;
+        auto& manager = ThemeManager::getInstance();
+        const auto definition = themeLookupID.isNotEmpty() ? std::optional<ButtonDefinition> (manager.getButtonDefinition (themeLookupID))
+                                                           : typeEntry<ButtonDefinition> (manager, "button");
+        if (! definition.has_value())
+            return false;
+        // The filmstrip button look, which takes the definition's text colour as its default,
+        // joins here once it exists; the other looks read the colour from the definition.
+        return applyNamedLook (*component, definition->lookAndFeel);
+    }
 }
-} // namespace Theme

@@ -5,61 +5,61 @@
 
 namespace Theme
 {
-juce::Array<juce::File> ThemeSource::candidateFiles (const juce::File& workingDirectory, const juce::File& moduleFolder)
-{
-    const juce::String fileName = juce::String (productWord) + ".json";
-    const auto themes = workingDirectory.getChildFile ("Source").getChildFile ("Framework")
-                            .getChildFile ("Styles").getChildFile ("Themes");
-    return { themes.getChildFile (productWord).getChildFile (fileName),
-             themes.getChildFile (fileName),
-             moduleFolder.getChildFile ("Resources").getChildFile ("Themes")
-                 .getChildFile (productWord).getChildFile (fileName) };
-}
+    juce::Array<juce::File> ThemeSource::candidateFiles (const juce::File& workingDirectory, const juce::File& moduleFolder)
+    {
+        const juce::String fileName = juce::String (productWord) + ".json";
+        const auto themes = workingDirectory.getChildFile ("Source").getChildFile ("Framework")
+                                .getChildFile ("Styles").getChildFile ("Themes");
+        return { themes.getChildFile (productWord).getChildFile (fileName),
+                 themes.getChildFile (fileName),
+                 moduleFolder.getChildFile ("Resources").getChildFile ("Themes")
+                     .getChildFile (productWord).getChildFile (fileName) };
+    }
 
-juce::File ThemeSource::findThemeFile (const juce::File& workingDirectory, const juce::File& moduleFolder)
-{
-    for (const auto& candidate : candidateFiles (workingDirectory, moduleFolder))
-        if (candidate.getFullPathName().isNotEmpty() && candidate.existsAsFile())
-            return candidate;
-    return {};
-}
+    juce::File ThemeSource::findThemeFile (const juce::File& workingDirectory, const juce::File& moduleFolder)
+    {
+        for (const auto& candidate : candidateFiles (workingDirectory, moduleFolder))
+            if (candidate.getFullPathName().isNotEmpty() && candidate.existsAsFile())
+                return candidate;
+        return {};
+    }
 
-juce::File ThemeSource::getModuleFolder()
-{
-    // On Linux JUCE finds this through dladdr on its own code, which lives in the plug-in's .so.
-    return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
-}
+    juce::File ThemeSource::getModuleFolder()
+    {
+        // On Linux JUCE finds this through dladdr on its own code, which lives in the plug-in's .so.
+        return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+    }
 
-juce::String ThemeSource::getEmbeddedThemeText()
-{
-    return EmbeddedResource::find (juce::String (productWord) + "_json").asByteText();
-}
+    juce::String ThemeSource::getEmbeddedThemeText()
+    {
+        return EmbeddedResource::find (juce::String (productWord) + "_json").asByteText();
+    }
 
-std::unique_ptr<ParsedTheme> ThemeSource::readTheme()
-{
-    return readTheme (juce::File::getCurrentWorkingDirectory(), getModuleFolder());
-}
+    std::unique_ptr<ParsedTheme> ThemeSource::readTheme()
+    {
+        return readTheme (juce::File::getCurrentWorkingDirectory(), getModuleFolder());
+    }
 
-std::unique_ptr<ParsedTheme> ThemeSource::readTheme (const juce::File& workingDirectory, const juce::File& moduleFolder)
-{
-    const auto themeFile = findThemeFile (workingDirectory, moduleFolder);
-    if (themeFile != juce::File())
-        if (auto theme = ParsedTheme::fromFile (themeFile))
-            return theme;
+    std::unique_ptr<ParsedTheme> ThemeSource::readTheme (const juce::File& workingDirectory, const juce::File& moduleFolder)
+    {
+        const auto themeFile = findThemeFile (workingDirectory, moduleFolder);
+        if (themeFile != juce::File())
+            if (auto theme = ParsedTheme::fromFile (themeFile))
+                return theme;
 
-    const auto text = getEmbeddedThemeText();
-    if (text.isEmpty())
-        return nullptr;
-    return ParsedTheme::fromText (text);
-}
+        const auto text = getEmbeddedThemeText();
+        if (text.isEmpty())
+            return nullptr;
+        return ParsedTheme::fromText (text);
+    }
 
-bool initializeThemeSystem()
-{
-    auto& manager = ThemeManager::getInstance();
-    auto theme = ThemeSource::readTheme();
-    if (theme == nullptr)
-        return false;
-    manager.commit (std::move (*theme));
-    return true;
+    bool initializeThemeSystem()
+    {
+        auto& manager = ThemeManager::getInstance();
+        auto theme = ThemeSource::readTheme();
+        if (theme == nullptr)
+            return false;
+        manager.commit (std::move (*theme));
+        return true;
+    }
 }
-} // namespace Theme

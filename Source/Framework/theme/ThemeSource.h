@@ -4,32 +4,32 @@
 
 namespace Theme
 {
-/** Where the editor's theme comes from: the first existing development or installed theme
-    file, else the theme compiled into the plug-in. */
-struct ThemeSource
-{
-    static constexpr const char* productWord = "Vyr";
+    /** Where the editor's theme comes from: the first existing development or installed theme
+        file, else the theme compiled into the plug-in. */
+    struct ThemeSource
+    {
+        static constexpr const char* productWord = "Vyr";
 
-    /** In the order they are looked for: two in a source tree under the working directory,
-        one beside the plug-in's module file. */
-    static juce::Array<juce::File> candidateFiles (const juce::File& workingDirectory, const juce::File& moduleFolder);
+        /** In the order they are looked for: two in a source tree under the working directory,
+            one beside the plug-in's module file. */
+        static juce::Array<juce::File> candidateFiles (const juce::File& workingDirectory, const juce::File& moduleFolder);
 
-    /** The first candidate that exists as a file (not a folder); a null file when none does. */
-    static juce::File findThemeFile (const juce::File& workingDirectory, const juce::File& moduleFolder);
+        /** The first candidate that exists as a file (not a folder); a null file when none does. */
+        static juce::File findThemeFile (const juce::File& workingDirectory, const juce::File& moduleFolder);
 
-    /** The folder of the library file the host loaded (the executable outside a plug-in). */
-    static juce::File getModuleFolder();
+        /** The folder of the library file the host loaded (the executable outside a plug-in). */
+        static juce::File getModuleFolder();
 
-    /** The text of the embedded theme; empty when the resource is missing. */
-    static juce::String getEmbeddedThemeText();
+        /** The text of the embedded theme; empty when the resource is missing. */
+        static juce::String getEmbeddedThemeText();
 
-    /** Reads the theme: only the first existing candidate is tried, and when it fails to load
-        the embedded theme follows. Null when that fails too. Safe on any thread. */
-    static std::unique_ptr<ParsedTheme> readTheme();
-    static std::unique_ptr<ParsedTheme> readTheme (const juce::File& workingDirectory, const juce::File& moduleFolder);
-};
+        /** Reads the theme: only the first existing candidate is tried, and when it fails to load
+            the embedded theme follows. Null when that fails too. Safe on any thread. */
+        static std::unique_ptr<ParsedTheme> readTheme();
+        static std::unique_ptr<ParsedTheme> readTheme (const juce::File& workingDirectory, const juce::File& moduleFolder);
+    };
 
-/** Reads the theme from its sources and commits it into the theme manager; true on success.
-    Call on the message thread. */
-bool initializeThemeSystem();
-} // namespace Theme
+    /** Reads the theme from its sources and commits it into the theme manager; true on success.
+        Call on the message thread. */
+    bool initializeThemeSystem();
+}

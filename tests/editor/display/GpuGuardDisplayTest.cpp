@@ -88,14 +88,18 @@ TEST (GpuGuardOnScreen, ErrorsInNineFramesThenACleanOneDoNotFallBack)
     FrameworkProcessor processor;
     processor.getSettingsStore()->gpuRenderer = "OpenGL";
     OpenGLEditorOnScreen screen (processor);
+    // The interface is built (and the window resized) before the pattern starts, so no frame
+    // of the pattern carries anything but the injected errors.
+    ASSERT_TRUE (MessagePump::until ([&] { return screen.editor.getContent()->isInterfaceBuilt(); }));
     ASSERT_TRUE (MessagePump::until ([&] { return StoredRendering::read (home).gpuCrashGuardState == "active"; }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 
     // From the next frame on: nine with errors, one clean, again and again.
     const int start = screen.injector.framesPainted.load() + 1;
     screen.injector.leaveError = [start] (int frame) { return frame >= start && (frame - start) % 10 != 9; };
     ASSERT_TRUE (MessagePump::until ([&] { return screen.injector.framesPainted.load() > start + 60; }));
 
-    EXPECT_EQ (screen.editor.getRendererName(), "OpenGL");
+    EXPECT_EQ (screen.editor.getRendererName(), "OpenGL") << screen.injector.framesPainted.load() - start << " frames of the pattern";
     EXPECT_EQ (gpuModalsShown (screen.editor), 0);
     EXPECT_EQ (StoredRendering::read (home).gpuRenderer, "OpenGL");
 }
