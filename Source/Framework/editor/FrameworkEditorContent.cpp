@@ -8,7 +8,10 @@
 #include "processor/FrameworkProcessor.h"
 
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
-    : topBarManager (p, presetButtonLookAndFeel, topBarButtonLookAndFeel), themeLoader (std::move (loader)), processor (p)
+    : topBarManager (p, presetButtonLookAndFeel, topBarButtonLookAndFeel),
+      themeLoader (std::move (loader)),
+      processor (p),
+      sliderManager (p)
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -91,14 +94,19 @@ void FrameworkEditorContent::themeChanged()
         });
         return;
     }
-    // The sliders and buttons repaint themselves here once their managers exist.
+    if (interfaceBuilt)
+    {
+        sliderManager.refreshSliderThemes();
+        resized();
+    }
     repaint();
 }
 
 void FrameworkEditorContent::reapplyTheme()
 {
     topBarManager.applyPluginNameStyle();
-    // The sliders', buttons' and meters' themes are refreshed here once their managers exist.
+    sliderManager.refreshSliderThemes();
+    // The buttons' and meters' themes are refreshed here once their managers exist.
     auto& theme = Theme::ThemeManager::getInstance();
     for (const auto& panel : panelManager.getPanels())
         if (const auto* definition = theme.findPanelDefinition (panel->getName()))
@@ -264,6 +272,7 @@ void FrameworkEditorContent::resized()
 
     // The managers' controls join this layout as they come.
     panelManager.layoutPanels (contentArea());
+    sliderManager.layoutSliders (contentArea());
     panelManager.reparentComponentsToPanels (*this);
 }
 

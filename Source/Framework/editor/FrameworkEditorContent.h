@@ -6,6 +6,7 @@
 #include "TopBarButtonLookAndFeel.h"
 #include "TopBarManager.h"
 #include "ZoomController.h"
+#include "controls/SliderManager.h"
 #include "settings-window/GlobalSettingsDialogController.h"
 #include "settings-window/UpdateChecker.h"
 #include "theme/AsyncThemeLoader.h"
@@ -62,6 +63,7 @@ public:
     ModalManager& getModalManager() noexcept { return modalManager; }
     GlobalSettingsDialogController& getSettingsDialog() noexcept { return settingsDialog; }
     UpdateChecker* getUpdateChecker() const noexcept { return updateChecker.get(); }
+    SliderManager& getSliderManager() noexcept { return sliderManager; }
 
     /** Makes the editor's update checker; the product's (its endpoint, settings.xml beside the
         store) when empty. Set before the theme has loaded. */
@@ -149,6 +151,8 @@ private:
     int baseWidth = 836;
     int baseHeight = 450;
     FrameworkProcessor& processor;
+    // Its sliders are children of this component and go before it.
+    SliderManager sliderManager;
     bool interfaceBuilt = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrameworkEditorContent)

@@ -134,7 +134,12 @@ void FrameworkEditorContent::addTopBarLayers()
 
 void FrameworkEditorContent::createSliders()
 {
-    // The parameter sliders come with the slider manager; its undo callback then updates the top bar too.
+    sliderManager.panelManager = &panelManager;
+    sliderManager.createSliders();
+    for (const auto& slider : sliderManager.sliders)
+        if (slider != nullptr)
+            addAndMakeVisible (*slider);
+    sliderManager.onUndoRecorded = [this] { topBarManager.updateUndoRedoButtons(); };
     if (auto* presets = processor.getPresetManager())
         presets->onUndoRecorded = [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)]
         {
@@ -171,8 +176,13 @@ void FrameworkEditorContent::computeBaseSize()
     inputs.canvasHeight = theme.global.canvasHeight;
     inputs.edgePadding = theme.global.edgePadding;
     inputs.topBarHeight = theme.topBar.height;
-    // The slider count and the theme's "slider" cell size join once sliders and component
-    // definitions exist; until then the canvas decides.
+    inputs.numSliders = (int) sliderManager.sliders.size();
+    if (const auto* entry = theme.findComponentDefinition ("slider"))
+        if (const auto* slider = std::get_if<Theme::SliderDefinition> (&entry->definition))
+        {
+            if (slider->width) inputs.sliderCellWidth = (int) *slider->width;
+            if (slider->height) inputs.sliderCellHeight = (int) *slider->height;
+        }
     const auto size = EditorBaseSize::compute (inputs);
     baseWidth = size.width;
     baseHeight = size.height;
@@ -206,7 +216,7 @@ void FrameworkEditorContent::connectSettingsDialog()
     settingsDialog.onThemeRefreshRequested = [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)]
     {
         if (safeThis != nullptr)
-            safeThis->repaint();
+            safeThis->reapplyTheme();
     };
 }
 
