@@ -11,7 +11,9 @@ FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::uniq
     : topBarManager (p, presetButtonLookAndFeel, topBarButtonLookAndFeel),
       themeLoader (std::move (loader)),
       processor (p),
-      sliderManager (p)
+      sliderManager (p),
+      levelMeterManager (p),
+      thresholdMeterUpdater ([this] (const juce::String& id) { return dynamic_cast<juce::Slider*> (sliderManager.findSliderByParameterID (id)); }, p)
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -97,6 +99,7 @@ void FrameworkEditorContent::themeChanged()
     if (interfaceBuilt)
     {
         sliderManager.refreshSliderThemes();
+        levelMeterManager.refreshAllMeters();
         resized();
     }
     repaint();
@@ -270,9 +273,11 @@ void FrameworkEditorContent::resized()
     if (zoomController.corner != nullptr)
         zoomController.corner->setBounds (getWidth() - 20, getHeight() - 20, 20, 20);
 
-    // The managers' controls join this layout as they come.
-    panelManager.layoutPanels (contentArea());
-    sliderManager.layoutSliders (contentArea());
+    // The buttons join this layout once their manager exists.
+    const auto area = contentArea();
+    panelManager.layoutPanels (area);
+    levelMeterManager.layoutMeters (area);
+    sliderManager.layoutSliders (area);
     panelManager.reparentComponentsToPanels (*this);
 }
 
