@@ -81,6 +81,12 @@ void FrameworkEditorContent::hideLoadingScreen()
 
 void FrameworkEditorContent::themeChanged()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+    // Display components that do not listen to the theme themselves (the background) take
+    // palette and font changes from here.
+    for (auto& component : guiComponents)
+        if (dynamic_cast<Theme::ThemeManager::Listener*> (component.get()) == nullptr)
+            component->applyTheme();
     repaint();
 }
 
@@ -215,7 +221,13 @@ void FrameworkEditorContent::resized()
     if (loadingScreen != nullptr)
         loadingScreen->setBounds (getLocalBounds());
 
+    for (auto& component : guiComponents)
+        if (component->fillsParent())
+            component->setBounds (getLocalBounds());
+
     // The top bar, the zoom corner and the managers' controls join this layout as they come.
-    panelManager.layoutPanels (contentArea());
+    const auto area = contentArea();
+    panelManager.layoutPanels (area);
+    GUIComponents::groupComponentsByPanel (guiComponents, &panelManager, area);
     panelManager.reparentComponentsToPanels (*this);
 }

@@ -3,6 +3,7 @@
 #include "LoadingScreenModal.h"
 #include "ModalManager.h"
 #include "ZoomController.h"
+#include "gui-components/GUIComponentFactory.h"
 #include "settings-window/GlobalSettingsDialogController.h"
 #include "settings-window/UpdateChecker.h"
 #include "theme/AsyncThemeLoader.h"
@@ -114,6 +115,9 @@ private:
     std::unique_ptr<LoadingScreenModal> loadingScreen;
     std::unique_ptr<AsyncThemeLoader> themeLoader;
     PanelManager panelManager;
+    // The theme's display components (background, analyser, scopes, range slider), in
+    // z-order; they go before the panels they may have been moved into.
+    GUIComponents::ComponentList guiComponents;
     int baseWidth = 836;
     int baseHeight = 450;
     FrameworkProcessor& processor;
