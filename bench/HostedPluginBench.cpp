@@ -2,7 +2,8 @@
 // application would load it: 48 kHz stereo, 512-sample blocks of white noise, filter
 // "Minimum Phase", every oversampling factor. The bundles take turns (the order rotates on
 // each repeat), so a machine that gets busier or quieter during the run affects them alike;
-// the figure per bundle is the median of the repeats, in ns per base-rate stereo sample.
+// the figure per bundle is the median of the repeats, in ns of processing-thread CPU time per
+// base-rate stereo sample.
 //
 //   HostedPluginBench [--repeats N] [--blocks N] [--factors 0,4] BUNDLE [BUNDLE ...]
 //
@@ -20,7 +21,7 @@
 #endif
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -115,14 +116,23 @@ namespace
             }
         }
 
+        // CPU time of this thread, where the plug-ins process: on a shared machine, time spent
+        // descheduled would otherwise count against whichever bundle was running.
+        static double threadSeconds()
+        {
+            timespec t {};
+            clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+            return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+        }
+
         double timed (int blocks)
         {
             CALLGRIND_TOGGLE_COLLECT;
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadSeconds();
             run (blocks);
-            const auto end = std::chrono::steady_clock::now();
+            const double end = threadSeconds();
             CALLGRIND_TOGGLE_COLLECT;
-            return std::chrono::duration<double, std::nano> (end - start).count() / ((double) blocks * blockSize);
+            return 1.0e9 * (end - start) / ((double) blocks * blockSize);
         }
     };
 
@@ -175,7 +185,7 @@ int main (int argc, char** argv)
     }
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
 
-    std::printf ("ns per base-rate stereo sample, median of %d alternating repeats\n", options.repeats);
+    std::printf ("CPU ns per base-rate stereo sample, median of %d alternating repeats\n", options.repeats);
     std::printf ("%-6s", "factor");
     for (size_t p = 0; p < players.size(); ++p)
         std::printf ("  %12s", ("[" + juce::String ((int) p) + "]").toRawUTF8());

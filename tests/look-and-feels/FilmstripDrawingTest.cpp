@@ -1,6 +1,8 @@
 #include "look-and-feels/FilmstripDrawing.h"
 
 #include "look-and-feels/LookTestSupport.h"
+#include "theme/ParsedTheme.h"
+#include "theme/ThemeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -107,4 +109,36 @@ TEST (FilmstripDrawing, BlendOntoBackgroundUsesTheThemesModeNumber)
     EXPECT_TRUE (near (Filmstrip::blendOntoBackground (background.createCopy(), white, 99, 1.0f).getPixelAt (1, 1), juce::Colours::white, 1));
     // Half alpha of normal: halfway between.
     EXPECT_TRUE (near (Filmstrip::blendOntoBackground (background.createCopy(), white, 0, 0.5f).getPixelAt (1, 1), juce::Colour (0xffc0c0c0), 2));
+}
+
+TEST (FilmstripDrawing, StripComesFromTheThemesAssetWhenItHasOneElseTheBuiltInStays)
+{
+    auto& assets = Theme::ThemeManager::getInstance().assets;
+    const juce::Image builtInImage (juce::Image::ARGB, 8, 80, true);
+    const Filmstrip::Strip builtIn { builtInImage, 10 };
+
+    const juce::Image plain (juce::Image::ARGB, 8, 30, true);
+    const juce::Image small (juce::Image::ARGB, 8, 60, true), large (juce::Image::ARGB, 16, 120, true);
+    assets.registerFilmstrip ("testStrip", plain, 3, true);
+    assets.registerImage ("testImageOnly", plain);
+    assets.registerFilmstripVariants ("testScaled", { { 1.0f, small }, { 2.0f, large } }, {}, 6, true);
+
+    struct Case { std::optional<juce::String> name; float zoom; juce::Image image; int frames; };
+    const Case cases[] = {
+        { std::nullopt, 1.0f, builtInImage, 10 },
+        { juce::String(), 1.0f, builtInImage, 10 },
+        { juce::String ("noSuchAsset"), 1.0f, builtInImage, 10 },
+        { juce::String ("testStrip"), 1.0f, plain, 3 },
+        { juce::String ("testImageOnly"), 1.0f, plain, 10 },   // no frame count given: the default
+        { juce::String ("testScaled"), 1.0f, small, 6 },
+        { juce::String ("testScaled"), 1.5f, large, 6 },       // the sharper variant for the zoom
+    };
+    for (const auto& c : cases)
+    {
+        const auto strip = Filmstrip::chooseStrip (c.name, builtIn, c.zoom, true);
+        EXPECT_TRUE (strip.image == c.image) << c.name.value_or ("(none)") << " @" << c.zoom;
+        EXPECT_EQ (strip.frameCount, c.frames) << c.name.value_or ("(none)");
+    }
+
+    Theme::ThemeManager::getInstance().commit (Theme::ParsedTheme());
 }

@@ -37,6 +37,30 @@ namespace
     }
 
     double decibels (double gain) { return 20.0 * std::log10 (gain); }
+
+    /** One block of the sine through the processor in either precision; appends one channel
+        of the output. */
+    void processSineBlock (FrameworkProcessor& processor, SineSource& sine, int length, bool doublePrecision, int channel,
+                           std::vector<double>& output)
+    {
+        juce::MidiBuffer midi;
+        if (doublePrecision)
+        {
+            juce::AudioBuffer<double> buffer (2, length);
+            sine.fill (buffer);
+            processor.processBlock (buffer, midi);
+            for (int i = 0; i < length; ++i)
+                output.push_back (buffer.getSample (channel, i));
+        }
+        else
+        {
+            juce::AudioBuffer<float> buffer (2, length);
+            sine.fill (buffer);
+            processor.processBlock (buffer, midi);
+            for (int i = 0; i < length; ++i)
+                output.push_back ((double) buffer.getSample (channel, i));
+        }
+    }
 }
 
 TEST (FrameworkProcessorAudio, ACalibrationJumpNeverOvershootsTheLouderSteadyLevel)
@@ -104,21 +128,10 @@ TEST (FrameworkProcessorAudio, AReconfigurationBlockRunsWithTheUsersValues)
         setChoice (*processor.getOversamplingParameter(), 2); // "4x"
 
         SineSource sine { rate, 220.0, 0.7 };
-        juce::MidiBuffer midi;
         std::vector<double> output;
         for (int b = 0; b < blocks; ++b)
         {
-            juce::AudioBuffer<float> single (2, block);
-            juce::AudioBuffer<double> twin (2, block);
-            sine.fill (single);
-            sine.position -= block;
-            sine.fill (twin);
-            if (doublePrecision)
-                processor.processBlock (twin, midi);
-            else
-                processor.processBlock (single, midi);
-            for (int i = 0; i < block; ++i)
-                output.push_back (doublePrecision ? twin.getSample (0, i) : (double) single.getSample (0, i));
+            processSineBlock (processor, sine, block, doublePrecision, 0, output);
             EXPECT_EQ (processor.getOversamplingEngine().getFactor(), 4);
         }
         return output;
@@ -155,22 +168,9 @@ TEST (FrameworkProcessorAudio, ABlockLongerThanPreparedEqualsTheSameAudioInPrepa
                 setChoice (*processor.getOversamplingFilterParameter(), filterType);
                 processor.prepareToPlay (rate, prepared);
                 SineSource sine { rate, 440.0, 0.5 };
-                juce::MidiBuffer midi;
                 std::vector<double> output;
                 for (int start = 0; start < length; start += blockLength)
-                {
-                    juce::AudioBuffer<float> single (2, blockLength);
-                    juce::AudioBuffer<double> twin (2, blockLength);
-                    sine.fill (single);
-                    sine.position -= blockLength;
-                    sine.fill (twin);
-                    if (doublePrecision)
-                        processor.processBlock (twin, midi);
-                    else
-                        processor.processBlock (single, midi);
-                    for (int i = 0; i < blockLength; ++i)
-                        output.push_back (doublePrecision ? twin.getSample (1, i) : (double) single.getSample (1, i));
-                }
+                    processSineBlock (processor, sine, blockLength, doublePrecision, 1, output);
                 return output;
             };
 

@@ -133,3 +133,22 @@ TEST (GlobalSettingsWindow, PlacedOverItsTargetInsideTheUserArea)
     EXPECT_EQ (GlobalSettingsWindow::placeOver ({ 0, 0, 300, 200 }, { 10, 20, 400, 300 }, size).getPosition(),
                juce::Point<int> (10, 20));
 }
+
+TEST (GlobalSettingsWindow, FirstPaintBringsItToTheFrontOnce)
+{
+    auto window = GlobalSettingsWindow::create();
+    auto paintOnce = [&]
+    {
+        juce::Image image (juce::Image::ARGB, window->getWidth(), window->getHeight(), true);
+        juce::Graphics g (image);
+        window->paintEntireComponent (g, false);
+        MessagePump::until ([] { return false; }, 50);
+    };
+
+    EXPECT_FALSE (window->isAlwaysOnTop());
+    paintOnce();
+    EXPECT_TRUE (window->isAlwaysOnTop());
+    window->setAlwaysOnTop (false);
+    paintOnce();
+    EXPECT_FALSE (window->isAlwaysOnTop());
+}

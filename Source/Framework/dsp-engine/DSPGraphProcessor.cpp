@@ -722,15 +722,19 @@ void DSPGraphProcessor::processSlotNode (double* left, double* right, int numSam
         if (cell.needsPrepare)
             prepareSlotCell (cell);
 
-        // Taking the flag first makes the units published with it visible here.
+        // The units published with the flag are taken together with it: a unit published
+        // but not yet flagged is neither run early (without its crossfade) nor read before
+        // its construction is visible here.
         if (cell.pendingSwap.exchange (false, std::memory_order_acq_rel))
         {
+            cell.playing = cell.current.load (std::memory_order_acquire);
+            cell.fading = cell.previous.load (std::memory_order_acquire);
             cell.samplesRemaining = cell.rampLength;
             cell.ramping = true;
         }
 
-        dsp* newUnit = cell.current.load (std::memory_order_acquire);
-        dsp* oldUnit = cell.previous.load (std::memory_order_acquire);
+        dsp* newUnit = cell.playing;
+        dsp* oldUnit = cell.fading;
         if (isCellBypassed (cell))
             newUnit = oldUnit = nullptr;
 
@@ -819,8 +823,8 @@ bool DSPGraphProcessor::setSlotCellCandidate (int slot, int cell, int candidateI
     target.candidateIndex = candidateIndex;
 
     target.swapFinished.store (false, std::memory_order_relaxed);
-    target.previous.store (target.ownedPrevious.get(), std::memory_order_relaxed);
-    target.current.store (target.ownedCurrent.get(), std::memory_order_relaxed);
+    target.previous.store (target.ownedPrevious.get(), std::memory_order_release);
+    target.current.store (target.ownedCurrent.get(), std::memory_order_release);
     target.pendingSwap.store (true, std::memory_order_release);
     target.access.store (SlotCell::free, std::memory_order_release);
 

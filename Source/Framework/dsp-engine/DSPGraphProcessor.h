@@ -105,6 +105,9 @@ public:
         bool ramping = false;
         std::atomic<int> access { free };
         bool needsPrepare = false; // preparation and processing only
+        // The audio thread's own copies of current and previous, taken with pendingSwap.
+        dsp* playing = nullptr;
+        dsp* fading = nullptr;
     };
 
     struct SlotRuntime

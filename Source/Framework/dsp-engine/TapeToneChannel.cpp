@@ -1,6 +1,7 @@
 #include "TapeToneChannel.h"
 #include "StateVariableFilter.h"
 #include "VectorMath.h"
+#include "oversampling/VectorLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -454,9 +455,9 @@ TAPETONE_INLINE void TapeToneChannel::designPair (const PairConstants& k, const 
     }
 }
 
-template <int vectors>
+template <int vectors, typename Sections>
 TAPETONE_INLINE void TapeToneChannel::filterPair (TapeToneChannel& a, TapeToneChannel& b, const Stage& stageA, const Stage& stageB,
-                                                  const PairDesign& design, const vecmath::f64x8 (&inverseQ)[4],
+                                                  const Sections& sections, const vecmath::f64x8 (&inverseQ)[4],
                                                   const vecmath::f64x8& otherGains, double& resultA, double& resultB)
 {
     using namespace vecmath;
@@ -465,7 +466,6 @@ TAPETONE_INLINE void TapeToneChannel::filterPair (TapeToneChannel& a, TapeToneCh
     // of every vector, so that one eight-lane instruction serves both channels.
     using V = f64x8;
     const V one = Lanes<V>::splat (1.0), zero = Lanes<V>::splat (0.0), two = Lanes<V>::splat (2.0);
-    auto both = [&] (int v, f64x8 PairSection::*member) __attribute__ ((always_inline)) { return design.vectors[v].*member; };
     auto state = [&] (std::array<double, numLanes> TapeToneChannel::*member, int v) __attribute__ ((always_inline))
     { return join (load ((a.*member).data() + 4 * v), load ((b.*member).data() + 4 * v)); };
     auto inChain = [&] (int v) __attribute__ ((always_inline))
@@ -478,15 +478,15 @@ TAPETONE_INLINE void TapeToneChannel::filterPair (TapeToneChannel& a, TapeToneCh
     V a2[vectors], a3[vectors], bandRest[vectors], lowRest[vectors], through[vectors], rest[vectors], ic1[vectors], ic2[vectors];
     for (int v = 0; v < vectors; ++v)
     {
-        const V c1 = both (v, &PairSection::p) * inverseQ[v];
-        a2[v] = both (v, &PairSection::r) * inverseQ[v];
-        a3[v] = both (v, &PairSection::s) * inverseQ[v];
+        const V c1 = sections (v, [] (const auto& d) __attribute__ ((always_inline)) { return d.p; }) * inverseQ[v];
+        a2[v] = sections (v, [] (const auto& d) __attribute__ ((always_inline)) { return d.r; }) * inverseQ[v];
+        a3[v] = sections (v, [] (const auto& d) __attribute__ ((always_inline)) { return d.s; }) * inverseQ[v];
         ic1[v] = state (&TapeToneChannel::integrator1, v);
         ic2[v] = state (&TapeToneChannel::integrator2, v);
         bandRest[v] = c1 * ic1[v] - a2[v] * ic2[v];
         lowRest[v] = ic2[v] + a2[v] * ic1[v] - a3[v] * ic2[v];
-        const V m1 = both (v, &PairSection::m1), m2 = both (v, &PairSection::m2);
-        through[v] = both (v, &PairSection::m0) + m1 * a2[v] + m2 * a3[v];
+        const V m1 = sections (v, [] (const auto& d) __attribute__ ((always_inline)) { return d.m1; }), m2 = sections (v, [] (const auto& d) __attribute__ ((always_inline)) { return d.m2; });
+        through[v] = sections (v, [] (const auto& d) __attribute__ ((always_inline)) { return d.m0; }) + m1 * a2[v] + m2 * a3[v];
         rest[v] = m1 * bandRest[v] + m2 * lowRest[v];
         if (v >= 2)
         {
@@ -768,6 +768,7 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
     const bool paired = a.lastVectorInUse == b.lastVectorInUse;
     const int vectors = a.lastVectorInUse ? 4 : 3;
     const PairConstants constants = pairConstants (a, b);
+    static const bool eightLaneDesigns = detectVectorLevel() == VectorLevel::avx512;
     for (int i = 0; i < count; ++i)
     {
         Stage stageA, stageB;
@@ -789,15 +790,34 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
         if (paired)
         {
             // Both channels' designs in eight lanes, then the reciprocals of their Q vectors.
-            PairDesign design;
-            designPair (constants, sine, cosine, gains, a.lastVectorInUse, design);
+            // Without AVX-512's 32 registers the eight-lane designs spill (a quarter slower
+            // with AVX2): there each channel designs in four lanes, joined as the filters read them.
             f64x8 inverse[4];
-            for (int v = 0; v < vectors; ++v)
-                inverse[v] = Lanes<f64x8>::splat (1.0) / design.vectors[v].q;
-            if (vectors == 3)
-                filterPair<3> (a, b, stageA, stageB, design, inverse, gains[2], yA, yB);
+            auto filterBoth = [&] (const auto& sections) __attribute__ ((always_inline))
+            {
+                if (vectors == 3)
+                    filterPair<3> (a, b, stageA, stageB, sections, inverse, gains[2], yA, yB);
+                else
+                    filterPair<4> (a, b, stageA, stageB, sections, inverse, gains[2], yA, yB);
+            };
+            if (eightLaneDesigns)
+            {
+                PairDesign design;
+                designPair (constants, sine, cosine, gains, a.lastVectorInUse, design);
+                for (int v = 0; v < vectors; ++v)
+                    inverse[v] = Lanes<f64x8>::splat (1.0) / design.vectors[v].q;
+                filterBoth ([&] (int v, auto part) __attribute__ ((always_inline)) { return part (design.vectors[v]); });
+            }
             else
-                filterPair<4> (a, b, stageA, stageB, design, inverse, gains[2], yA, yB);
+            {
+                SampleDesign designA, designB;
+                a.design (sine[0], cosine[0], sine[1], cosine[1], { lowHalf (gains[0]), lowHalf (gains[1]), lowHalf (gains[2]) }, designA);
+                b.design (sine[2], cosine[2], sine[3], cosine[3], { highHalf (gains[0]), highHalf (gains[1]), highHalf (gains[2]) }, designB);
+                for (int v = 0; v < vectors; ++v)
+                    inverse[v] = Lanes<f64x8>::splat (1.0) / join (designA.vectors[v].q, designB.vectors[v].q);
+                filterBoth ([&] (int v, auto part) __attribute__ ((always_inline))
+                            { return join (part (designA.vectors[v]), part (designB.vectors[v])); });
+            }
         }
         else // formats with different numbers of low-pass sections
         {

@@ -151,8 +151,9 @@ private:
         both designs must use the same number of vectors. Returns the channels' outputs.
         `vectors` is the designs' count, fixed at compile time so that the
         section vectors stay in registers. */
-    template <int vectors>
-    static void filterPair (TapeToneChannel& a, TapeToneChannel& b, const Stage& stageA, const Stage& stageB, const PairDesign& design,
+    /** `sections (v, part)` gives part (a section design) of vector v for both channels. */
+    template <int vectors, typename Sections>
+    static void filterPair (TapeToneChannel& a, TapeToneChannel& b, const Stage& stageA, const Stage& stageB, const Sections& sections,
                             const vecmath::f64x8 (&inverseQ)[4], const vecmath::f64x8& otherGains, double& resultA, double& resultB);
 
     const TapeCharacterPreset& format() const { return tapeCharacterPresets()[(size_t) selectedFormat]; }

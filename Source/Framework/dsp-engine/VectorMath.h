@@ -64,7 +64,7 @@ namespace vecmath
     VECMATH_INLINE V exp (const V& argument)
     {
         using Int = typename Lanes<V>::Int;
-        auto broadcast = [] (double v) { return Lanes<V>::splat (v); };
+        auto broadcast = [] (double v) __attribute__ ((always_inline)) { return Lanes<V>::splat (v); };
         V x = argument;
         const V lo = broadcast (-700.0), hi = broadcast (700.0);
         x = x < lo ? lo : x;
@@ -81,7 +81,7 @@ namespace vecmath
         // in Estrin's scheme: pairs, then pairs of pairs, which keeps the dependency chain
         // four multiply-adds deep instead of thirteen.
         const V r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
-        auto c = [] (double v) { return Lanes<V>::splat (v); };
+        auto c = [] (double v) __attribute__ ((always_inline)) { return Lanes<V>::splat (v); };
         const V q0 = c (1.0) + c (1.0) * r;
         const V q1 = c (1.0 / 2.0) + c (1.0 / 6.0) * r;
         const V q2 = c (1.0 / 24.0) + c (1.0 / 120.0) * r;
@@ -114,7 +114,7 @@ namespace vecmath
 
         const f64x4 s = (m - broadcast (1.0)) / (m + broadcast (1.0));
         const f64x4 z = s * s, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
-        auto c = [] (double v) { return broadcast (v); };
+        auto c = [] (double v) __attribute__ ((always_inline)) { return broadcast (v); };
         // atanh (s) / s = sum z^n / (2n + 1); |s| <= 0.172 leaves a remainder below 1e-17 after z^9.
         const f64x4 series = (c (1.0) + c (1.0 / 3.0) * z) + (c (1.0 / 5.0) + c (1.0 / 7.0) * z) * z2
                              + ((c (1.0 / 9.0) + c (1.0 / 11.0) * z) + (c (1.0 / 13.0) + c (1.0 / 15.0) * z) * z2) * z4
@@ -133,7 +133,7 @@ namespace vecmath
 
         // Both series on y = x^2 in Estrin's scheme, as in exp.
         const f64x4 y = x2, y2 = y * y, y4 = y2 * y2;
-        auto c = [] (double v) { return broadcast (v); };
+        auto c = [] (double v) __attribute__ ((always_inline)) { return broadcast (v); };
         // sin x = x (1 - y/3! + y^2/5! - ... - y^7/15!)
         const f64x4 sinSeries = (c (1.0) + c (-1.0 / 6.0) * y) + (c (1.0 / 120.0) + c (-1.0 / 5040.0) * y) * y2
                                 + ((c (1.0 / 362880.0) + c (-1.0 / 39916800.0) * y) + (c (1.0 / 6227020800.0) + c (-1.0 / 1307674368000.0) * y) * y2) * y4;

@@ -8,7 +8,7 @@
 #include "processor/FrameworkProcessor.h"
 
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
-    : themeLoader (std::move (loader)), processor (p)
+    : themeLoader (std::move (loader)), processor (p), sliderManager (p)
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -87,6 +87,11 @@ void FrameworkEditorContent::themeChanged()
     for (auto& component : guiComponents)
         if (dynamic_cast<Theme::ThemeManager::Listener*> (component.get()) == nullptr)
             component->applyTheme();
+    if (interfaceBuilt)
+    {
+        sliderManager.refreshSliderThemes();
+        resized();
+    }
     repaint();
 }
 
@@ -229,5 +234,6 @@ void FrameworkEditorContent::resized()
     const auto area = contentArea();
     panelManager.layoutPanels (area);
     GUIComponents::groupComponentsByPanel (guiComponents, &panelManager, area);
+    sliderManager.layoutSliders (area);
     panelManager.reparentComponentsToPanels (*this);
 }

@@ -3,6 +3,7 @@
 #include "LoadingScreenModal.h"
 #include "ModalManager.h"
 #include "ZoomController.h"
+#include "controls/SliderManager.h"
 #include "gui-components/GUIComponentFactory.h"
 #include "settings-window/GlobalSettingsDialogController.h"
 #include "settings-window/UpdateChecker.h"
@@ -56,6 +57,7 @@ public:
     ModalManager& getModalManager() noexcept { return modalManager; }
     GlobalSettingsDialogController& getSettingsDialog() noexcept { return settingsDialog; }
     UpdateChecker* getUpdateChecker() const noexcept { return updateChecker.get(); }
+    SliderManager& getSliderManager() noexcept { return sliderManager; }
 
     /** Makes the editor's update checker; the product's (its endpoint, settings.xml beside the
         store) when empty. Set before the theme has loaded. */
@@ -121,6 +123,8 @@ private:
     int baseWidth = 836;
     int baseHeight = 450;
     FrameworkProcessor& processor;
+    // Its sliders are children of this component and go before it.
+    SliderManager sliderManager;
     bool interfaceBuilt = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrameworkEditorContent)

@@ -143,7 +143,13 @@ void FrameworkEditorContent::addTopBarLayers()
 
 void FrameworkEditorContent::createSliders()
 {
-    // The parameter sliders come with the slider manager.
+    sliderManager.panelManager = &panelManager;
+    sliderManager.createSliders();
+    for (const auto& slider : sliderManager.sliders)
+        if (slider != nullptr)
+            addAndMakeVisible (*slider);
+    // The top bar's undo and redo buttons follow the undo manager once they exist.
+    sliderManager.onUndoRecorded = [] {};
 }
 
 void FrameworkEditorContent::setUpThresholdMeters()
@@ -174,8 +180,13 @@ void FrameworkEditorContent::computeBaseSize()
     inputs.canvasHeight = theme.global.canvasHeight;
     inputs.edgePadding = theme.global.edgePadding;
     inputs.topBarHeight = theme.topBar.height;
-    // The slider count and the theme's "slider" cell size join once sliders and component
-    // definitions exist; until then the canvas decides.
+    inputs.numSliders = (int) sliderManager.sliders.size();
+    if (const auto* entry = theme.findComponentDefinition ("slider"))
+        if (const auto* slider = std::get_if<Theme::SliderDefinition> (&entry->definition))
+        {
+            if (slider->width) inputs.sliderCellWidth = (int) *slider->width;
+            if (slider->height) inputs.sliderCellHeight = (int) *slider->height;
+        }
     const auto size = EditorBaseSize::compute (inputs);
     baseWidth = size.width;
     baseHeight = size.height;

@@ -3,9 +3,30 @@
 #include "BackgroundCapture.h"
 #include "image-effects/ImageBlend.h"
 #include "image-effects/ImageResize.h"
+#include "theme/ThemeManager.h"
 
 namespace Filmstrip
 {
+    Strip chooseStrip (const std::optional<juce::String>& assetName, const Strip& builtIn, float zoom, bool allowDecoding)
+    {
+        if (! assetName.has_value() || assetName->isEmpty())
+            return builtIn;
+
+        auto* asset = Theme::ThemeManager::getInstance().assets.findAsset (*assetName);
+        if (asset == nullptr)
+            return builtIn;
+
+        Strip strip = builtIn;
+        if (! asset->variants.empty() || ! asset->pendingVariants.empty())
+            strip.image = asset->getImageForScale (zoom, allowDecoding);
+        else if (asset->image.isValid())
+            strip.image = asset->image;
+
+        if (asset->frames > 0)
+            strip.frameCount = asset->frames;
+        return strip;
+    }
+
     juce::Rectangle<int> frameRectangle (const juce::Image& strip, int frameCount, int index)
     {
         const int frameHeight = frameCount > 0 ? strip.getHeight() / frameCount : 0;

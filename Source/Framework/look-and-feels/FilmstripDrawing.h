@@ -10,10 +10,23 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <memory>
 
 namespace Filmstrip
 {
+    /** A strip and the number of frames it holds. */
+    struct Strip
+    {
+        juce::Image image;
+        int frameCount = 0;
+    };
+
+    /** The strip to draw: the theme's asset of that name when the theme has it (the image for
+        the zoom when it has scale variants, decoded only when allowed; else its own image),
+        with its frame count when positive; otherwise the built-in strip and frame count. */
+    Strip chooseStrip (const std::optional<juce::String>& assetName, const Strip& builtIn, float zoom, bool allowDecoding);
+
     /** Frame i of a strip: the strip's width by strip height / frame count (integer
         division; leftover rows at the bottom are never shown). */
     juce::Rectangle<int> frameRectangle (const juce::Image& strip, int frameCount, int index);

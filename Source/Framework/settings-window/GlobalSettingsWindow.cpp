@@ -44,10 +44,8 @@ void GlobalSettingsWindow::centreOverComponent (juce::Component* target)
         display = displays.getPrimaryDisplay();
     if (display == nullptr)
     {
-        // No display known (headless): centre over the target as it stands.
-        setBounds (placeOver (area, area.withSizeKeepingCentre (juce::jmax (area.getWidth(), getWidth()),
-                                                                juce::jmax (area.getHeight(), getHeight())),
-                              { getWidth(), getHeight() }));
+        // No display known (headless): centred over the target as it stands.
+        setBounds (area.getCentreX() - getWidth() / 2, area.getCentreY() - getHeight() / 2, getWidth(), getHeight());
         return;
     }
     setBounds (placeOver (area, display->userArea, { getWidth(), getHeight() }));
