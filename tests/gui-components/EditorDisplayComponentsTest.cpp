@@ -38,7 +38,7 @@ TEST (EditorDisplayComponents, TheBuiltEditorHoldsTheFiveBehindAndAboveItsContro
     EXPECT_EQ (bounds["SpectrumAnalyzer"], juce::Rectangle<int> (591, 86, 167, 91));
     EXPECT_EQ (bounds["ScrollingBarGraph"], juce::Rectangle<int> (591, 203, 167, 52));
     EXPECT_EQ (bounds["XYScope"], juce::Rectangle<int> (590, 268, 168, 157));
-    EXPECT_EQ (bounds["VyrRangeSlider"], juce::Rectangle<int> (321, 333, 244, 39));
+    EXPECT_EQ (bounds["VyrRangeSlider"], juce::Rectangle<int> (321, 346, 244, 13));
     for (auto* d : displays)
     {
         if (auto* analyser = dynamic_cast<GUIComponents::SpectrumAnalyzerComponent*> (d))
