@@ -29,6 +29,12 @@ namespace GUIComponents
             startTimer (frameIntervalMs);
     }
 
+    VyrBackgroundComponent::~VyrBackgroundComponent()
+    {
+        // Hosts may close the editor on a thread of their own.
+        stopTimer();
+    }
+
     void VyrBackgroundComponent::initialise()
     {
         loadAsciiArt();

@@ -20,6 +20,7 @@ namespace GUIComponents
         static constexpr const char* missingArtText = "Zelquon - ASCII art resource not found";
 
         VyrBackgroundComponent();
+        ~VyrBackgroundComponent() override;
 
         std::string getTypeName() const override { return "VyrBackground"; }
         void initialise() override;
