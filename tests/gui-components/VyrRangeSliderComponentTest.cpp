@@ -126,7 +126,8 @@ TEST (VyrRangeSlider, PaintsTheSpanOnlyWhenTheHandlesAreInOrder)
         slider.initialise();
         slider.getLowParameter()->setValueNotifyingHost (lowProportion);
         slider.getHighParameter()->setValueNotifyingHost (highProportion);
-        MessagePump::until ([] { return false; }, 30);
+        EXPECT_TRUE (MessagePump::until ([&] { return slider.getLowValue() == slider.getLowParameter()->get()
+                                                      && slider.getHighValue() == slider.getHighParameter()->get(); }, 2000));
         return slider.createComponentSnapshot (slider.getLocalBounds(), false, 1.0f);
     };
 

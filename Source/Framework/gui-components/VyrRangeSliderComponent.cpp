@@ -15,8 +15,8 @@ namespace GUIComponents
     VyrRangeSliderComponent::~VyrRangeSliderComponent()
     {
         Theme::ThemeManager::getInstance().removeListener (this);
+        stopTimer();
         releaseParameters();
-        cancelPendingUpdate();
     }
 
     void VyrRangeSliderComponent::setProcessor (FrameworkProcessor* newProcessor)
@@ -30,6 +30,7 @@ namespace GUIComponents
         applyTheme();
         bindParameters();
         syncFromParameters();
+        startTimerHz (30);
     }
 
     void VyrRangeSliderComponent::themeChanged()
@@ -117,14 +118,13 @@ namespace GUIComponents
 
     void VyrRangeSliderComponent::parameterValueChanged (int, float)
     {
-        // Any thread, the audio thread included: only flag the change; the message thread
-        // reads the values when it gets to it, and a burst of changes becomes one update.
-        triggerAsyncUpdate();
+        parametersChanged.store (true);
     }
 
-    void VyrRangeSliderComponent::handleAsyncUpdate()
+    void VyrRangeSliderComponent::timerCallback()
     {
-        if (! dragging)
+        // While the user drags, the values shown are the drag's own.
+        if (parametersChanged.exchange (false) && ! dragging)
             syncFromParameters();
     }
 

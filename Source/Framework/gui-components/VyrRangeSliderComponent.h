@@ -5,16 +5,19 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
 namespace GUIComponents
 {
     /** One horizontal bar editing a frequency range held in two parameters: its left half
         sweeps the low parameter over its whole range, its right half the high one, and the
         span between the two handles is filled. The parameters are the ones whose theme IDs
-        the theme names ("range_low" and "range_high" unless it says otherwise). */
+        the theme names ("range_low" and "range_high" unless it says otherwise); changes from
+        elsewhere (automation, presets, undo) show at the next 30 Hz poll. */
     class VyrRangeSliderComponent : public GUIComponentBase,
                                     private juce::AudioProcessorParameter::Listener,
                                     public Theme::ThemeManager::Listener,
-                                    private juce::AsyncUpdater
+                                    private juce::Timer
     {
     public:
         enum Handle { none = 0, low = 1, high = 2 };
@@ -51,7 +54,7 @@ namespace GUIComponents
         void themeChanged() override;
         void parameterValueChanged (int, float) override;
         void parameterGestureChanged (int, bool) override {}
-        void handleAsyncUpdate() override;
+        void timerCallback() override;
 
         void bindParameters();
         void releaseParameters();
@@ -67,6 +70,9 @@ namespace GUIComponents
         float lowValue = 20.0f, highValue = 22000.0f;
         int dragHandle = none, hoverHandle = none;
         bool dragging = false;
+        // Set by parameter changes on any thread, the audio thread included; the message
+        // thread polls it, so a change costs the caller neither a lock nor an allocation.
+        std::atomic<bool> parametersChanged { false };
         float barWidth = 140.0f, barLeftOffset = 0.0f, handleSize = 8.0f;
         bool showLabels = true;
         juce::Font labelFont;
