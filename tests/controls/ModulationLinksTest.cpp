@@ -156,6 +156,11 @@ TEST (ModulationLinks, AUnipolarMacroLocksTheSliderAndDrivesItsThumb)
     auto* macroSlider = sliderFor (manager, "macro_0");
     EXPECT_EQ (macroSlider->getMaximum(), 100.0);
     EXPECT_NEAR (macroSlider->getValue(), 30.0, 1e-4);
+    *macro = 0.25f; // from the host: the slider shows 0..1 as 0..100
+    manager.pollParameterChanges();
+    EXPECT_NEAR (macroSlider->getValue(), 25.0, 1e-4);
+    macroSlider->setValue (60.0, juce::sendNotificationSync);
+    EXPECT_NEAR (macro->get(), 0.6f, 1e-6);
     EXPECT_EQ (describe (manager.buildMacroSliderMenu ("macro_0")),
                "Unlink all connections (1)=1, -, Reset to default value=2");
     manager.handleMacroSliderMenuResult ("macro_0", 0, 1);

@@ -8,7 +8,11 @@
 #include "processor/FrameworkProcessor.h"
 
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
-    : themeLoader (std::move (loader)), processor (p), sliderManager (p)
+    : themeLoader (std::move (loader)),
+      processor (p),
+      sliderManager (p),
+      levelMeterManager (p),
+      thresholdMeterUpdater ([this] (const juce::String& id) { return dynamic_cast<juce::Slider*> (sliderManager.findSliderByParameterID (id)); }, p)
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -90,6 +94,7 @@ void FrameworkEditorContent::themeChanged()
     if (interfaceBuilt)
     {
         sliderManager.refreshSliderThemes();
+        levelMeterManager.refreshAllMeters();
         resized();
     }
     repaint();
@@ -234,6 +239,7 @@ void FrameworkEditorContent::resized()
     const auto area = contentArea();
     panelManager.layoutPanels (area);
     GUIComponents::groupComponentsByPanel (guiComponents, &panelManager, area);
+    levelMeterManager.layoutMeters (area);
     sliderManager.layoutSliders (area);
     panelManager.reparentComponentsToPanels (*this);
 }
