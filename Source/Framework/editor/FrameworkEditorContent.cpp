@@ -81,7 +81,18 @@ void FrameworkEditorContent::hideLoadingScreen()
 
 void FrameworkEditorContent::themeChanged()
 {
+    // The images and panel links are rebuilt from the new theme (and its new artwork).
+    if (interfaceBuilt)
+    {
+        actionManager.runActionsWithHandler ("DrawImage");
+        actionManager.runActionsWithHandler ("CreatePanelLink");
+    }
     repaint();
+}
+
+ThemeDebugReport::Outcome FrameworkEditorContent::writeThemeDebugInfo()
+{
+    return themeController.writeDebugInfo ({}, [this] (juce::String& text) { actionManager.dumpDebugInfo (text); });
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActionManager.h"
 #include "LoadingScreenModal.h"
 #include "ModalManager.h"
 #include "ZoomController.h"
@@ -55,6 +56,10 @@ public:
     ModalManager& getModalManager() noexcept { return modalManager; }
     GlobalSettingsDialogController& getSettingsDialog() noexcept { return settingsDialog; }
     UpdateChecker* getUpdateChecker() const noexcept { return updateChecker.get(); }
+    Actions::ActionManager& getActionManager() noexcept { return actionManager; }
+
+    /** Writes the theme debug report, the action system's state included. */
+    ThemeDebugReport::Outcome writeThemeDebugInfo();
 
     /** Makes the editor's update checker; the product's (its endpoint, settings.xml beside the
         store) when empty. Set before the theme has loaded. */
@@ -110,6 +115,9 @@ private:
     // The dialog goes before the checker its Updates tab uses; the checker joins its thread.
     std::unique_ptr<UpdateChecker> updateChecker;
     GlobalSettingsDialogController settingsDialog;
+    // After the dialog its "OpenPanel" handler opens; its handlers delete the images, links
+    // and about box they made before the content's children go.
+    Actions::ActionManager actionManager;
     bool updateCheckStarted = false;
     std::unique_ptr<LoadingScreenModal> loadingScreen;
     std::unique_ptr<AsyncThemeLoader> themeLoader;

@@ -2,6 +2,8 @@
 
 #include "FrameworkEditorContent.h"
 
+#include "ActionsFile.h"
+#include "BuiltInActionHandlers.h"
 #include "EditorBaseSize.h"
 #include "Product/ProductIdentity.h"
 #include "processor/FrameworkProcessor.h"
@@ -74,7 +76,9 @@ void FrameworkEditorContent::createUpdateChecker()
 
 void FrameworkEditorContent::loadActions()
 {
-    // The built-in action handlers and Actions.json come with the action system.
+    // The slider and button managers join once they exist; until then "VirtualSlider" finds no source.
+    Actions::registerBuiltInHandlers (actionManager, this, nullptr, nullptr, &settingsDialog);
+    Actions::loadActionsFile (actionManager, themeController.themeFilePath);
 }
 
 void FrameworkEditorContent::setUpAboutTexts()
@@ -177,7 +181,9 @@ void FrameworkEditorContent::enableZoomKeys()
 
 void FrameworkEditorContent::registerWithActions()
 {
-    // "editorContent" is registered with the action manager once the action system exists.
+    // Runs the "onComponentReady" actions: the theme's images and panel links appear here.
+    if (actionManager.owner != nullptr)
+        actionManager.registerComponent ("editorContent", actionManager.owner);
 }
 
 void FrameworkEditorContent::connectSettingsDialog()
