@@ -130,3 +130,24 @@ TEST (LookValueTexts, PanelLinkColoursAreHexDigitsAndOpacityIsClamped)
     for (const auto& f : { Fill { 0.1f, 26 }, Fill { 0.15f, 38 }, Fill { 1.2f, 255 }, Fill { -0.5f, 0 }, Fill { 0.0f, 0 } })
         EXPECT_EQ (PanelLinkButtonLookAndFeel::hoverFill (juce::Colours::white, f.opacity).getAlpha(), f.alpha) << f.opacity;
 }
+
+TEST (LookValueTexts, DropdownMenuItemSizes)
+{
+    VyrDropdownLookAndFeel look;
+    int width = 0, height = 0;
+
+    look.getIdealPopupMenuItemSize ({}, true, 24, width, height);
+    EXPECT_EQ (std::make_pair (width, height), std::make_pair (50, 6));
+
+    look.getIdealPopupMenuItemSize ("Consumer Tape Deck", false, 24, width, height);
+    EXPECT_EQ (height, 24);
+    look.getIdealPopupMenuItemSize ("Consumer Tape Deck", false, 0, width, height);
+    EXPECT_EQ (height, 20);
+
+    // Wider than the text by the item's margins, and growing with it.
+    int shortWidth = 0;
+    look.getIdealPopupMenuItemSize ("Deck", false, 0, shortWidth, height);
+    EXPECT_GT (width, shortWidth);
+    EXPECT_GT (shortWidth, 24);
+    EXPECT_EQ (look.getPopupMenuBorderSize(), 1);
+}

@@ -8,7 +8,7 @@
 #include "processor/FrameworkProcessor.h"
 
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
-    : themeLoader (std::move (loader)), processor (p)
+    : themeLoader (std::move (loader)), processor (p), sliderManager (p)
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -81,9 +81,11 @@ void FrameworkEditorContent::hideLoadingScreen()
 
 void FrameworkEditorContent::themeChanged()
 {
-    // The images and panel links are rebuilt from the new theme (and its new artwork).
     if (interfaceBuilt)
     {
+        sliderManager.refreshSliderThemes();
+        resized();
+        // The images and panel links are rebuilt from the new theme (and its new artwork).
         actionManager.runActionsWithHandler ("DrawImage");
         actionManager.runActionsWithHandler ("CreatePanelLink");
     }
@@ -228,5 +230,6 @@ void FrameworkEditorContent::resized()
 
     // The top bar, the zoom corner and the managers' controls join this layout as they come.
     panelManager.layoutPanels (contentArea());
+    sliderManager.layoutSliders (contentArea());
     panelManager.reparentComponentsToPanels (*this);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ActionManager.h"
+#include "ControlVirtualSliderSources.h"
 #include "LoadingScreenModal.h"
 #include "ModalManager.h"
 #include "ZoomController.h"
+#include "controls/SliderManager.h"
 #include "settings-window/GlobalSettingsDialogController.h"
 #include "settings-window/UpdateChecker.h"
 #include "theme/AsyncThemeLoader.h"
@@ -60,6 +62,7 @@ public:
 
     /** Writes the theme debug report, the action system's state included. */
     ThemeDebugReport::Outcome writeThemeDebugInfo();
+    SliderManager& getSliderManager() noexcept { return sliderManager; }
 
     /** Makes the editor's update checker; the product's (its endpoint, settings.xml beside the
         store) when empty. Set before the theme has loaded. */
@@ -117,6 +120,7 @@ private:
     GlobalSettingsDialogController settingsDialog;
     // After the dialog its "OpenPanel" handler opens; its handlers delete the images, links
     // and about box they made before the content's children go.
+    Actions::ControlVirtualSliderSources virtualSliderSources;
     Actions::ActionManager actionManager;
     bool updateCheckStarted = false;
     std::unique_ptr<LoadingScreenModal> loadingScreen;
@@ -125,6 +129,8 @@ private:
     int baseWidth = 836;
     int baseHeight = 450;
     FrameworkProcessor& processor;
+    // Its sliders are children of this component and go before it.
+    SliderManager sliderManager;
     bool interfaceBuilt = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrameworkEditorContent)

@@ -76,8 +76,9 @@ void FrameworkEditorContent::createUpdateChecker()
 
 void FrameworkEditorContent::loadActions()
 {
-    // The slider and button managers join once they exist; until then "VirtualSlider" finds no source.
-    Actions::registerBuiltInHandlers (actionManager, this, nullptr, nullptr, &settingsDialog);
+    // Mirror sliders follow parameter sliders; buttons join once the button manager exists.
+    virtualSliderSources.sliderManager = &sliderManager;
+    Actions::registerBuiltInHandlers (actionManager, this, &sliderManager, nullptr, &settingsDialog, &virtualSliderSources);
     Actions::loadActionsFile (actionManager, themeController.themeFilePath);
 }
 
@@ -129,7 +130,13 @@ void FrameworkEditorContent::addTopBarLayers()
 
 void FrameworkEditorContent::createSliders()
 {
-    // The parameter sliders come with the slider manager.
+    sliderManager.panelManager = &panelManager;
+    sliderManager.createSliders();
+    for (const auto& slider : sliderManager.sliders)
+        if (slider != nullptr)
+            addAndMakeVisible (*slider);
+    // The top bar's undo and redo buttons follow the undo manager once they exist.
+    sliderManager.onUndoRecorded = [] {};
 }
 
 void FrameworkEditorContent::setUpThresholdMeters()
@@ -160,8 +167,13 @@ void FrameworkEditorContent::computeBaseSize()
     inputs.canvasHeight = theme.global.canvasHeight;
     inputs.edgePadding = theme.global.edgePadding;
     inputs.topBarHeight = theme.topBar.height;
-    // The slider count and the theme's "slider" cell size join once sliders and component
-    // definitions exist; until then the canvas decides.
+    inputs.numSliders = (int) sliderManager.sliders.size();
+    if (const auto* entry = theme.findComponentDefinition ("slider"))
+        if (const auto* slider = std::get_if<Theme::SliderDefinition> (&entry->definition))
+        {
+            if (slider->width) inputs.sliderCellWidth = (int) *slider->width;
+            if (slider->height) inputs.sliderCellHeight = (int) *slider->height;
+        }
     const auto size = EditorBaseSize::compute (inputs);
     baseWidth = size.width;
     baseHeight = size.height;

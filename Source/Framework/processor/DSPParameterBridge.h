@@ -139,6 +139,15 @@ public:
     juce::AudioParameterFloat* findParameter (const juce::String& id) const;
     /** Any parameter the bridge created (float, choice, int or bool), by ID. */
     juce::RangedAudioParameter* findAnyParameter (const juce::String& id) const;
+    /** The parameter a theme ID (with its instance suffix) names. */
+    std::optional<juce::String> findParameterIDByThemeID (const juce::String& themeID) const;
+    /** The DSP control's default in plain units; empty for parameters that are no DSP control. */
+    std::optional<float> findDefaultValue (const juce::String& parameterID) const;
+    /** The control's "enabledWhen": the theme ID (with suffix) of the control that enables it. */
+    std::optional<juce::String> findEnabledWhen (const juce::String& parameterID) const;
+    /** The menu items of a control with a menu style, in index order. */
+    std::optional<std::vector<juce::String>> findMenuItems (const juce::String& parameterID) const;
+    std::optional<juce::String> findUnit (const juce::String& parameterID) const;
 
     // Read access for the editor (filled once, never changed afterwards).
     const std::map<juce::String, std::vector<double*>>& getParameterZones() const { return parameterZones; }
