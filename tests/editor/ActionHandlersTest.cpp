@@ -372,3 +372,29 @@ TEST (ActionHandlers, BlendingChildrenHideWhileTheSettingsWindowCoversTheEditor)
     EXPECT_TRUE (blendKnob.isVisible());
     f.host.removeAllChildren();
 }
+
+TEST (ActionHandlers, AMirrorOfAParameterSliderJoinsTheSliderManager)
+{
+    TempHome home;
+    FrameworkProcessor processor;
+    FrameworkEditor editor (processor);
+    ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
+    auto& content = *editor.getContent();
+    auto& sliders = content.getSliderManager();
+    ASSERT_FALSE (sliders.sliders.empty());
+    auto* source = sliders.sliders.front().get();
+    const auto sourceId = source->getProperties()["themeLookupID"].toString();
+    const auto count = sliders.sliders.size();
+
+    auto& manager = content.getActionManager();
+    manager.handlers.at ("VirtualSlider")->execute (params ("{ \"sourceSlider\": \"" + sourceId + "\", \"virtualSliderId\": \"mirror\" }"),
+                                                    {}, &content, manager);
+    ASSERT_EQ (sliders.sliders.size(), count + 1);
+    auto* mirror = sliders.sliders.back().get();
+    EXPECT_EQ (mirror->getParentComponent(), &content);
+    EXPECT_TRUE ((bool) mirror->getProperties()["isVirtual"]);
+    EXPECT_EQ (mirror->getProperties()["sourceSlider"].toString(), sourceId);
+    const auto target = source->getMinimum() + 0.25 * (source->getMaximum() - source->getMinimum());
+    source->setValue (target, juce::sendNotificationSync);
+    EXPECT_NEAR (mirror->getValue(), target, 0.01);
+}
