@@ -3,11 +3,15 @@
 
 #include "LookAndFeelRegistry.h"
 
+#include "FilmstripMeterLookAndFeel.h"
+#include "MeterLookAndFeel.h"
 #include "PanelLinkButtonLookAndFeel.h"
+#include "SimpleMeterLookAndFeel.h"
 #include "ThemedComboBoxLookAndFeel.h"
 #include "VyrDropdownLookAndFeel.h"
 #include "VyrHorizontalSliderLookAndFeel.h"
 #include "VyrHorizontalSliderNarrowLookAndFeel.h"
+#include "VyrMeterLookAndFeel.h"
 #include "VyrTextSliderLookAndFeel.h"
 #include "VyrTextToggleLookAndFeel.h"
 #include "VyrWidthSliderLookAndFeel.h"
@@ -25,16 +29,16 @@ namespace Theme
         // 1 "CompactBarSlider" (text font height 15): slot of the filmstrip looks.
         // 2 "FilmstripButton": slot of the filmstrip looks.
         // 3 "FilmstripKnob": slot of the filmstrip looks.
-        // 4 "FilmstripMeter" (makeFilmstripMeterLookAndFeel): slot of the meter looks.
-        // 5 "Meter": slot of the meter looks.
+        registration ("FilmstripMeter", makeFilmstripMeterLookAndFeel());
+        registration ("Meter", std::make_unique<MeterLookAndFeel>());
         // 6 "OpacitySlider" (makeOpacitySliderLookAndFeel): slot of the filmstrip looks.
         registration ("PanelLinkButton", makePanelLinkButtonLookAndFeel());
-        // 8 "SimpleMeter": slot of the meter looks.
+        registration ("SimpleMeter", std::make_unique<SimpleMeterLookAndFeel>());
         registration ("ThemedComboBox", std::make_unique<ThemedComboBoxLookAndFeel>());
         registration ("VyrDropdown", withFontSize (std::make_unique<VyrDropdownLookAndFeel>(), 12.0f));
         registration ("VyrHorizontalSlider", std::make_unique<VyrHorizontalSliderLookAndFeel>());
         registration ("VyrHorizontalSliderNarrow", std::make_unique<VyrHorizontalSliderNarrowLookAndFeel>());
-        // 13 "VyrMeter": slot of the meter looks.
+        registration ("VyrMeter", std::make_unique<VyrMeterLookAndFeel>());
         registration ("VyrTextSlider", withFontSize (std::make_unique<VyrTextSliderLookAndFeel>(), 12.0f));
         registration ("VyrTextToggle", withFontSize (std::make_unique<VyrTextToggleLookAndFeel>(), 12.0f));
         registration ("VyrWidthSlider", std::make_unique<VyrWidthSliderLookAndFeel>());
