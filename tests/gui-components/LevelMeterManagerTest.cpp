@@ -162,6 +162,21 @@ TEST (LevelMeterManager, ThemeOptionsAndColoursOnTheSharedLook)
     EXPECT_EQ (left->getLookAndFeel().findColour (VisualMeter::peakColourId).getARGB(), 0xff123456u);
 }
 
+TEST (LevelMeterManager, AnInvertedMeterStartsFromItsOutputsValue)
+{
+    // The gain-reduction output reads 0 dB before any audio: its inverted meter starts empty,
+    // not full from the -100 dB of a meter nobody has fed yet.
+    Fixture f;
+    ScopedTestTheme theme (themeWithMeters (R"("tapetone_gr": { "type": "meter", "inverted": true })"));
+    LevelMeterManager manager (f.processor);
+    manager.createMeters();
+    auto* gr = meterOf (manager, "tapetone_gr");
+    ASSERT_NE (gr, nullptr);
+    gr->advanceBallistics();
+    EXPECT_FLOAT_EQ (gr->getDisplayedLevel(), 0.0f);
+    EXPECT_FLOAT_EQ (gr->getPeakHoldLevel(), 0.0f);
+}
+
 TEST (LevelMeterManager, GroupsByChannel)
 {
     Fixture f;

@@ -95,7 +95,15 @@ void LevelMeterManager::createMeters()
         runtimeZones.push_back (output.runtimeZone);
         hasRuntimeZone.push_back (output.runtimeZone != nullptr);
         meter->setVisible (output.runtimeZone == nullptr);
-        lastValues.push_back (-100.0f);
+        // The current value at once: a meter's first tick would otherwise start from -100 dB,
+        // which an inverted (gain-reduction) meter shows as a full bar with its peak held on top.
+        float initialValue = -100.0f;
+        if (output.zone != nullptr)
+        {
+            initialValue = (float) BargraphZone::load (*output.zone);
+            meter->setLevelDb (initialValue);
+        }
+        lastValues.push_back (initialValue);
         meters.push_back (std::move (meter));
     }
 
