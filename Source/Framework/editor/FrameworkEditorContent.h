@@ -5,6 +5,8 @@
 #include "LoadingScreenModal.h"
 #include "ModalManager.h"
 #include "ZoomController.h"
+#include "controls/ABCompareManager.h"
+#include "controls/ButtonManager.h"
 #include "controls/SliderManager.h"
 #include "gui-components/LevelMeterManager.h"
 #include "gui-components/MeterTooltipManager.h"
@@ -67,6 +69,8 @@ public:
 
     /** Writes the theme debug report, the action system's state included. */
     ThemeDebugReport::Outcome writeThemeDebugInfo();
+    ButtonManager& getButtonManager() noexcept { return buttonManager; }
+    ABCompareManager& getABCompareManager() noexcept { return *abCompareManager; }
     SliderManager& getSliderManager() noexcept { return sliderManager; }
 
     /** Makes the editor's update checker; the product's (its endpoint, settings.xml beside the
@@ -142,6 +146,9 @@ private:
     MeterTooltipManager meterTooltipManager;
     // Destroyed before the slider manager whose sliders it writes to.
     ThresholdMeterUpdater thresholdMeterUpdater;
+    ButtonManager buttonManager;
+    // The A/B snapshot lives as long as the editor, and is never saved.
+    std::unique_ptr<ABCompareManager> abCompareManager;
     bool interfaceBuilt = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrameworkEditorContent)

@@ -77,9 +77,10 @@ void FrameworkEditorContent::createUpdateChecker()
 
 void FrameworkEditorContent::loadActions()
 {
-    // Mirror sliders follow parameter sliders; buttons join once the button manager exists.
+    // Mirror sliders follow parameter sliders or buttons; the slider manager keeps them.
     virtualSliderSources.sliderManager = &sliderManager;
-    Actions::registerBuiltInHandlers (actionManager, this, &sliderManager, nullptr, &settingsDialog, &virtualSliderSources);
+    virtualSliderSources.findButton = [this] (const juce::String& id) { return buttonManager.findButtonByThemeLookupID (id); };
+    Actions::registerBuiltInHandlers (actionManager, this, &sliderManager, &buttonManager, &settingsDialog, &virtualSliderSources);
     Actions::loadActionsFile (actionManager, themeController.themeFilePath);
 }
 
@@ -157,7 +158,12 @@ void FrameworkEditorContent::setUpThresholdMeters()
 
 void FrameworkEditorContent::createButtons()
 {
-    // The parameter buttons come with the button manager.
+    buttonManager.createButtons();
+    for (const auto& button : buttonManager.getButtons())
+        addAndMakeVisible (*button);
+    buttonManager.panelManager = &panelManager;
+    buttonManager.sliderManager = &sliderManager;
+    buttonManager.syncSliderToggles();
 }
 
 void FrameworkEditorContent::createMeters()
