@@ -174,8 +174,16 @@ TEST (ActionHandlers, TheAboutBoxShowsOnceAndItsButtonClosesIt)
     manager.runAction (manager.actions.at ("showAboutModal"), {});
     ASSERT_EQ (countAboutModals (content), 1);
     EXPECT_TRUE ((bool) content.getProperties()["aboutModalShowing"]);
-    auto* modal = dynamic_cast<AboutModal*> (content.getChildren().getLast());
-    ASSERT_NE (modal, nullptr); // topmost
+    // Topmost, below only the always-on-top zoom corner.
+    AboutModal* modal = nullptr;
+    for (auto* child : content.getChildren())
+    {
+        if (modal != nullptr)
+            EXPECT_TRUE (child->isAlwaysOnTop()) << child->getName();
+        if (auto* about = dynamic_cast<AboutModal*> (child))
+            modal = about;
+    }
+    ASSERT_NE (modal, nullptr);
     EXPECT_EQ (modal->getBounds(), content.getLocalBounds());
     EXPECT_EQ (modal->productLabel.getText(), "Vyr");
     EXPECT_EQ (modal->versionLabel.getText(), "Version 1.1.2");
