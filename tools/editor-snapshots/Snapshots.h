@@ -21,5 +21,8 @@ std::vector<Snapshot> editorSnapshots();
 /** The global settings window, one shot per tab, filled from the default settings. */
 std::vector<Snapshot> settingsSnapshots();
 
+/** The top bar's loudness and A/B popups, at zoom 1.0 (and the loudness one at 1.5). */
+std::vector<Snapshot> popupSnapshots();
+
 /** A picture shows something: it is valid and has more than a handful of colours. */
 bool isBlank (const juce::Image& image);
