@@ -35,6 +35,8 @@ int main (int argc, char** argv)
         shots.push_back (std::move (shot));
     for (auto& shot : popupSnapshots())
         shots.push_back (std::move (shot));
+    for (auto& shot : actionSnapshots())
+        shots.push_back (std::move (shot));
 
     for (const auto& shot : shots)
     {
