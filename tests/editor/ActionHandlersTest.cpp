@@ -11,6 +11,7 @@
 #include "editor/VirtualSliderHandler.h"
 #include "look-and-feels/PanelLinkButtonLookAndFeel.h"
 #include "processor/FrameworkProcessor.h"
+#include "settings-window/GlobalSettingsDialogController.h"
 #include "theme/ThemeManager.h"
 
 #include "support/MessagePump.h"
@@ -255,6 +256,15 @@ TEST (ActionHandlers, DrawImagePlacesBlendsAndBlursTheThemesImages)
     EXPECT_LT (picture.getPixelAt (119, 70).getBrightness(), 0.02f);
     EXPECT_GT (picture.getPixelAt (120, 70).getBrightness(), 0.98f);
 
+    // At zoom 2 the blend works on the doubled pixels and still covers exactly its bounds.
+    f.host.getProperties().set ("currentZoom", 2.0);
+    const auto zoomed = f.host.createComponentSnapshot (f.host.getLocalBounds(), true, 2.0f);
+    ASSERT_EQ (zoomed.getWidth(), 400);
+    expectColourNear (zoomed.getPixelAt (21, 41), juce::Colour (78, 58, 39));
+    expectColourNear (zoomed.getPixelAt (98, 98), juce::Colour (78, 58, 39));
+    expectColourNear (zoomed.getPixelAt (101, 101), juce::Colour (100, 150, 200));
+    f.host.getProperties().remove ("currentZoom");
+
     // The images keep their own copy of the artwork: a new theme does not leave them dangling.
     ASSERT_TRUE (Theme::ThemeManager::getInstance().loadThemeFromString ("{}"));
     const auto again = f.host.createComponentSnapshot (f.host.getLocalBounds());
@@ -378,6 +388,19 @@ TEST (ActionHandlers, BlendingChildrenHideWhileTheSettingsWindowCoversTheEditor)
     showImageComponentsAfterDialog (&f.host);
     EXPECT_TRUE (childrenWith (f.host, "imageComponentId", "multiplied").front()->isVisible());
     EXPECT_TRUE (blendKnob.isVisible());
+
+    // The settings window does this around itself when it shows the editor's snapshot.
+    TempHome home;
+    FrameworkProcessor processor;
+    GlobalSettingsDialogController dialog;
+    dialog.editorContent = &f.host;
+    dialog.processor = &processor;
+    dialog.snapshotBackground = true;
+    dialog.showDialog ("general");
+    ASSERT_TRUE (dialog.isOpen());
+    EXPECT_FALSE (childrenWith (f.host, "imageComponentId", "multiplied").front()->isVisible());
+    dialog.closeDialog();
+    EXPECT_TRUE (childrenWith (f.host, "imageComponentId", "multiplied").front()->isVisible());
     f.host.removeAllChildren();
 }
 

@@ -42,7 +42,6 @@ namespace Actions
             void drawPlain (juce::Graphics&, juce::Rectangle<int> area);
             bool paintBlended (juce::Graphics&);
             juce::Image blurred (const juce::Image& resized, float zoom);
-            float zoomOfParent() const;
 
             juce::Image image;
             std::unique_ptr<juce::Drawable> drawable;
