@@ -31,8 +31,7 @@ TEST (LookAndFeelRegistry, BuiltInLooksAreHandedOutInTheirFixedOrder)
                                             order.add (name);
                                         });
 
-    // The slots still to come (CompactBarSlider, FilmstripButton, FilmstripKnob, FilmstripMeter,
-    // Meter, OpacitySlider, SimpleMeter, VyrMeter) take their places in this order.
+    // The meter slots (FilmstripMeter, Meter, SimpleMeter, VyrMeter) take their places in this order.
     const juce::StringArray fixedOrder {
         "CompactBarSlider", "FilmstripButton", "FilmstripKnob", "FilmstripMeter", "Meter", "OpacitySlider",
         "PanelLinkButton", "SimpleMeter", "ThemedComboBox", "VyrDropdown", "VyrHorizontalSlider",
@@ -47,7 +46,7 @@ TEST (LookAndFeelRegistry, BuiltInLooksAreHandedOutInTheirFixedOrder)
         previous = position;
     }
 
-    for (const auto* name : { "PanelLinkButton", "ThemedComboBox", "VyrDropdown", "VyrHorizontalSlider",
+    for (const auto* name : { "CompactBarSlider", "FilmstripButton", "FilmstripKnob", "OpacitySlider", "PanelLinkButton", "ThemedComboBox", "VyrDropdown", "VyrHorizontalSlider",
                               "VyrHorizontalSliderNarrow", "VyrTextSlider", "VyrTextToggle", "VyrWidthSlider" })
         EXPECT_TRUE (order.contains (name)) << name;
 
