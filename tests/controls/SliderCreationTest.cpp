@@ -2,6 +2,8 @@
 
 #include "SliderTestSupport.h"
 
+#include "controls/ParameterNaming.h"
+
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -200,4 +202,14 @@ TEST (SliderCreation, VirtualSlidersAreAdoptedAndFoundByTheirThemeID)
     EXPECT_EQ (manager.findSliderByThemeLookupID ("ghost"), virtualSlider);
     // A virtual slider has no "parameterID", which reads as the empty text.
     EXPECT_EQ (manager.findSliderByParameterID ({}), virtualSlider);
+}
+
+TEST (SliderCreation, NumberedPrefixesOfTheFrameworksSourceParameters)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "lfo2_rate", true }, { "lfo12_depth", true }, { "lfo_rate", false }, { "lfo2", false },
+        { "lfoX_rate", false }, { "xlfo2_rate", false }, { "lfo2rate", false },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ (hasNumberedPrefix (text, "lfo"), expected) << text;
 }

@@ -4,11 +4,37 @@
 #include "processor/FrameworkProcessor.h"
 #include "support/MessagePump.h"
 
+#include <cmath>
 #include <set>
 
 namespace
 {
-    /** The whole editor once its interface is built, at a zoom. */
+    /** Half a second of music-like audio (a 220 Hz tone at about -9 dBFS, a little louder on
+        the left), so the level meters show what they look like while the plug-in plays. */
+    void playTone (FrameworkProcessor& processor)
+    {
+        constexpr double rate = 48000.0;
+        constexpr int blockSize = 512;
+        processor.setPlayConfigDetails (2, 2, rate, blockSize);
+        processor.prepareToPlay (rate, blockSize);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        double phase = 0.0;
+        for (int block = 0; block < 48; ++block)
+        {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const auto sample = (float) std::sin (phase);
+                buffer.setSample (0, i, 0.35f * sample);
+                buffer.setSample (1, i, 0.28f * sample);
+                phase += juce::MathConstants<double>::twoPi * 220.0 / rate;
+            }
+            processor.processBlock (buffer, midi);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+    }
+
+    /** The whole editor once its interface is built, at a zoom, while a tone plays. */
     juce::Image renderEditor (float zoom)
     {
         FrameworkProcessor processor;
@@ -16,7 +42,10 @@ namespace
         FrameworkEditor editor (processor);
         if (! MessagePump::until ([&] { return editor.getContent()->isInterfaceBuilt(); }))
             return {};
-        return editor.createComponentSnapshot (editor.getLocalBounds());
+        playTone (processor);
+        auto image = editor.createComponentSnapshot (editor.getLocalBounds());
+        processor.releaseResources();
+        return image;
     }
 
     /** The editor as it opens: the loading screen over the empty content. */

@@ -368,6 +368,8 @@ std::unique_ptr<CustomSlider> SliderManager::createSingleSlider (juce::AudioPara
 
     configureSliderTextBox (slider.get(), unit, textBoxWidth, textBoxHeight);
     slider->setMouseDragSensitivity (dragSensitivityPixels());
+    // Ctrl is the fine mode (with Shift); JUCE would otherwise take it to swap to velocity drags.
+    slider->setVelocityModeParameters (1.0, 1, 0.0, true, juce::ModifierKeys::altModifier);
 
     if (percent)
     {

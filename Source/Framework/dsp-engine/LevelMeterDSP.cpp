@@ -1,5 +1,7 @@
 #include "LevelMeterDSP.h"
 
+#include "BargraphZone.h"
+
 #include <algorithm>
 #include <atomic>
 #include <string>
@@ -62,8 +64,8 @@ void LevelMeterDSP::instanceConstants (int sample_rate)
 
 void LevelMeterDSP::instanceResetUserInterface()
 {
-    leftLevel = LevelMeterEngine::floorDb;
-    rightLevel = LevelMeterEngine::floorDb;
+    BargraphZone::store (leftLevel, LevelMeterEngine::floorDb);
+    BargraphZone::store (rightLevel, LevelMeterEngine::floorDb);
 }
 
 void LevelMeterDSP::instanceClear()
@@ -107,6 +109,6 @@ void LevelMeterDSP::compute (int count, double** inputs, double** outputs)
     }
 
     // Published on every call, so an empty block repeats the previous levels.
-    leftLevel = (double) engine.channel (0).peakLevel;
-    rightLevel = (double) engine.channel (1).peakLevel;
+    BargraphZone::store (leftLevel, (double) engine.channel (0).peakLevel);
+    BargraphZone::store (rightLevel, (double) engine.channel (1).peakLevel);
 }

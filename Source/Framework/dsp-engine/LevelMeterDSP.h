@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BargraphZone.h"
 #include "FaustInterfaces.h"
 #include "LevelMeterEngine.h"
 
@@ -22,8 +23,8 @@ public:
     static void resetInstanceCounter();
 
     int getInstanceNumber() const { return instanceNumber; }
-    double getLeftLevel() const { return leftLevel; }
-    double getRightLevel() const { return rightLevel; }
+    double getLeftLevel() const { return BargraphZone::load (leftLevel); }
+    double getRightLevel() const { return BargraphZone::load (rightLevel); }
 
     int getNumInputs() override { return 2; }
     int getNumOutputs() override { return 2; }

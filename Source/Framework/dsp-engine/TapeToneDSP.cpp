@@ -1,5 +1,7 @@
 #include "TapeToneDSP.h"
 
+#include "BargraphZone.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -73,7 +75,7 @@ void TapeToneDSP::instanceResetUserInterface()
     intensity = 0.5;
     calibration = 0.0;
     character = 0.0;
-    gainReduction = 0.0;
+    BargraphZone::store (gainReduction, 0.0);
     updateParameters();
 }
 
@@ -81,7 +83,7 @@ void TapeToneDSP::instanceClear()
 {
     left.reset();
     right.reset();
-    gainReduction = 0.0;
+    BargraphZone::store (gainReduction, 0.0);
 }
 
 void TapeToneDSP::metadata (Meta* m)
@@ -139,5 +141,5 @@ void TapeToneDSP::compute (int count, double** inputs, double** outputs)
 
     TapeToneChannel::processPair (left, right, inputs[0], inputs[1], outputs[0], outputs[1], count);
 
-    gainReduction = gainReductionDb (left, right);
+    BargraphZone::store (gainReduction, gainReductionDb (left, right));
 }

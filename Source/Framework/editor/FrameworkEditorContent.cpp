@@ -8,7 +8,11 @@
 #include "processor/FrameworkProcessor.h"
 
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
-    : themeLoader (std::move (loader)), processor (p), sliderManager (p)
+    : themeLoader (std::move (loader)),
+      processor (p),
+      sliderManager (p),
+      levelMeterManager (p),
+      thresholdMeterUpdater ([this] (const juce::String& id) { return dynamic_cast<juce::Slider*> (sliderManager.findSliderByParameterID (id)); }, p)
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -84,6 +88,7 @@ void FrameworkEditorContent::themeChanged()
     if (interfaceBuilt)
     {
         sliderManager.refreshSliderThemes();
+        levelMeterManager.refreshAllMeters();
         resized();
     }
     repaint();
@@ -221,7 +226,9 @@ void FrameworkEditorContent::resized()
         loadingScreen->setBounds (getLocalBounds());
 
     // The top bar, the zoom corner and the managers' controls join this layout as they come.
-    panelManager.layoutPanels (contentArea());
-    sliderManager.layoutSliders (contentArea());
+    const auto area = contentArea();
+    panelManager.layoutPanels (area);
+    levelMeterManager.layoutMeters (area);
+    sliderManager.layoutSliders (area);
     panelManager.reparentComponentsToPanels (*this);
 }

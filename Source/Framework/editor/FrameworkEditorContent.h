@@ -4,6 +4,9 @@
 #include "ModalManager.h"
 #include "ZoomController.h"
 #include "controls/SliderManager.h"
+#include "gui-components/LevelMeterManager.h"
+#include "gui-components/MeterTooltipManager.h"
+#include "gui-components/ThresholdMeterUpdater.h"
 #include "settings-window/GlobalSettingsDialogController.h"
 #include "settings-window/UpdateChecker.h"
 #include "theme/AsyncThemeLoader.h"
@@ -53,6 +56,8 @@ public:
     bool isInterfaceBuilt() const noexcept { return interfaceBuilt; }
     bool isLoadingScreenShowing() const noexcept { return loadingScreen != nullptr; }
     ZoomController& getZoomController() noexcept { return zoomController; }
+    LevelMeterManager& getLevelMeterManager() noexcept { return levelMeterManager; }
+    MeterTooltipManager& getMeterTooltipManager() noexcept { return meterTooltipManager; }
     ModalManager& getModalManager() noexcept { return modalManager; }
     GlobalSettingsDialogController& getSettingsDialog() noexcept { return settingsDialog; }
     UpdateChecker* getUpdateChecker() const noexcept { return updateChecker.get(); }
@@ -116,11 +121,17 @@ private:
     std::unique_ptr<LoadingScreenModal> loadingScreen;
     std::unique_ptr<AsyncThemeLoader> themeLoader;
     PanelManager panelManager;
+
     int baseWidth = 836;
     int baseHeight = 450;
     FrameworkProcessor& processor;
     // Its sliders are children of this component and go before it.
     SliderManager sliderManager;
+    LevelMeterManager levelMeterManager;
+    // Destroyed before the meters it listens to.
+    MeterTooltipManager meterTooltipManager;
+    // Destroyed before the slider manager whose sliders it writes to.
+    ThresholdMeterUpdater thresholdMeterUpdater;
     bool interfaceBuilt = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrameworkEditorContent)

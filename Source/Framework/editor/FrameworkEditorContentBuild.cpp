@@ -3,6 +3,7 @@
 #include "FrameworkEditorContent.h"
 
 #include "EditorBaseSize.h"
+#include "MeterGroupTitle.h"
 #include "Product/ProductIdentity.h"
 #include "processor/FrameworkProcessor.h"
 
@@ -114,6 +115,7 @@ void FrameworkEditorContent::createPanelsAndAddThemeComponents()
     panelManager.createPanels();
     for (const auto& panel : panelManager.getPanels())
         addAndMakeVisible (*panel);
+    levelMeterManager.panelManager = &panelManager;
     // The managers get the panel manager, and the theme's display components are added in
     // their order (those below z-order 1 sent to the back), once they exist.
 }
@@ -136,7 +138,16 @@ void FrameworkEditorContent::createSliders()
 
 void FrameworkEditorContent::setUpThresholdMeters()
 {
-    // The threshold meter updater comes with the meters.
+    // Rebuilt sliders are found afresh; the last published level is kept.
+    thresholdMeterUpdater.thresholdID = "compressor_threshold";
+    thresholdMeterUpdater.threshold2ID = "compressor_threshold2";
+    thresholdMeterUpdater.inputID = "compressor_input_l";
+    thresholdMeterUpdater.minDb = -60.0f;
+    thresholdMeterUpdater.maxDb = 0.0f;
+    thresholdMeterUpdater.thresholdComponent = nullptr;
+    thresholdMeterUpdater.threshold2Component = nullptr;
+    thresholdMeterUpdater.inputZone = nullptr;
+    thresholdMeterUpdater.initialise();
 }
 
 void FrameworkEditorContent::createButtons()
@@ -146,12 +157,25 @@ void FrameworkEditorContent::createButtons()
 
 void FrameworkEditorContent::createMeters()
 {
-    // The level meters come with the level meter manager.
+    levelMeterManager.createMeters();
+    // Added as the manager left them: a slot meter stays hidden until its cell holds its unit.
+    for (const auto& meter : levelMeterManager.getMeters())
+        addChildComponent (*meter);
 }
 
 void FrameworkEditorContent::setupMeterTooltips()
 {
-    // The meter tooltips (titles from meterGroupTitle) come with the level meter manager.
+    for (const auto& [group, members] : levelMeterManager.groupMetersByChannel())
+    {
+        for (const auto& [meter, label] : members)
+            meterTooltipManager.registerMeter (group, meter, label);
+        meterTooltipManager.setGroupTitle (group, meterGroupTitle (group));
+    }
+    if (! meterTooltipManager.isAttached())
+    {
+        meterTooltipManager.attachTo (this);
+        meterTooltipManager.refreshRateHz = 30.0f;
+    }
 }
 
 void FrameworkEditorContent::computeBaseSize()
@@ -197,7 +221,8 @@ void FrameworkEditorContent::connectSettingsDialog()
     settingsDialog.processor = &processor;
     settingsDialog.zoomController = &zoomController;
     settingsDialog.updateChecker = updateChecker.get();
-    // The level meter manager and the top bar's oversampling button join once they exist.
+    settingsDialog.levelMeterManager = &levelMeterManager;
+    // The top bar's oversampling button joins once it exists.
     settingsDialog.onMeterSettingsChanged = [] {};
     settingsDialog.onThemeRefreshRequested = [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)]
     {

@@ -6,12 +6,16 @@
 #include "CompactBarSliderLookAndFeel.h"
 #include "FilmstripButtonLookAndFeel.h"
 #include "FilmstripKnobLookAndFeel.h"
+#include "FilmstripMeterLookAndFeel.h"
+#include "MeterLookAndFeel.h"
 #include "OpacitySliderLookAndFeel.h"
 #include "PanelLinkButtonLookAndFeel.h"
+#include "SimpleMeterLookAndFeel.h"
 #include "ThemedComboBoxLookAndFeel.h"
 #include "VyrDropdownLookAndFeel.h"
 #include "VyrHorizontalSliderLookAndFeel.h"
 #include "VyrHorizontalSliderNarrowLookAndFeel.h"
+#include "VyrMeterLookAndFeel.h"
 #include "VyrTextSliderLookAndFeel.h"
 #include "VyrTextToggleLookAndFeel.h"
 #include "VyrWidthSliderLookAndFeel.h"
@@ -29,16 +33,16 @@ namespace Theme
         registration ("CompactBarSlider", withFontSize (std::make_unique<CompactBarSliderLookAndFeel>(), 15.0f));
         registration ("FilmstripButton", std::make_unique<FilmstripButtonLookAndFeel>());
         registration ("FilmstripKnob", std::make_unique<FilmstripKnobLookAndFeel>());
-        // 4 "FilmstripMeter" (makeFilmstripMeterLookAndFeel): slot of the meter looks.
-        // 5 "Meter": slot of the meter looks.
+        registration ("FilmstripMeter", makeFilmstripMeterLookAndFeel());
+        registration ("Meter", std::make_unique<MeterLookAndFeel>());
         registration ("OpacitySlider", makeOpacitySliderLookAndFeel());
         registration ("PanelLinkButton", makePanelLinkButtonLookAndFeel());
-        // 8 "SimpleMeter": slot of the meter looks.
+        registration ("SimpleMeter", std::make_unique<SimpleMeterLookAndFeel>());
         registration ("ThemedComboBox", std::make_unique<ThemedComboBoxLookAndFeel>());
         registration ("VyrDropdown", withFontSize (std::make_unique<VyrDropdownLookAndFeel>(), 12.0f));
         registration ("VyrHorizontalSlider", std::make_unique<VyrHorizontalSliderLookAndFeel>());
         registration ("VyrHorizontalSliderNarrow", std::make_unique<VyrHorizontalSliderNarrowLookAndFeel>());
-        // 13 "VyrMeter": slot of the meter looks.
+        registration ("VyrMeter", std::make_unique<VyrMeterLookAndFeel>());
         registration ("VyrTextSlider", withFontSize (std::make_unique<VyrTextSliderLookAndFeel>(), 12.0f));
         registration ("VyrTextToggle", withFontSize (std::make_unique<VyrTextToggleLookAndFeel>(), 12.0f));
         registration ("VyrWidthSlider", std::make_unique<VyrWidthSliderLookAndFeel>());

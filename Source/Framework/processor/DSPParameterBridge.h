@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModulationSources.h"
+#include "dsp-engine/BargraphZone.h"
 #include "ParameterExtractor.h"
 #include "dsp-engine/DSPGraphProcessor.h"
 
@@ -31,9 +32,10 @@ struct DSPOutput
     double read() const noexcept
     {
         if (zone != nullptr)
-            return *zone;
-        if (runtimeZone != nullptr && *runtimeZone != nullptr)
-            return **runtimeZone;
+            return BargraphZone::load (*zone);
+        if (runtimeZone != nullptr)
+            if (auto* current = BargraphZone::loadPointer (*runtimeZone))
+                return BargraphZone::load (*current);
         return 0.0;
     }
 };

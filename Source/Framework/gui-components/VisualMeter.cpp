@@ -1,0 +1,225 @@
+#include "VisualMeter.h"
+
+#include "look-and-feels/VisualMeterLookAndFeelMethods.h"
+
+#include <cmath>
+
+void VisualMeter::Ballistics::computeCoefficients()
+{
+    attackCoefficient = attackMs > 0.0f ? 1.0f - std::exp (-2.2f / (attackMs / tickMs)) : 1.0f;
+
+    if (mode == Linear)
+    {
+        releaseCoefficient = 0.0f;
+        if (fallRateDbPerSecond > 0.0f)
+            fallFactor = std::pow (10.0f, -0.05f * fallRateDbPerSecond / ticksPerSecond);
+        else if (releaseMs > 0.0f)
+            fallFactor = std::pow (10.0f, -0.05f * rangeDb * tickMs / releaseMs);
+        else
+            fallFactor = 0.0f;
+    }
+    else
+    {
+        releaseCoefficient = releaseMs > 0.0f ? std::exp (-2.2f * tickMs / releaseMs) : 0.0f;
+        fallFactor = 1.0f;
+    }
+}
+
+VisualMeter::VisualMeter (bool isHorizontalMeter)
+    : horizontal (isHorizontalMeter ? 1 : 0)
+{
+    ballistics.ticksPerSecond = juce::jmax (refreshRateHz, 1.0f);
+    ballistics.tickMs = 1000.0f / ballistics.ticksPerSecond;
+    ballistics.rangeDb = maxDb - minDb;
+    ballistics.computeCoefficients();
+    // 16 ms of wall time per tick, while the coefficients assume 1/60 s.
+    startTimer (juce::jmax (1, 1000 / (int) refreshRateHz));
+}
+
+VisualMeter::~VisualMeter()
+{
+    stopTimer();
+}
+
+void VisualMeter::setLevelDb (float db)
+{
+    levelDb = rmsLevelDb = db;
+    if (db > peakDb)
+        peakDb = db;
+}
+
+void VisualMeter::setDbRange (float newMinDb, float newMaxDb)
+{
+    // A theme may give an empty or reversed range; the proportions would divide by zero.
+    if (! (newMaxDb > newMinDb) || ! std::isfinite (newMinDb) || ! std::isfinite (newMaxDb))
+        return;
+    minDb = newMinDb;
+    maxDb = newMaxDb;
+    ballistics.rangeDb = maxDb - minDb;
+    ballistics.computeCoefficients();
+}
+
+void VisualMeter::setBallistics (float attackMs, float releaseMs, float fallRateDbPerSecond, float peakHoldMs, int mode)
+{
+    ballistics.attackMs = attackMs;
+    ballistics.releaseMs = releaseMs;
+    ballistics.fallRateDbPerSecond = fallRateDbPerSecond;
+    ballistics.peakHoldMs = peakHoldMs;
+    ballistics.mode = mode;
+    ballistics.computeCoefficients();
+}
+
+void VisualMeter::resetPeakHold()
+{
+    peakHoldLevel = displayedLevel;
+    peakHoldStartMs = 0;
+    peakDb = levelDb;
+}
+
+void VisualMeter::resetDisplay()
+{
+    peakHoldStartMs = 0;
+    displayedLevel = displayedRmsLevel = peakHoldLevel = 0.0f;
+    clipped = false;
+    peakDb = -100.0f;
+    repaint();
+}
+
+float VisualMeter::getDisplayedLevelDb() const
+{
+    const float p = inverted ? 1.0f - displayedLevel : displayedLevel;
+    const float d = minDb + p * (maxDb - minDb);
+    return d > minDb ? d : minDb;
+}
+
+juce::String VisualMeter::getTooltip()
+{
+    const float db = getDisplayedLevelDb();
+    if (! (db > minDb))
+        return "-inf dB";
+    return juce::String (db, 1) + " dB";
+}
+
+float VisualMeter::proportionOf (float db) const
+{
+    const float t = juce::jlimit (0.0f, 1.0f, (db - minDb) / (maxDb - minDb));
+    return inverted ? 1.0f - t : t;
+}
+
+float VisualMeter::fall (float value, float target) const
+{
+    if (ballistics.mode == Linear)
+        return juce::jmax (value * ballistics.fallFactor, target);
+    return juce::jmax (target + (value - target) * ballistics.releaseCoefficient, target);
+}
+
+void VisualMeter::advanceBallistics()
+{
+    // Strictly above 0 dB, whatever the top of the scale is.
+    if (levelDb > 0.0f)
+        clipped = true;
+
+    const float t = proportionOf (levelDb);
+    const float r = proportionOf (rmsLevelDb);
+
+    const auto follow = [this] (float d, float target)
+    {
+        if (target > d)
+            return ballistics.attackMs <= 0.0f ? target : d + (target - d) * ballistics.attackCoefficient;
+        return fall (d, target);
+    };
+    displayedLevel = follow (displayedLevel, t);
+    displayedRmsLevel = follow (displayedRmsLevel, r);
+
+    const auto now = (juce::int64) millisecondClock();
+    if (t >= peakHoldLevel)
+    {
+        peakHoldLevel = t;
+        peakHoldStartMs = now;
+    }
+    else if (ballistics.peakHoldMs < 0.0f)
+    {
+        // held until reset
+    }
+    else if (std::abs (ballistics.peakHoldMs) <= std::numeric_limits<float>::epsilon())
+    {
+        peakHoldLevel = t;
+    }
+    else if (now - peakHoldStartMs > (juce::int64) ballistics.peakHoldMs)
+    {
+        // The peak line falls towards the target, not towards the drawn level.
+        peakHoldLevel = fall (peakHoldLevel, t);
+    }
+}
+
+void VisualMeter::timerCallback()
+{
+    advanceBallistics();
+    repaint();
+}
+
+void VisualMeter::paint (juce::Graphics& g)
+{
+    auto* methods = dynamic_cast<VisualMeterLookAndFeelMethods*> (&getLookAndFeel());
+    if (methods == nullptr)
+    {
+        const float w = (float) getWidth();
+        const float h = (float) getHeight();
+        g.fillAll (juce::Colour (0xff555555));
+        g.setColour (juce::Colour (0xff008000));
+        if (isHorizontal())
+            g.fillRect (0.0f, 0.0f, juce::jmin (w * displayedLevel, w), h);
+        else
+        {
+            const float level = juce::jmin (h * displayedLevel, h);
+            g.fillRect (0.0f, h - level, w, level);
+        }
+        return;
+    }
+
+    const auto bounds = getLocalBounds().toFloat();
+    methods->drawMeterBackground (g, bounds, *this);
+    const auto area = methods->getMeterArea (bounds, *this);
+    methods->drawMeterLevel (g, area, displayedLevel, displayedRmsLevel, *this);
+
+    if (showPeakHold && peakHoldLevel > 0.0f)
+    {
+        const auto r = methods->getPeakHoldBounds (area, peakHoldLevel, *this);
+        if (r.getWidth() > 0.0f && r.getHeight() > 0.0f)
+            methods->drawPeakHold (g, r, peakHoldLevel, *this);
+    }
+
+    if (showClipIndicator)
+    {
+        const auto r = methods->getClipIndicatorBounds (bounds, *this);
+        if (! r.isEmpty())
+            methods->drawClipIndicator (g, r, clipped, *this);
+    }
+
+    methods->drawScale (g, area, *this);
+
+    if (showValueText)
+    {
+        const auto r = methods->getPeakLabelBounds (bounds, *this);
+        if (! r.isEmpty())
+            methods->drawPeakLabel (g, r, getDisplayedLevelDb(), *this);
+    }
+}
+
+void VisualMeter::mouseDown (const juce::MouseEvent& event)
+{
+    const auto position = event.getPosition();
+    const auto bounds = getLocalBounds().toFloat();
+
+    if (auto* methods = dynamic_cast<VisualMeterLookAndFeelMethods*> (&getLookAndFeel()))
+    {
+        if (showClipIndicator && methods->hitTestClipIndicator (position, bounds, *this))
+        {
+            clipped = false;
+            repaint();
+            return;
+        }
+    }
+    // A click on the value text or anywhere else re-arms the peak line.
+    resetPeakHold();
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** One level meter: a bar on a fixed dB scale with meter ballistics, a held peak line, a
+    latched clip indicator and an optional value text. Its owner writes a level in dB; the
+    meter's own 16 ms timer moves the drawn bar towards it and repaints. All drawing goes
+    through the look-and-feel's VisualMeterLookAndFeelMethods. Message thread only. */
+class VisualMeter : public juce::Component,
+                    private juce::Timer,
+                    public juce::SettableTooltipClient
+{
+public:
+    enum BallisticsMode
+    {
+        Linear = 0,      // the bar falls by a constant factor per tick
+        Exponential = 1  // the bar decays exponentially towards the target
+    };
+
+    enum ColourIds
+    {
+        backgroundColourId = 0x2000001,
+        peakColourId = 0x2000002,
+        warningColourId = 0x2000003,
+        criticalColourId = 0x2000004,
+        peakHoldColourId = 0x2000005,
+        clipIndicatorColourId = 0x2000006,
+        textColourId = 0x2000007,
+        tickMarkColourId = 0x2000008,
+        outlineColourId = 0x2000009,
+        rmsColourId = 0x200000a,
+        overColourId = 0x200000b,
+        glowColourId = 0x200000c
+    };
+
+    struct Ballistics
+    {
+        float attackMs = 0.0f;
+        float releaseMs = 1500.0f;
+        float fallRateDbPerSecond = 0.0f;
+        float peakHoldMs = 2000.0f; // -1 holds the peak until it is reset
+        int mode = Exponential;
+        float ticksPerSecond = 60.0f;
+        float tickMs = 1000.0f / 60.0f;
+        float rangeDb = 60.0f;
+
+        float attackCoefficient = 1.0f;
+        float releaseCoefficient = 0.0f;
+        float fallFactor = 1.0f;
+
+        /** The per-tick coefficients for the tick and range above (single precision). */
+        void computeCoefficients();
+    };
+
+    explicit VisualMeter (bool horizontal);
+    ~VisualMeter() override;
+
+    /** The input level; raises the held peak in dB. No repaint. */
+    void setLevelDb (float db);
+    /** A range with max not above min is refused: the meter keeps its previous range. */
+    void setDbRange (float minDb, float maxDb);
+    void setBallistics (float attackMs, float releaseMs, float fallRateDbPerSecond, float peakHoldMs, int mode);
+    /** The peak line to the drawn level, the peak in dB to the input level. */
+    void resetPeakHold();
+    /** Everything drawn back to the bottom, the clip light off, the peak to -100 dB. */
+    void resetDisplay();
+
+    /** One ballistics tick (the timer's work, without the repaint). */
+    void advanceBallistics();
+
+    bool isHorizontal() const noexcept { return horizontal != 0; }
+    bool isInverted() const noexcept { return inverted; }
+    float getMinDb() const noexcept { return minDb; }
+    float getMaxDb() const noexcept { return maxDb; }
+    float getNormalThresholdDb() const noexcept { return normalThresholdDb; }
+    float getWarningThresholdDb() const noexcept { return warningThresholdDb; }
+    float getCriticalThresholdDb() const noexcept { return criticalThresholdDb; }
+    float getLevelDb() const noexcept { return levelDb; }
+    float getPeakDb() const noexcept { return peakDb; }
+    float getDisplayedLevelDb() const;
+    float getDisplayedLevel() const noexcept { return displayedLevel; }
+    float getDisplayedRmsLevel() const noexcept { return displayedRmsLevel; }
+    float getPeakHoldLevel() const noexcept { return peakHoldLevel; }
+    bool isClipped() const noexcept { return clipped; }
+    const Ballistics& getBallistics() const noexcept { return ballistics; }
+
+    juce::String getTooltip() override;
+    void paint (juce::Graphics&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+
+    // Set directly by the owner.
+    float warningThresholdDb = -6.0f;
+    float criticalThresholdDb = -3.0f;
+    bool showPeakHold = true;
+    bool showClipIndicator = true;
+    bool showValueText = false;
+    bool inverted = false;
+
+    /** Milliseconds of a monotonic clock for the peak hold (the wall clock could be set back
+        and freeze the held peak); replaceable for tests. */
+    std::function<double()> millisecondClock = [] { return juce::Time::getMillisecondCounterHiRes(); };
+
+private:
+    void timerCallback() override;
+    float proportionOf (float db) const;
+    float fall (float value, float target) const;
+
+    float levelDb = -100.0f;
+    float rmsLevelDb = -100.0f;
+    float peakDb = -100.0f;
+    juce::int32 horizontal;
+    float minDb = -60.0f;
+    float maxDb = 0.0f;
+    float normalThresholdDb = -18.0f;
+    Ballistics ballistics;
+    juce::int64 peakHoldStartMs = 0;
+    float displayedLevel = 0.0f;
+    float displayedRmsLevel = 0.0f;
+    float peakHoldLevel = 0.0f;
+    bool clipped = false;
+    float refreshRateHz = 60.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VisualMeter)
+};

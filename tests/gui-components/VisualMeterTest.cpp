@@ -1,0 +1,193 @@
+// The level meter's ballistics against closed forms (time constants, dB per second) with an
+// injected clock, its latches (clip, held peak), its clicks, its tooltip and its fallback drawing.
+
+#include "gui-components/MeterBallisticsPreset.h"
+#include "gui-components/VisualMeter.h"
+#include "look-and-feels/SimpleMeterLookAndFeel.h"
+
+#include "look-and-feels/LookTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+    constexpr double tickSeconds = 1.0 / 60.0;
+
+    struct ClockedMeter : VisualMeter
+    {
+        explicit ClockedMeter (bool horizontal = false) : VisualMeter (horizontal)
+        {
+            millisecondClock = [this] { return nowMs; };
+        }
+
+        void ticks (int n)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                nowMs += 1000.0 * tickSeconds;
+                advanceBallistics();
+            }
+        }
+
+        void usePreset (const juce::String& id)
+        {
+            const auto p = MeterBallisticsPreset::forID (id);
+            setBallistics (p.attackMs, p.releaseMs, p.fallRateDbPerSecond, p.peakHoldMs, p.mode);
+        }
+
+        double nowMs = 1.0e6;
+    };
+}
+
+TEST (VisualMeter, PresetCoefficientsMatchTheirTimeConstants)
+{
+    // Independent closed forms: a linear fall of F dB/s multiplies the bar by 10^(-F/20) per
+    // second; an exponential release of R ms reaches e^-2.2 (about -19 dB) of the way in R ms.
+    struct Case { const char* id; double attack, release, fall; };
+    const Case cases[] = {
+        { "IEC_Digital", 1.0, 0.0, std::pow (10.0, -11.76 / 20.0 * tickSeconds) },  // 0.977687
+        { "BBC_PPM", 1.0 - std::exp (-2.2 * tickSeconds / 0.010), 0.0, std::pow (10.0, -8.57 / 20.0 * tickSeconds) }, // fall 0.983690
+        { "VU", 0.115048, 0.884952, 1.0 },
+        { "DigitalPeak", 1.0, 0.975852, 1.0 },
+        { "SomethingElse", 1.0, 0.0, 0.977687 }, // unknown IDs fall like IEC_Digital
+    };
+    for (const auto& c : cases)
+    {
+        ClockedMeter meter;
+        meter.usePreset (c.id);
+        const auto& b = meter.getBallistics();
+        EXPECT_NEAR (b.attackCoefficient, c.attack, 2e-6) << c.id;
+        EXPECT_NEAR (b.releaseCoefficient, c.release, 2e-6) << c.id;
+        EXPECT_NEAR (b.fallFactor, c.fall, 2e-6) << c.id;
+    }
+}
+
+TEST (VisualMeter, BarFollowsTheClosedForms)
+{
+    // Exponential: from full scale to silence, after one release time the bar is e^-2.2 high.
+    ClockedMeter exponential;
+    exponential.usePreset ("DigitalPeak"); // release 1500 ms = 90 ticks
+    exponential.setLevelDb (0.0f);
+    exponential.ticks (1);
+    EXPECT_FLOAT_EQ (exponential.getDisplayedLevel(), 1.0f); // no attack: one tick
+    exponential.setLevelDb (-100.0f);
+    exponential.ticks (90);
+    EXPECT_NEAR (exponential.getDisplayedLevel(), std::exp (-2.2), 1e-4);
+
+    // Linear: one second of IEC fall multiplies the bar by 10^(-11.76/20).
+    ClockedMeter linear;
+    linear.usePreset ("IEC_Digital");
+    linear.setLevelDb (0.0f);
+    linear.ticks (1);
+    linear.setLevelDb (-100.0f);
+    linear.ticks (60);
+    EXPECT_NEAR (linear.getDisplayedLevel(), std::pow (10.0, -11.76 / 20.0), 1e-4);
+
+    // VU attack: 300 ms (18 ticks) from silence to full scale reaches 1 - e^-2.2.
+    ClockedMeter vu;
+    vu.usePreset ("VU");
+    vu.setLevelDb (0.0f);
+    vu.ticks (18);
+    EXPECT_NEAR (vu.getDisplayedLevel(), 1.0 - std::exp (-2.2), 1e-4);
+
+    // Linear without fall rate or release time drops to the target in one tick.
+    ClockedMeter instant;
+    instant.setBallistics (0.0f, 0.0f, 0.0f, 2000.0f, VisualMeter::Linear);
+    EXPECT_FLOAT_EQ (instant.getBallistics().fallFactor, 0.0f);
+    instant.setLevelDb (0.0f);
+    instant.ticks (1);
+    instant.setLevelDb (-30.0f);
+    instant.ticks (1);
+    EXPECT_FLOAT_EQ (instant.getDisplayedLevel(), 0.5f);
+}
+
+TEST (VisualMeter, ClipLatchesStrictlyAboveZeroUntilClicked)
+{
+    SimpleMeterLookAndFeel look;
+    ClockedMeter meter;
+    meter.setLookAndFeel (&look);
+    meter.setSize (8, 100);
+    meter.setDbRange (-60.0f, 6.0f);
+
+    meter.setLevelDb (0.0f);
+    meter.ticks (1);
+    EXPECT_FALSE (meter.isClipped());
+    meter.setLevelDb (0.1f);
+    meter.ticks (1);
+    EXPECT_TRUE (meter.isClipped());
+    meter.setLevelDb (-40.0f);
+    meter.ticks (200);
+    EXPECT_TRUE (meter.isClipped());
+
+    // A click elsewhere re-arms the peak but leaves the light; a click on the light clears only it.
+    meter.mouseDown (LookTestSupport::mouseAt (meter, { 4.0f, 90.0f }));
+    EXPECT_TRUE (meter.isClipped());
+    EXPECT_FLOAT_EQ (meter.getPeakDb(), -40.0f);
+    EXPECT_FLOAT_EQ (meter.getPeakHoldLevel(), meter.getDisplayedLevel());
+    meter.setLevelDb (-10.0f);
+    meter.setLevelDb (-40.0f);
+    meter.mouseDown (LookTestSupport::mouseAt (meter, { 4.0f, 2.0f }));
+    EXPECT_FALSE (meter.isClipped());
+    EXPECT_FLOAT_EQ (meter.getPeakDb(), -10.0f);
+    meter.setLookAndFeel (nullptr);
+}
+
+TEST (VisualMeter, PeakHoldTimes)
+{
+    struct Case { float holdMs; int ticksAfterDrop; bool stillHeld; };
+    const Case cases[] = {
+        { -1.0f, 600, true },   // held until reset
+        { 0.0f, 1, false },     // follows the target every tick
+        { 500.0f, 29, true },   // 483 ms after the drop
+        { 500.0f, 31, false },  // 517 ms: falling
+    };
+    for (const auto& c : cases)
+    {
+        ClockedMeter meter;
+        meter.setBallistics (0.0f, 300.0f, 0.0f, c.holdMs, VisualMeter::Exponential);
+        meter.setLevelDb (-6.0f);
+        meter.ticks (1);
+        const float held = meter.getPeakHoldLevel();
+        EXPECT_FLOAT_EQ (held, 0.9f);
+        meter.setLevelDb (-60.0f);
+        meter.ticks (c.ticksAfterDrop);
+        EXPECT_EQ (meter.getPeakHoldLevel() == held, c.stillHeld) << c.holdMs << " ms, " << c.ticksAfterDrop << " ticks";
+    }
+}
+
+TEST (VisualMeter, RangeTooltipAndInversion)
+{
+    ClockedMeter meter;
+    EXPECT_EQ (meter.getTooltip(), "-inf dB");
+    meter.setLevelDb (-12.34f);
+    meter.ticks (1);
+    EXPECT_EQ (meter.getTooltip(), "-12.3 dB");
+
+    // A range with max not above min is refused; the meter keeps its previous range.
+    meter.setDbRange (0.0f, 0.0f);
+    meter.setDbRange (6.0f, -60.0f);
+    EXPECT_FLOAT_EQ (meter.getMinDb(), -60.0f);
+    EXPECT_FLOAT_EQ (meter.getMaxDb(), 0.0f);
+    meter.setDbRange (-24.0f, 0.0f);
+    EXPECT_FLOAT_EQ (meter.getBallistics().rangeDb, 24.0f);
+
+    // An inverted meter at the bottom of its scale shows a full bar.
+    ClockedMeter inverted;
+    inverted.inverted = true;
+    inverted.setLevelDb (-60.0f);
+    inverted.ticks (1);
+    EXPECT_FLOAT_EQ (inverted.getDisplayedLevel(), 1.0f);
+}
+
+TEST (VisualMeter, WithoutMeterLookAGreenBarOnGrey)
+{
+    ClockedMeter meter;
+    meter.setSize (10, 100);
+    meter.setLevelDb (-15.0f); // three quarters of -60..0
+    meter.ticks (1);
+    const auto image = LookTestSupport::paintAtZoom (meter, 1.0f, juce::Colours::black);
+    EXPECT_EQ (LookTestSupport::countNear (image, { 5, 0, 1, 100 }, juce::Colour (0xff008000)), 75);
+    EXPECT_EQ (LookTestSupport::countNear (image, { 5, 0, 1, 100 }, juce::Colour (0xff555555)), 25);
+}
