@@ -2,8 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-/** The filmstrips compiled into the plug-in. Each is decoded once per process through JUCE's
-    image cache and shared by every look and editor that draws it (the knob strip alone is
+/** The filmstrips compiled into the plug-in. Each is decoded once per process
+    (on first use) and shared by every look and editor that draws it (the knob strip alone is
     about 21 MB once decoded). Null when the resource is missing or does not decode. */
 namespace BuiltInStrips
 {
