@@ -1,10 +1,12 @@
 #!/usr/bin/perl
-# Post-generation step for vyr_dsp.h (stdin to stdout). Two things this Faust version
+# Post-generation step for vyr_dsp.h (stdin to stdout). Three things this Faust version
 # cannot produce from the .dsp alone:
 #  - buildUserInterface declares the controls in the order the parameter layer and the
 #    editor expect (below), not in Faust's own order;
 #  - clone() returns a member-wise copy (state, delay lines and controls included), so a
-#    clone made mid-stream continues exactly where its original is.
+#    clone made mid-stream continues exactly where its original is;
+#  - every bargraph is published with a relaxed atomic store (BargraphZone), because the
+#    editor's meters poll it from the message thread while the audio thread writes it.
 # Any mismatch with the expected generated text stops the script instead of guessing.
 use strict;
 use warnings;
@@ -18,6 +20,9 @@ local $/;
 my $text = <STDIN>;
 
 my $clones = ($text =~ s/return new vyr_dsp\(\);/return new vyr_dsp(*this);/g);
+
+my $bargraphStores = ($text =~ s/^(\s*)(fHbargraph\d+) = (FAUSTFLOAT\(.*\));$/$1BargraphZone::store ($2, $3);/mg);
+die "postprocess: expected two bargraph stores, found $bargraphStores\n" unless $bargraphStores == 2;
 die "postprocess: expected one clone() body, found $clones\n" unless $clones == 1;
 
 $text =~ s{(ui_interface->openVerticalBox\("vyr"\);\n)(.*?)(^\s*ui_interface->closeBox\(\);)}{

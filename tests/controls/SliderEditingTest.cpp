@@ -130,7 +130,7 @@ TEST (SliderEditing, WheelStepsAndTypedValuesAreUndoStepsAndClickModesAreNot)
     const auto click = mouseAt (*s.slider, { 50.0f, 20.0f });
     s.slider->mouseDown (click);
     s.slider->mouseUp (click);
-    EXPECT_TRUE (MessagePump::until ([&] { return s.parameter->get() == 1.0f; }, 1000));
+    EXPECT_TRUE (MessagePump::until ([&] { return s.parameter->get() == 1.0f; }));
     EXPECT_EQ (s.undoSteps(), 2);
 }
 
@@ -193,5 +193,5 @@ TEST (SliderEditing, HostChangesFromAnotherThreadMoveTheSliderAtTheNextPoll)
 
     // The timer does the same on its own.
     std::thread ([&] { s.parameter->setValueNotifyingHost (0.75f); }).join();
-    EXPECT_TRUE (MessagePump::until ([&] { return s.slider->getValue() == 0.75; }, 1000));
+    EXPECT_TRUE (MessagePump::until ([&] { return s.slider->getValue() == 0.75; }));
 }

@@ -9,16 +9,16 @@
 
 namespace
 {
-    /** The three "Rendering" keys, with the state as it was at every save. */
+    /** The three "Rendering" keys, with the state and the driver as they were at every save. */
     struct FakeRenderingStore
     {
         juce::String renderer, state { "idle" }, driverInfo;
-        std::vector<juce::String> savedStates;
+        std::vector<juce::String> savedStates, savedDrivers;
 
         std::unique_ptr<GpuCrashGuard> makeGuard()
         {
             return std::make_unique<GpuCrashGuard> (GpuCrashGuard::Settings {
-                renderer, state, driverInfo, [this] { savedStates.push_back (state); } });
+                renderer, state, driverInfo, [this] { savedStates.push_back (state); savedDrivers.push_back (driverInfo); } });
         }
     };
 }
@@ -77,7 +77,9 @@ TEST (GpuCrashGuard, AttachingThenCreatedThenClosed)
 
     guard->editorClosing();
     EXPECT_EQ (store.state, "idle");
-    EXPECT_EQ (store.savedStates, (std::vector<juce::String> { "attaching", "active", "active", "idle" }));
+    EXPECT_EQ (store.savedStates, (std::vector<juce::String> { "attaching", "attaching", "active", "idle" }));
+    // The file never says "active" without the driver that became active.
+    EXPECT_EQ (store.savedDrivers, (std::vector<juce::String> { "", "Mesa | llvmpipe | 4.5", "Mesa | llvmpipe | 4.5", "Mesa | llvmpipe | 4.5" }));
     EXPECT_EQ (GpuCrashGuard::editorsAttaching(), 0);
 }
 

@@ -46,7 +46,7 @@ TEST (ThemedLookAndFeel, ThemeChangeDropsTheStyleCacheOnTheMessageThreadEvenWhen
     ASSERT_GE (VyrHorizontalSliderLookAndFeel::styleCache().size(), 1u);
     std::thread ([look] { look->themeChanged(); }).join();
     EXPECT_GE (VyrHorizontalSliderLookAndFeel::styleCache().size(), 1u);  // not touched from the other thread
-    EXPECT_TRUE (MessagePump::until ([] { return VyrHorizontalSliderLookAndFeel::styleCache().size() == 0; }, 2000));
+    EXPECT_TRUE (MessagePump::until ([] { return VyrHorizontalSliderLookAndFeel::styleCache().size() == 0; }));
 
     slider.setLookAndFeel (nullptr);
 }

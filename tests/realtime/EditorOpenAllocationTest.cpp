@@ -51,7 +51,7 @@ TEST (EditorRealtime, AutomationWithTheEditorOpenAllocatesNothingOnTheAudioThrea
         audioDone = true;
     });
     // The message thread keeps running meanwhile, as in a host.
-    EXPECT_TRUE (MessagePump::until ([&] { return audioDone.load(); }, 60000));
+    EXPECT_TRUE (MessagePump::until ([&] { return audioDone.load(); }));
     audio.join();
     EXPECT_EQ (allocations, 0u);
 

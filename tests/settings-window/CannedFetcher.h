@@ -12,6 +12,8 @@ struct CannedFetcher : HttpsFetcher
 {
     Response get (const juce::String&, TransferCancel&) override
     {
+        double unset = 0.0;
+        firstRequestTime.compare_exchange_strong (unset, juce::Time::getMillisecondCounterHiRes());
         ++requests;
         const std::lock_guard<std::mutex> lock (mutex);
         return response;
@@ -28,4 +30,5 @@ struct CannedFetcher : HttpsFetcher
     std::mutex mutex;
     Response response;
     std::atomic<int> requests { 0 };
+    std::atomic<double> firstRequestTime { 0.0 }; // Time::getMillisecondCounterHiRes(), 0 before any request
 };

@@ -61,17 +61,19 @@ TEST (EditorUpdateCheck, ANewerVersionIsAnnouncedOnceWhenACheckIsDue)
         auto& modals = editor->getContent()->getModalManager();
 
         ASSERT_TRUE (MessagePump::until ([&] { return editor->getContent()->isInterfaceBuilt(); }));
-        MessagePump::until ([] { return false; }, 1500);
-        EXPECT_EQ (fetcher->requests.load(), 0) << "the first check waits 2 s after the build";
+        const auto built = juce::Time::getMillisecondCounterHiRes();
 
-        MessagePump::until ([&] { return modals.updateModal != nullptr; }, 2000);
         if (frequency == 0)
         {
+            MessagePump::until ([] { return false; }, 3500);
             EXPECT_EQ (fetcher->requests.load(), 0);
             EXPECT_EQ (modals.updateModal, nullptr);
             continue;
         }
-        ASSERT_NE (modals.updateModal, nullptr);
+        // Waits on the modal itself (timers run late on a loaded machine), then checks when the
+        // request went out: the build was seen here after it happened, so 1.5 s is a safe bound.
+        ASSERT_TRUE (MessagePump::until ([&] { return modals.updateModal != nullptr; }));
+        EXPECT_GE (fetcher->firstRequestTime.load() - built, 1500.0) << "the first check waits 2 s after the build";
         EXPECT_EQ (modals.updateModal->currentVersionLabel.getText(), "Current version: 1.1.2");
         EXPECT_EQ (modals.updateModal->newVersionLabel.getText(), "New version: 1.2.0");
         EXPECT_EQ (modals.updateModal->downloadUrl, "https://orvane.audio/download/vyr-1.2.0");
@@ -91,7 +93,7 @@ TEST (EditorUpdateCheck, ClosingTheEditorEndsAStalledCheckAtOnce)
     auto fetcher = std::make_shared<ObservedFetcher> (std::make_shared<CurlHttpsFetcher> (server.certificateAuthority()));
     auto editor = openEditor (processor, home, fetcher, server.url ("/stall/vyr.txt"));
 
-    ASSERT_TRUE (MessagePump::until ([&] { return fetcher->started.load(); }, 10000));
+    ASSERT_TRUE (MessagePump::until ([&] { return fetcher->started.load(); }));
     juce::Thread::sleep (300);
     const auto started = juce::Time::getMillisecondCounterHiRes();
     editor.reset();

@@ -174,7 +174,7 @@ TEST_F (ControllerFixture, OversamplingChangesDriveTheParametersAndTheLatencyTex
     EXPECT_EQ (reloaded()->defaultFactor, 4);
     EXPECT_EQ (processor->getOversamplingParameter()->getIndex(), 2);
     EXPECT_EQ (buttonUpdates, 1);
-    ASSERT_TRUE (MessagePump::until ([&] { return o->infoLabel.getText().isNotEmpty(); }, 2000))
+    ASSERT_TRUE (MessagePump::until ([&] { return o->infoLabel.getText().isNotEmpty(); }))
         << "the latency text follows 100 ms after a change";
     EXPECT_TRUE (o->infoLabel.getText().startsWith ("Sample Rate: 48.0kHz\nOversampling Factor: 4x (192.0kHz)"))
         << o->infoLabel.getText();
@@ -249,7 +249,7 @@ TEST_F (ControllerFixture, PaletteColoursAreStoredAndStoredColoursShown)
     int refreshes = 0;
     controller.onThemeRefreshRequested = [&] { ++refreshes; };
     palette->presetButtons[5].triggerClick(); // "HC Lime"
-    ASSERT_TRUE (MessagePump::until ([&] { return refreshes == 4; }, 2000));
+    ASSERT_TRUE (MessagePump::until ([&] { return refreshes == 4; }));
 
     auto store = reloaded();
     EXPECT_EQ (store->accentPrimary, 0xff13ff00u);

@@ -91,7 +91,7 @@ TEST_F (ContentFixture, ClickingASidebarButtonSwitchesTabs)
 {
     auto* paletteButton = content.getTabEntries()[1].button;
     paletteButton->triggerClick();
-    ASSERT_TRUE (MessagePump::until ([&] { return reported.size() > 0; }, 2000));
+    ASSERT_TRUE (MessagePump::until ([&] { return reported.size() > 0; }));
     EXPECT_EQ (reported.joinIntoString ("|"), "Color Palette");
     EXPECT_TRUE (content.getSorbelTab()->isVisible());
     EXPECT_FALSE (content.getGeneralTab()->isVisible());

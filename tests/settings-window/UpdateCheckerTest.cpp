@@ -71,7 +71,7 @@ TEST (UpdateChecker, ResultsFromARealHttpsServer)
         {
             UpdateChecker checker ("1.1.2", server.url (c.path), settingsFile, trustingFetcher);
             checker.performCheck (recordInto (outcome));
-            ASSERT_TRUE (MessagePump::until ([&] { return outcome.finished(); }, 10000));
+            ASSERT_TRUE (MessagePump::until ([&] { return outcome.finished(); }));
         }
         ASSERT_EQ (outcome.results.size(), 2u);
         EXPECT_EQ (outcome.results.front(), Updates::CheckResult::Checking);
@@ -91,7 +91,7 @@ TEST (UpdateChecker, ResultsFromARealHttpsServer)
     Outcome outcome;
     UpdateChecker checker ("1.1.2", server.url ("/update/vyr.txt"), settings.root.getChildFile ("settings.xml"));
     checker.performCheck (recordInto (outcome));
-    ASSERT_TRUE (MessagePump::until ([&] { return outcome.finished(); }, 10000));
+    ASSERT_TRUE (MessagePump::until ([&] { return outcome.finished(); }));
     EXPECT_EQ (outcome.results.back(), Updates::CheckResult::Error);
 }
 
@@ -106,13 +106,13 @@ TEST (UpdateChecker, AStalledCheckEndsAtOnceAndANewerCheckSilencesIt)
     Outcome stalled, second;
     auto checker = std::make_unique<UpdateChecker> ("1.1.2", server.url ("/stall/vyr.txt"), settingsFile, fetcher);
     checker->performCheck (recordInto (stalled));
-    ASSERT_TRUE (MessagePump::until ([&] { return ! stalled.results.empty(); }, 10000));
+    ASSERT_TRUE (MessagePump::until ([&] { return ! stalled.results.empty(); }));
     juce::Thread::sleep (300); // well inside the transfer now
 
     auto started = juce::Time::getMillisecondCounterHiRes();
     checker->performCheck (recordInto (second)); // cancels the stalled check
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
-    ASSERT_TRUE (MessagePump::until ([&] { return ! second.results.empty(); }, 10000));
+    ASSERT_TRUE (MessagePump::until ([&] { return ! second.results.empty(); }));
     juce::Thread::sleep (300);
 
     // Closing the editor destroys the checker while its check is stalled too.

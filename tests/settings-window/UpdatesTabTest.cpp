@@ -27,7 +27,7 @@ namespace
             tab.checkButton.onClick();
             EXPECT_EQ (tab.status.getText(), "Checking for updates...");
             EXPECT_FALSE (tab.checkButton.isEnabled());
-            ASSERT_TRUE (MessagePump::until ([&] { return tab.status.getText() != "Checking for updates..."; }, 5000));
+            ASSERT_TRUE (MessagePump::until ([&] { return tab.status.getText() != "Checking for updates..."; }));
             EXPECT_TRUE (tab.checkButton.isEnabled());
         }
 
@@ -115,5 +115,5 @@ TEST_F (UpdatesTabFixture, AResultForAClosedTabIsDropped)
     }
     // The tab is gone; a check of the same checker still delivers to whoever asks next.
     checker->performCheck ([&] (Updates::CheckResult r, Updates::UpdateInfo) { delivered += r != Updates::CheckResult::Checking; });
-    EXPECT_TRUE (MessagePump::until ([&] { return delivered == 1; }, 5000));
+    EXPECT_TRUE (MessagePump::until ([&] { return delivered == 1; }));
 }

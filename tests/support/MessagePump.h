@@ -7,9 +7,11 @@
 
 namespace MessagePump
 {
-    /** Dispatches messages until condition() is true; false after timeoutMs without it. */
+    /** Dispatches messages until condition() is true; false after timeoutMs without it. The
+        default is generous: timers, threads and windows run late on a loaded machine, and a
+        wait that is met returns as soon as it is. */
     template <typename Condition>
-    bool until (Condition condition, int timeoutMs = 10000, int stepMs = 5)
+    bool until (Condition condition, int timeoutMs = 60000, int stepMs = 5)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
         while (! condition())

@@ -5,6 +5,7 @@
 
 #include "Snapshots.h"
 
+#include <cstdlib>
 #include <iostream>
 
 int main (int argc, char** argv)
@@ -15,6 +16,11 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    // Without DISPLAY, JUCE's X11 layer falls back to ":0.0" and would attach to whatever X
+    // server runs there (a test run's Xvfb) and fail when it stops; a display number nobody
+    // serves keeps the program headless.
+    if (const char* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
+        ::setenv ("DISPLAY", "unix:4095", 1);
     juce::ScopedJuceInitialiser_GUI juce;
     const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
     if (! folder.createDirectory())

@@ -12,7 +12,9 @@ FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::uniq
       processor (p),
       sliderManager (p),
       levelMeterManager (p),
-      thresholdMeterUpdater ([this] (const juce::String& id) { return dynamic_cast<juce::Slider*> (sliderManager.findSliderByParameterID (id)); }, p)
+      thresholdMeterUpdater ([this] (const juce::String& id) { return dynamic_cast<juce::Slider*> (sliderManager.findSliderByParameterID (id)); }, p),
+      buttonManager (p),
+      abCompareManager (std::make_unique<ABCompareManager> (p))
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -88,6 +90,7 @@ void FrameworkEditorContent::themeChanged()
     if (interfaceBuilt)
     {
         sliderManager.refreshSliderThemes();
+        buttonManager.reapplyTheme();
         levelMeterManager.refreshAllMeters();
         resized();
     }
@@ -230,5 +233,6 @@ void FrameworkEditorContent::resized()
     panelManager.layoutPanels (area);
     levelMeterManager.layoutMeters (area);
     sliderManager.layoutSliders (area);
+    buttonManager.layoutButtons (area);
     panelManager.reparentComponentsToPanels (*this);
 }

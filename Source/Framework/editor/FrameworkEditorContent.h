@@ -3,6 +3,8 @@
 #include "LoadingScreenModal.h"
 #include "ModalManager.h"
 #include "ZoomController.h"
+#include "controls/ABCompareManager.h"
+#include "controls/ButtonManager.h"
 #include "controls/SliderManager.h"
 #include "gui-components/LevelMeterManager.h"
 #include "gui-components/MeterTooltipManager.h"
@@ -61,6 +63,8 @@ public:
     ModalManager& getModalManager() noexcept { return modalManager; }
     GlobalSettingsDialogController& getSettingsDialog() noexcept { return settingsDialog; }
     UpdateChecker* getUpdateChecker() const noexcept { return updateChecker.get(); }
+    ButtonManager& getButtonManager() noexcept { return buttonManager; }
+    ABCompareManager& getABCompareManager() noexcept { return *abCompareManager; }
     SliderManager& getSliderManager() noexcept { return sliderManager; }
 
     /** Makes the editor's update checker; the product's (its endpoint, settings.xml beside the
@@ -132,6 +136,9 @@ private:
     MeterTooltipManager meterTooltipManager;
     // Destroyed before the slider manager whose sliders it writes to.
     ThresholdMeterUpdater thresholdMeterUpdater;
+    ButtonManager buttonManager;
+    // The A/B snapshot lives as long as the editor, and is never saved.
+    std::unique_ptr<ABCompareManager> abCompareManager;
     bool interfaceBuilt = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrameworkEditorContent)

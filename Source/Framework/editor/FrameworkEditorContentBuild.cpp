@@ -152,7 +152,12 @@ void FrameworkEditorContent::setUpThresholdMeters()
 
 void FrameworkEditorContent::createButtons()
 {
-    // The parameter buttons come with the button manager.
+    buttonManager.createButtons();
+    for (const auto& button : buttonManager.getButtons())
+        addAndMakeVisible (*button);
+    buttonManager.panelManager = &panelManager;
+    buttonManager.sliderManager = &sliderManager;
+    buttonManager.syncSliderToggles();
 }
 
 void FrameworkEditorContent::createMeters()

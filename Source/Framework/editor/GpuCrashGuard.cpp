@@ -42,9 +42,11 @@ void GpuCrashGuard::beginAttaching()
 
 void GpuCrashGuard::contextCreated (const juce::String& driverDescription)
 {
+    // The driver first: whoever reads "active" in the file (another editor, a test) finds the
+    // driver that became active beside it.
+    write (settings.driverInfo, driverDescription);
     if (stopAttaching() || attachingCount == 0)
         write (settings.state, "active");
-    write (settings.driverInfo, driverDescription);
 }
 
 void GpuCrashGuard::editorClosing()

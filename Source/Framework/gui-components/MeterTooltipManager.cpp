@@ -5,6 +5,8 @@
 #include "theme/ThemeAccessors.h"
 #include "theme/ThemeManager.h"
 
+#include <cmath>
+
 namespace
 {
     juce::Colour paletteOr (const char* name, juce::Colour fallback)
@@ -145,7 +147,8 @@ std::vector<MeterTooltipPanel::Row> MeterTooltipManager::buildSections (const ju
 juce::Point<int> MeterTooltipManager::scaledWindowSize() const
 {
     const auto& panel = tooltipWindow->panel;
-    return { (int) ((float) panel.getWidth() * tooltipWindow->zoom), (int) ((float) panel.getHeight() * tooltipWindow->zoom) };
+    // Rounded up, so the scaled panel's last row of pixels is not cut off.
+    return { (int) std::ceil ((float) panel.getWidth() * tooltipWindow->zoom), (int) std::ceil ((float) panel.getHeight() * tooltipWindow->zoom) };
 }
 
 void MeterTooltipManager::mouseEnter (const juce::MouseEvent& event)
@@ -164,8 +167,11 @@ void MeterTooltipManager::mouseEnter (const juce::MouseEvent& event)
     panel.updateSize();
     const float zoom = getParentZoom (zoomSource);
     tooltipWindow->zoom = zoom;
-    tooltipWindow->setTransform (juce::AffineTransform::scale (zoom));
-    tooltipWindow->setSize (panel.getWidth(), panel.getHeight());
+    // The panel is scaled inside an unscaled window: a desktop window with a transform of
+    // its own is resized by some window managers.
+    panel.setTransform (juce::AffineTransform::scale (zoom));
+    const auto size = scaledWindowSize();
+    tooltipWindow->setSize (size.x, size.y);
     positionTooltip (lastMousePosition);
 
     if ((int) refreshRateHz > 0)
@@ -226,8 +232,8 @@ void MeterTooltipManager::timerCallback()
     panel.setRows (buildSections (currentGroup));
     panel.updateSize();
     panel.repaint();
-    // The window's own coordinates are unscaled; its transform applies the zoom.
-    tooltipWindow->setSize (panel.getWidth(), panel.getHeight());
+    const auto size = scaledWindowSize();
+    tooltipWindow->setSize (size.x, size.y);
 }
 
 juce::Rectangle<int> MeterTooltipManager::placeBeside (juce::Point<int> p, juce::Point<int> size, juce::Rectangle<int> a,
@@ -250,10 +256,7 @@ void MeterTooltipManager::positionTooltip (juce::Point<int> p)
     const auto* display = displayFor (p, true);
     const auto userArea = display != nullptr ? display->userArea : juce::Rectangle<int>();
     const auto size = scaledWindowSize();
-    const auto target = placeBeside (p, size, userArea, offsetX, offsetY);
-    // The transform scales the window's own size, so its unscaled origin is the target's over the zoom.
-    tooltipWindow->setTopLeftPosition ((int) ((float) target.getX() / tooltipWindow->zoom),
-                                       (int) ((float) target.getY() / tooltipWindow->zoom));
+    tooltipWindow->setBounds (placeBeside (p, size, userArea, offsetX, offsetY));
     tooltipWindow->setVisible (true);
     tooltipWindow->setAlwaysOnTop (true);
     tooltipWindow->toFront (false);
@@ -265,7 +268,5 @@ void MeterTooltipManager::followMouse (juce::Point<int> p)
         return;
     const auto* display = displayFor (p, false);
     const auto userArea = display != nullptr ? display->userArea : juce::Rectangle<int>();
-    const auto target = placeBeside (p, scaledWindowSize(), userArea, offsetX, offsetY);
-    tooltipWindow->setTopLeftPosition ((int) ((float) target.getX() / tooltipWindow->zoom),
-                                       (int) ((float) target.getY() / tooltipWindow->zoom));
+    tooltipWindow->setBounds (placeBeside (p, { tooltipWindow->getWidth(), tooltipWindow->getHeight() }, userArea, offsetX, offsetY));
 }

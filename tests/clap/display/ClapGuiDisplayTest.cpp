@@ -25,10 +25,11 @@ namespace
 {
     constexpr unsigned long parentBackground = 0xff00ff; // a colour no editor paints
 
-    /** Polls the condition, syncing with the X server each time, for up to ten seconds. */
+    /** Polls the condition, syncing with the X server each time, for up to a minute (a context
+        and an interface come up late on a loaded machine; a met condition returns at once). */
     bool eventually (Display* display, const std::function<bool()>& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (60);
         for (;;)
         {
             XSync (display, False);

@@ -73,18 +73,18 @@ TEST (EditorSlidersOnScreen, MouseAndKeyboardEditsAreUndoableHostGestures)
     // A drag along the bar: the value follows the mouse, one undo step at the release.
     xdotool (at (onBar (*wow, 0.2)) + juce::StringArray { "mousedown", "1" } + at (onBar (*wow, 0.5))
              + at (onBar (*wow, 0.7)) + juce::StringArray { "mouseup", "1" });
-    ASSERT_TRUE (MessagePump::until ([&] { return ! wow->isMouseButtonDown() && undo.canUndo(); }, 3000));
+    ASSERT_TRUE (MessagePump::until ([&] { return ! wow->isMouseButtonDown() && undo.canUndo(); }));
     EXPECT_NEAR (parameter->get(), 70.0f, 1.5f);
     ASSERT_TRUE (undo.undo());
     EXPECT_NEAR (parameter->get(), 0.0f, 1e-4f);
     EXPECT_FALSE (undo.canUndo());
-    ASSERT_TRUE (MessagePump::until ([&] { return wow->getValue() == 0.0; }, 1000)); // the slider follows the undo
+    ASSERT_TRUE (MessagePump::until ([&] { return wow->getValue() == 0.0; })); // the slider follows the undo
 
     // A right-click puts the default back at once and records nothing.
     *parameter = 40.0f;
     settle (100);
     xdotool (at (onBar (*wow, 0.5)) + juce::StringArray { "click", "3" });
-    ASSERT_TRUE (MessagePump::until ([&] { return parameter->get() == 0.0f; }, 3000));
+    ASSERT_TRUE (MessagePump::until ([&] { return parameter->get() == 0.0f; }));
     EXPECT_FALSE (undo.canUndo());
 
     // A double-click opens the value editor; a typed value with its unit is one undo step.
@@ -101,7 +101,7 @@ TEST (EditorSlidersOnScreen, MouseAndKeyboardEditsAreUndoableHostGestures)
     xdotool ({ "key", "ctrl+a" });
     xdotool ({ "type", "--delay", "20", "42.5 %" });
     xdotool ({ "key", "Return" });
-    ASSERT_TRUE (MessagePump::until ([&] { return parameter->get() == 42.5f; }, 3000));
+    ASSERT_TRUE (MessagePump::until ([&] { return parameter->get() == 42.5f; }));
     EXPECT_TRUE (undo.canUndo());
     ASSERT_TRUE (undo.undo());
     EXPECT_FALSE (undo.canUndo());
@@ -109,6 +109,6 @@ TEST (EditorSlidersOnScreen, MouseAndKeyboardEditsAreUndoableHostGestures)
     // One wheel notch up: one step of the range's interval (or more), one undo step.
     const float before = parameter->get();
     xdotool (at (onBar (*wow, 0.5)) + juce::StringArray { "click", "4" });
-    ASSERT_TRUE (MessagePump::until ([&] { return parameter->get() > before; }, 3000));
+    ASSERT_TRUE (MessagePump::until ([&] { return parameter->get() > before; }));
     EXPECT_TRUE (undo.canUndo());
 }

@@ -169,7 +169,7 @@ TEST (VST3EditorOnScreen, ShowsTheLoadingScreenThenTheInterfaceAndFollowsTheZoom
         EXPECT_TRUE (pressUntil (*editor, "ctrl+equal", [&] { return editor->getWidth() != 836; }));
         EXPECT_EQ (editor->getWidth(), 919);
         EXPECT_EQ (editor->getHeight(), 495);
-        EXPECT_TRUE (MessagePump::until ([&] { return window.getWidth() == 919; }, 5000));
+        EXPECT_TRUE (MessagePump::until ([&] { return window.getWidth() == 919; }));
         EXPECT_TRUE (window.showsInterface());
 
         EXPECT_TRUE (pressUntil (*editor, "ctrl+0", [&] { return editor->getWidth() == 836; }));

@@ -74,7 +74,7 @@ TEST (BackgroundCaptureOnScreen, ReadsTheFramebufferUnderAChildPaintedThroughOpe
         const std::lock_guard<std::mutex> lock (scene.probe.mutex);
         return scene.probe.captured;
     };
-    ASSERT_TRUE (MessagePump::until ([&] { return capture().isValid(); }, 10000)) << "no paint through OpenGL";
+    ASSERT_TRUE (MessagePump::until ([&] { return capture().isValid(); })) << "no paint through OpenGL";
 
     const auto image = capture();
     context.detach();

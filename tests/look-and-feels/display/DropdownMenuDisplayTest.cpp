@@ -101,14 +101,14 @@ TEST (DropdownOnScreen, MenuOfOptionsSetsTheValueAndIsDrawnByTheDropdownLook)
     const auto screen = menu->getScreenBounds();
     clickAt ({ screen.getX() + 30, screen.getY() + 1 + 20 * 2 + 10 });
     settle();
-    ASSERT_TRUE (MessagePump::until ([&] { return host.slider->getValue() == 2.0; }, 3000));
-    EXPECT_TRUE (MessagePump::until ([&] { return findMenuWindow (host) == nullptr; }, 2000));
+    ASSERT_TRUE (MessagePump::until ([&] { return host.slider->getValue() == 2.0; }));
+    EXPECT_TRUE (MessagePump::until ([&] { return findMenuWindow (host) == nullptr; }));
 
     // A click outside dismisses the menu and keeps the value.
     ASSERT_NE (host.openMenu(), nullptr);
     clickAt (host.getScreenBounds().getBottomRight() - juce::Point<int> (10, 10));
     settle();
-    EXPECT_TRUE (MessagePump::until ([&] { return findMenuWindow (host) == nullptr; }, 3000));
+    EXPECT_TRUE (MessagePump::until ([&] { return findMenuWindow (host) == nullptr; }));
     EXPECT_EQ (host.slider->getValue(), 2.0);
 }
 
@@ -126,5 +126,5 @@ TEST (DropdownOnScreen, SliderDeletedWhileItsMenuIsOpenIsHarmless)
     host.slider.reset();
     clickAt ({ screen.getX() + 30, screen.getY() + 1 + 20 * 2 + 10 });
     settle();
-    EXPECT_TRUE (MessagePump::until ([&] { return findMenuWindow (host) == nullptr; }, 3000));
+    EXPECT_TRUE (MessagePump::until ([&] { return findMenuWindow (host) == nullptr; }));
 }

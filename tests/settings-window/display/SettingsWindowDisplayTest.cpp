@@ -164,7 +164,7 @@ TEST (SettingsWindowOnScreen, ColourPickerChangesTheColourLiveAndCopiesSixHexDig
     // A drag in the picker sets the colour: swatch, theme and settings follow at once.
     selector->setCurrentColour (juce::Colour (0xff2a7f3c), juce::sendNotificationSync);
     const auto picked = selector->getCurrentColour(); // as the selector's hue and saturation give it back
-    ASSERT_TRUE (MessagePump::until ([&] { return tab->getColour (0) == picked; }, 2000));
+    ASSERT_TRUE (MessagePump::until ([&] { return tab->getColour (0) == picked; }));
     EXPECT_EQ (Theme::ThemeManager::getInstance().global.palette["accentPrimary"], picked);
     EXPECT_EQ (GlobalSettingsStore (home.settingsFolder(), "Vyr").accentPrimary, picked.getARGB());
 
@@ -173,7 +173,7 @@ TEST (SettingsWindowOnScreen, ColourPickerChangesTheColourLiveAndCopiesSixHexDig
     ASSERT_NE (copyButton, nullptr);
     juce::SystemClipboard::copyTextToClipboard ("nothing yet");
     copyButton->triggerClick();
-    ASSERT_TRUE (MessagePump::until ([] { return juce::SystemClipboard::getTextFromClipboard() != "nothing yet"; }, 2000));
+    ASSERT_TRUE (MessagePump::until ([] { return juce::SystemClipboard::getTextFromClipboard() != "nothing yet"; }));
     EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), picked.toDisplayString (false));
     EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard().length(), 6);
 
