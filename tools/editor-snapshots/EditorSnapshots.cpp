@@ -1,5 +1,6 @@
 #include "Snapshots.h"
 
+#include "editor/AboutModal.h"
 #include "editor/FrameworkEditor.h"
 #include "processor/FrameworkProcessor.h"
 #include "support/MessagePump.h"
@@ -48,6 +49,57 @@ namespace
         return image;
     }
 
+    /** Puts a modal up over the built content; returns it. A modal the content does not own
+        itself (the about box, which the action system opens) goes into \p owned. */
+    using ShowModal = std::function<juce::Component* (FrameworkEditorContent&, std::unique_ptr<juce::Component>& owned)>;
+
+    /** The built editor at zoom 1.0 with a modal over it, taken once the modal is on screen. */
+    juce::Image renderEditorWithModal (const ShowModal& showModal)
+    {
+        FrameworkProcessor processor;
+        processor.setEditorZoom (1.0f);
+        FrameworkEditor editor (processor);
+        auto* content = editor.getContent();
+        if (! MessagePump::until ([&] { return content->isInterfaceBuilt() && ! content->isLoadingScreenShowing(); }))
+            return {};
+        std::unique_ptr<juce::Component> owned; // goes before the editor does
+        auto* modal = showModal (*content, owned);
+        if (modal == nullptr || ! modal->isVisible())
+            return {};
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100); // let the modal settle
+        return editor.createComponentSnapshot (editor.getLocalBounds());
+    }
+
+    juce::Image renderUpdateModal()
+    {
+        return renderEditorWithModal ([] (FrameworkEditorContent& content, auto&) -> juce::Component*
+        {
+            content.getModalManager().showUpdateModal ("1.0.0", "1.1.0", "https://example.com/download");
+            return content.getModalManager().updateModal.get();
+        });
+    }
+
+    juce::Image renderGpuDisabledModal()
+    {
+        return renderEditorWithModal ([] (FrameworkEditorContent& content, auto&) -> juce::Component*
+        {
+            content.showGpuDisabledModal ("crash");
+            return content.getModalManager().errorModal.get();
+        });
+    }
+
+    juce::Image renderAboutModal()
+    {
+        return renderEditorWithModal ([] (FrameworkEditorContent& content, std::unique_ptr<juce::Component>& owned) -> juce::Component*
+        {
+            const auto& texts = content.getModalManager();
+            owned = std::make_unique<AboutModal> (texts.productName, texts.version, texts.companyName, texts.websiteUrl);
+            owned->setBounds (content.getLocalBounds());
+            content.addAndMakeVisible (*owned);
+            return owned.get();
+        });
+    }
+
     /** The editor as it opens: the loading screen over the empty content. */
     juce::Image renderLoadingScreen()
     {
@@ -71,10 +123,15 @@ namespace
 std::vector<Snapshot> editorSnapshots()
 {
     return {
+        { "editor-zoom-0.5.png", [] { return renderEditor (0.5f); } },
         { "editor-zoom-1.0.png", [] { return renderEditor (1.0f); } },
         { "editor-zoom-1.5.png", [] { return renderEditor (1.5f); } },
+        { "editor-zoom-3.0.png", [] { return renderEditor (3.0f); } },
         { "editor-loading.png", [] { return renderLoadingScreen(); } },
         { "editor-theme-error.png", [] { return renderThemeError(); } },
+        { "modal-update.png", [] { return renderUpdateModal(); } },
+        { "modal-gpu-disabled.png", [] { return renderGpuDisabledModal(); } },
+        { "modal-about.png", [] { return renderAboutModal(); } },
     };
 }
 

@@ -14,8 +14,9 @@ struct Snapshot
     std::function<juce::Image()> render;
 };
 
-/** The editor window's shots: the whole editor at zoom 1.0 and 1.5, the loading screen and
-    the theme-error screen. */
+/** The editor window's shots: the whole editor at zoom 0.5, 1.0, 1.5 and 3.0, the loading
+    screen, the theme-error screen and each modal over the built editor (update, GPU disabled,
+    about). */
 std::vector<Snapshot> editorSnapshots();
 
 /** The global settings window, one shot per tab, filled from the default settings. */

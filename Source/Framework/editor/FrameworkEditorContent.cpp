@@ -8,7 +8,8 @@
 #include "processor/FrameworkProcessor.h"
 
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
-    : themeLoader (std::move (loader)),
+    : topBarManager (p, presetButtonLookAndFeel, topBarButtonLookAndFeel),
+      themeLoader (std::move (loader)),
       processor (p),
       sliderManager (p),
       levelMeterManager (p),
@@ -87,6 +88,16 @@ void FrameworkEditorContent::hideLoadingScreen()
 
 void FrameworkEditorContent::themeChanged()
 {
+    // The first load's commit may come from the loader's task; painting belongs on the message thread.
+    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->themeChanged();
+        });
+        return;
+    }
     if (interfaceBuilt)
     {
         sliderManager.refreshSliderThemes();
@@ -95,6 +106,36 @@ void FrameworkEditorContent::themeChanged()
         resized();
     }
     repaint();
+}
+
+void FrameworkEditorContent::reapplyTheme()
+{
+    topBarManager.applyPluginNameStyle();
+    sliderManager.refreshSliderThemes();
+    // The buttons' and meters' themes are refreshed here once their managers exist.
+    auto& theme = Theme::ThemeManager::getInstance();
+    for (const auto& panel : panelManager.getPanels())
+        if (const auto* definition = theme.findPanelDefinition (panel->getName()))
+            panel->applyDefinition (*definition);
+    resized();
+    repaint();
+}
+
+void FrameworkEditorContent::visibilityChanged()
+{
+    if (! isVisible())
+        closeOpenPopups();
+}
+
+void FrameworkEditorContent::parentHierarchyChanged()
+{
+    if (! isShowing())
+        closeOpenPopups();
+}
+
+void FrameworkEditorContent::closeOpenPopups()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
 }
 
 //==============================================================================
@@ -228,11 +269,36 @@ void FrameworkEditorContent::resized()
     if (loadingScreen != nullptr)
         loadingScreen->setBounds (getLocalBounds());
 
-    // The top bar, the zoom corner and the managers' controls join this layout as they come.
+    const int strip = topStripHeight();
+    topBarBackdrop.setBounds (0, 0, getWidth(), strip);
+    topBarBottomDivider.setBounds (0, strip - 2, getWidth(), 2);
+    topBarManager.layoutComponents ({ 0, 0, getWidth(), strip }, getWidth());
+    if (zoomController.corner != nullptr)
+        zoomController.corner->setBounds (getWidth() - 20, getHeight() - 20, 20, 20);
+
+    // The buttons join this layout once their manager exists.
     const auto area = contentArea();
     panelManager.layoutPanels (area);
     levelMeterManager.layoutMeters (area);
     sliderManager.layoutSliders (area);
     buttonManager.layoutButtons (area);
     panelManager.reparentComponentsToPanels (*this);
+}
+
+//==============================================================================
+void FrameworkEditorContent::TopBarBackdrop::paint (juce::Graphics& g)
+{
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::black.withAlpha (0.3f), 0.0f,
+                                                       juce::Colours::black.withAlpha (0.1f), (float) getHeight()));
+    g.fillAll();
+}
+
+void FrameworkEditorContent::TopBarBottomDivider::paint (juce::Graphics& g)
+{
+    if (getHeight() < 2)
+        return;
+    g.setColour (juce::Colour (0xff171717));
+    g.fillRect (0, 0, getWidth(), 1);
+    g.setColour (juce::Colours::black);
+    g.fillRect (0, 1, getWidth(), 1);
 }

@@ -2,6 +2,9 @@
 
 #include "LoadingScreenModal.h"
 #include "ModalManager.h"
+#include "PresetButtonLookAndFeel.h"
+#include "TopBarButtonLookAndFeel.h"
+#include "TopBarManager.h"
 #include "ZoomController.h"
 #include "controls/ABCompareManager.h"
 #include "controls/ButtonManager.h"
@@ -53,11 +56,15 @@ public:
     /** A committed zoom: transform, "currentZoom", the processor's saved zoom, window size. */
     void commitZoom (float zoom);
 
+    /** Re-reads the theme everywhere it was applied (after the settings window changed it). */
+    void reapplyTheme();
+
     int getBaseWidth() const noexcept { return baseWidth; }
     int getBaseHeight() const noexcept { return baseHeight; }
     bool isInterfaceBuilt() const noexcept { return interfaceBuilt; }
     bool isLoadingScreenShowing() const noexcept { return loadingScreen != nullptr; }
     ZoomController& getZoomController() noexcept { return zoomController; }
+    TopBarManager& getTopBarManager() noexcept { return topBarManager; }
     LevelMeterManager& getLevelMeterManager() noexcept { return levelMeterManager; }
     MeterTooltipManager& getMeterTooltipManager() noexcept { return meterTooltipManager; }
     ModalManager& getModalManager() noexcept { return modalManager; }
@@ -74,6 +81,24 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+
+    /** The top bar's shade: darker at its top edge. Shown when the theme enables it. */
+    class TopBarBackdrop : public juce::Component
+    {
+    public:
+        TopBarBackdrop() { setInterceptsMouseClicks (false, false); }
+        void paint (juce::Graphics&) override;
+    };
+
+    /** The two-pixel line between the top bar and the canvas. */
+    class TopBarBottomDivider : public juce::Component
+    {
+    public:
+        TopBarBottomDivider() { setInterceptsMouseClicks (false, false); }
+        void paint (juce::Graphics&) override;
+    };
 
     std::function<void (float)> onZoomChanged;
     std::function<void()> onLoadingComplete;
@@ -110,11 +135,18 @@ private:
     void notifyLoadingComplete();
 
     void showThemeLoadingError();
+    void closeOpenPopups();
     void paintCanvas (juce::Graphics&, int topStripHeight);
     int topStripHeight() const;
     /** The canvas below the top bar, inset by the theme's edge padding. */
     juce::Rectangle<int> contentArea() const;
 
+    // The look-and-feels outlive every component that uses them.
+    PresetButtonLookAndFeel presetButtonLookAndFeel;
+    TopBarButtonLookAndFeel topBarButtonLookAndFeel;
+    TopBarManager topBarManager;
+    TopBarBackdrop topBarBackdrop;
+    TopBarBottomDivider topBarBottomDivider;
     ThemeController themeController;
     ZoomController zoomController;
     ModalManager modalManager;

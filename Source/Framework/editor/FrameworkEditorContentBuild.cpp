@@ -99,13 +99,19 @@ void FrameworkEditorContent::installSettingsErrorCallback()
 
 void FrameworkEditorContent::createTopBar()
 {
-    // The top bar (name, presets, undo/redo, oversampling, A/B, settings) comes with its manager.
+    topBarManager.createComponents();
+    // The settings menu joins the settings button with the menu controller.
+    if (auto* corner = topBarManager.getCornerButton())
+        corner->onClick = [this]
+        {
+            if (settingsDialog.window == nullptr)
+                settingsDialog.showDialog ("about");
+        };
 }
 
 void FrameworkEditorContent::createZoomCorner()
 {
-    // The corner handle itself comes with the zoom corner; the zoom already works through
-    // the keys and the saved zoom.
+    addAndMakeVisible (zoomController.createScalableCorner());
     zoomController.previewListener = [this] (float zoom) { previewZoom (zoom); };
     zoomController.zoomListener = [this] (float zoom) { commitZoom (zoom); };
 }
@@ -122,7 +128,10 @@ void FrameworkEditorContent::createPanelsAndAddThemeComponents()
 
 void FrameworkEditorContent::addTopBarLayers()
 {
-    // The top-bar backdrop and bottom divider come with the top bar.
+    addAndMakeVisible (topBarBackdrop);
+    topBarBackdrop.setVisible (Theme::ThemeManager::getInstance().topBar.backdropEnabled.value_or (false));
+    topBarManager.addComponentsTo (*this);
+    addAndMakeVisible (topBarBottomDivider);
 }
 
 void FrameworkEditorContent::createSliders()
@@ -132,8 +141,13 @@ void FrameworkEditorContent::createSliders()
     for (const auto& slider : sliderManager.sliders)
         if (slider != nullptr)
             addAndMakeVisible (*slider);
-    // The top bar's undo and redo buttons follow the undo manager once they exist.
-    sliderManager.onUndoRecorded = [] {};
+    sliderManager.onUndoRecorded = [this] { topBarManager.updateUndoRedoButtons(); };
+    if (auto* presets = processor.getPresetManager())
+        presets->onUndoRecorded = [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->topBarManager.updateUndoRedoButtons();
+        };
 }
 
 void FrameworkEditorContent::setUpThresholdMeters()
@@ -232,7 +246,7 @@ void FrameworkEditorContent::connectSettingsDialog()
     settingsDialog.onThemeRefreshRequested = [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)]
     {
         if (safeThis != nullptr)
-            safeThis->repaint();
+            safeThis->reapplyTheme();
     };
 }
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "PresetButtonLookAndFeel.h"
+#include "TopBarButtonLookAndFeel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class FrameworkProcessor;
+
+/** The strip along the top of the editor: corner image, logo or product name, the preset bar
+    in the middle and a row of square buttons at the right (undo, redo, auto gain,
+    oversampling, A/B, settings). Creates them once the theme is loaded, owns them, lays them
+    out from the theme's "topBar" section and keeps undo and redo enabled as the processor's
+    undo manager allows. Message thread only. */
+class TopBarManager
+{
+public:
+    TopBarManager (FrameworkProcessor& processor, PresetButtonLookAndFeel& presetLookAndFeel,
+                   TopBarButtonLookAndFeel& buttonLookAndFeel);
+    ~TopBarManager();
+
+    void createComponents();
+    /** Adds the existing components to the content, in their stacking order. */
+    void addComponentsTo (juce::Component& content);
+    void layoutComponents (juce::Rectangle<int> topBarArea, int width);
+    void updateUndoRedoButtons();
+    /** The product name's text, font and colour from the current theme. */
+    void applyPluginNameStyle();
+
+    /** The corner image as a button, whichever variant the theme made; null when none. */
+    juce::Button* getCornerButton() const;
+
+    static juce::Path makeUndoIcon();
+    static juce::Path makeRedoIcon();
+    static juce::Path makeSettingsIcon();
+
+    FrameworkProcessor& processor;
+    PresetButtonLookAndFeel* presetButtonLookAndFeel;
+    TopBarButtonLookAndFeel* topBarButtonLookAndFeel;
+
+    std::unique_ptr<juce::TextButton> undoButton, redoButton;
+    juce::Path undoIcon, redoIcon;
+    std::unique_ptr<juce::TextButton> settingsButton;
+    /** The auto-gain control's slot: only when the DSP graph has a loudness auto-gain unit. */
+    std::unique_ptr<juce::Component> autoGainControl;
+    std::unique_ptr<juce::Component> presetBar;
+    std::unique_ptr<juce::Component> oversamplingControl;
+    std::unique_ptr<juce::DrawableButton> cornerButton;
+    std::unique_ptr<juce::ImageButton> cornerImageButton;
+    std::unique_ptr<juce::Label> pluginNameLabel;
+    std::unique_ptr<juce::DrawableButton> logoButton;
+    std::unique_ptr<juce::ImageComponent> logoImage;
+    /** The A/B comparison control's slot. */
+    std::unique_ptr<juce::Component> abCompareControl;
+    juce::Path settingsIcon;
+
+private:
+    std::unique_ptr<juce::TextButton> makeIconButton (const juce::String& name, const juce::Path& icon);
+    void createCorner();
+    void createLogoOrName();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopBarManager)
+};
