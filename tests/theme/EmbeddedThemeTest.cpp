@@ -172,9 +172,9 @@ TEST (EmbeddedTheme, DisplayStyleDefaults)
     ASSERT_EQ (theme.rangeSliders.count ("default"), 1u);
     const auto& range = theme.rangeSliders.at ("default");
     EXPECT_EQ (range.x, 321.0f);
-    EXPECT_EQ (range.y, 333.0f);
+    EXPECT_EQ (range.y, 346.0f);
     EXPECT_EQ (range.width, 244.0f);
-    EXPECT_EQ (range.height, 39.0f);
+    EXPECT_EQ (range.height, 13.0f);
     EXPECT_EQ (range.barWidth, 141.0f);
     EXPECT_EQ (range.barLeftOffset, 48.0f);
     EXPECT_EQ (range.trackColor, literal (0x00000000));

@@ -98,6 +98,11 @@ void FrameworkEditorContent::themeChanged()
         });
         return;
     }
+    // Display components that do not listen to the theme themselves (the background) take
+    // palette and font changes from here.
+    for (auto& component : guiComponents)
+        if (dynamic_cast<Theme::ThemeManager::Listener*> (component.get()) == nullptr)
+            component->applyTheme();
     if (interfaceBuilt)
     {
         sliderManager.refreshSliderThemes();
@@ -269,6 +274,10 @@ void FrameworkEditorContent::resized()
     if (loadingScreen != nullptr)
         loadingScreen->setBounds (getLocalBounds());
 
+    for (auto& component : guiComponents)
+        if (component->fillsParent())
+            component->setBounds (getLocalBounds());
+
     const int strip = topStripHeight();
     topBarBackdrop.setBounds (0, 0, getWidth(), strip);
     topBarBottomDivider.setBounds (0, strip - 2, getWidth(), 2);
@@ -279,6 +288,7 @@ void FrameworkEditorContent::resized()
     // The buttons join this layout once their manager exists.
     const auto area = contentArea();
     panelManager.layoutPanels (area);
+    GUIComponents::groupComponentsByPanel (guiComponents, &panelManager, area);
     levelMeterManager.layoutMeters (area);
     sliderManager.layoutSliders (area);
     buttonManager.layoutButtons (area);

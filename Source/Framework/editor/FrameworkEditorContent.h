@@ -9,6 +9,7 @@
 #include "controls/ABCompareManager.h"
 #include "controls/ButtonManager.h"
 #include "controls/SliderManager.h"
+#include "gui-components/GUIComponentFactory.h"
 #include "gui-components/LevelMeterManager.h"
 #include "gui-components/MeterTooltipManager.h"
 #include "gui-components/ThresholdMeterUpdater.h"
@@ -157,7 +158,9 @@ private:
     std::unique_ptr<LoadingScreenModal> loadingScreen;
     std::unique_ptr<AsyncThemeLoader> themeLoader;
     PanelManager panelManager;
-
+    // The theme's display components (background, analyser, scopes, range slider), in
+    // z-order; they go before the panels they may have been moved into.
+    GUIComponents::ComponentList guiComponents;
     int baseWidth = 836;
     int baseHeight = 450;
     FrameworkProcessor& processor;

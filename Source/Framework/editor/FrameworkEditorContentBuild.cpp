@@ -56,7 +56,19 @@ void FrameworkEditorContent::applyUserColours()
 
 void FrameworkEditorContent::createThemeComponents()
 {
-    // The theme's display components (background, analyser, scopes) come with the GUI component factory.
+    guiComponents.clear();
+    if (auto tree = GUIComponents::buildComponentTypeTree())
+    {
+        GUIComponents::instantiateComponentTree (guiComponents, tree.get());
+        GUIComponents::sortComponentsByOrder (guiComponents);
+        for (auto& component : guiComponents)
+        {
+            component->setProcessor (&processor);
+            component->initialise();
+        }
+    }
+    for (auto& component : guiComponents)
+        component->applyTheme();
 }
 
 void FrameworkEditorContent::createUpdateChecker()
@@ -122,8 +134,14 @@ void FrameworkEditorContent::createPanelsAndAddThemeComponents()
     for (const auto& panel : panelManager.getPanels())
         addAndMakeVisible (*panel);
     levelMeterManager.panelManager = &panelManager;
-    // The managers get the panel manager, and the theme's display components are added in
-    // their order (those below z-order 1 sent to the back), once they exist.
+    // The other managers get the panel manager once they exist.
+
+    for (auto& component : guiComponents)
+        addAndMakeVisible (*component);
+    // Walking back from the last, the lowest z-order ends up backmost (the animated background).
+    for (auto it = guiComponents.rbegin(); it != guiComponents.rend(); ++it)
+        if ((*it)->getZOrder() < 1)
+            (*it)->toBack();
 }
 
 void FrameworkEditorContent::addTopBarLayers()

@@ -1,5 +1,7 @@
 #include "PanelManager.h"
 
+#include "gui-components/GUIComponentBase.h"
+
 #include "ThemeManager.h"
 
 #include <algorithm>
@@ -234,7 +236,10 @@ void PanelManager::reparentComponentsToPanels (juce::Component& editorContent)
             continue;
 
         const auto* property = child->getProperties().getVarPointer ("themePanel");
-        const auto name = property != nullptr ? property->toString() : juce::String();
+        auto* display = dynamic_cast<GUIComponents::GUIComponentBase*> (child);
+        const auto name = property != nullptr ? property->toString()
+                        : display != nullptr  ? display->panelName
+                                              : juce::String();
         if (name.isEmpty())
             continue;
 
@@ -245,6 +250,16 @@ void PanelManager::reparentComponentsToPanels (juce::Component& editorContent)
         auto* panel = found->second;
         if (child->getParentComponent() == &panel->contentComponent)
             continue;
+
+        if (display != nullptr)
+        {
+            // Display components keep their bounds and take the panel's style afresh.
+            display->setVisible (true);
+            panel->contentComponent.addChildComponent (display);
+            display->getProperties().set ("themeReparentedToCollapsiblePanel", true);
+            display->applyTheme();
+            continue;
+        }
 
         // Keep the control where it is on the canvas once the panel is expanded: the content
         // component sits one pixel inside the panel.

@@ -33,7 +33,8 @@ public:
                                                              juce::Rectangle<int> contentArea) const;
 
     /** Moves the editor content's direct children that name a collapsible panel (component
-        property "themePanel") into that panel, keeping their place on the canvas. */
+        property "themePanel", else a display component's panel name) into that panel, keeping
+        their place on the canvas. */
     void reparentComponentsToPanels (juce::Component& editorContent);
 
     const std::vector<std::unique_ptr<Theme::PanelComponent>>& getPanels() const noexcept { return panels; }

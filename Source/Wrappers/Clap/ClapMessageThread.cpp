@@ -17,6 +17,10 @@ ClapMessageThread::~ClapMessageThread()
 {
     signalThreadShouldExit();
     stopThread (10000);
+    // The dedicated thread is gone: JUCE shuts down here, so this thread becomes the message
+    // thread for it (what JUCE deletes at shutdown, such as the image cache's timer, must go
+    // on the message thread).
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     juce::shutdownJuce_GUI();
 }
 

@@ -1,0 +1,216 @@
+#include "VyrBackgroundComponent.h"
+
+#include "AsciiArtMarkup.h"
+#include "theme/EmbeddedResource.h"
+#include "theme/ThemeAccessors.h"
+#include "theme/ThemeManager.h"
+
+namespace GUIComponents
+{
+    namespace
+    {
+        constexpr float textLayerScale = 4.0f;
+        const juce::Point<float> logoOrigin { 126.0f, 0.0f };
+        const juce::Rectangle<float> accentBlock { 27.0f, 83.0f, 130.0f, 71.0f };
+    }
+
+    VyrBackgroundComponent::VyrBackgroundComponent()
+        : textFont (getUIFont (14.0f, false))
+    {
+        setInterceptsMouseClicks (false, false);
+
+        for (int i = 0; i < numFrames; ++i)
+            frames[(size_t) i] = Theme::EmbeddedResource::find (juce::String::formatted ("VyrReels%02d_png", i)).decodeImage();
+
+        readPaletteColours();
+        measureFont();
+
+        if (frames[0].isValid())
+            startTimer (frameIntervalMs);
+    }
+
+    VyrBackgroundComponent::~VyrBackgroundComponent()
+    {
+        // Hosts may close the editor on a thread of their own.
+        stopTimer();
+    }
+
+    void VyrBackgroundComponent::initialise()
+    {
+        loadAsciiArt();
+    }
+
+    void VyrBackgroundComponent::loadAsciiArt()
+    {
+        const auto resource = Theme::EmbeddedResource::find ("VyrASCII_txt");
+        asciiText = resource.exists() ? juce::String::fromUTF8 (resource.data, resource.size)
+                                      : juce::String (missingArtText);
+        parseAsciiArt();
+        textImageValid = false;
+        repaint();
+    }
+
+    void VyrBackgroundComponent::setAsciiText (const juce::String& text)
+    {
+        asciiText = text;
+        parseAsciiArt();
+        textImageValid = false;
+        repaint();
+    }
+
+    void VyrBackgroundComponent::applyTheme()
+    {
+        textInsetTop = 73;
+        textInsetLeft = 20;
+
+        const auto& theme = Theme::ThemeManager::getInstance();
+        textFont = theme.global.fontMono.has_value() ? theme.getFont (theme.global.fontMono)
+                                                     : getUIFont (14.0f, false);
+        measureFont();
+        readPaletteColours();
+
+        const auto mark = Theme::EmbeddedResource::find ("VyrMark_svg");
+        logo = mark.exists() ? juce::Drawable::createFromImageData (mark.data, (size_t) mark.size) : nullptr;
+        if (logo != nullptr)
+        {
+            logo->replaceColour (juce::Colour (0xffff8c45), accentPrimaryColour);
+            logo->replaceColour (juce::Colour (0xff45ddff), accentSecondaryColour);
+        }
+
+        parseAsciiArt();
+        textImageValid = false;
+        repaint();
+    }
+
+    void VyrBackgroundComponent::measureFont()
+    {
+        charWidth = textFont.getStringWidthFloat ("M");
+        lineHeight = textFont.getHeight();
+        if (charWidth < 1.0f)
+            charWidth = 8.0f;
+        if (lineHeight < 1.0f)
+            lineHeight = 16.0f;
+    }
+
+    void VyrBackgroundComponent::readPaletteColours()
+    {
+        const auto& palette = Theme::ThemeManager::getInstance().global.palette;
+        const std::pair<const char*, juce::Colour*> targets[] = {
+            { "accentSecondary", &accentSecondaryColour },
+            { "accentPrimary", &accentPrimaryColour },
+            { "textBody", &textColour },
+            { "backgroundGradientBottom", &backgroundBottomColour },
+        };
+        for (const auto& [name, colour] : targets)
+            if (auto found = palette.find (name); found != palette.end() && found->second.getARGB() != 0)
+                *colour = found->second;
+    }
+
+    juce::Colour VyrBackgroundComponent::colourOf (int markupColour) const
+    {
+        switch ((MarkupColour) markupColour)
+        {
+            case MarkupColour::accentSecondary:  return accentSecondaryColour;
+            case MarkupColour::backgroundBottom: return backgroundBottomColour;
+            case MarkupColour::accentPrimary:    return accentPrimaryColour;
+            case MarkupColour::text:             break;
+        }
+        return textColour;
+    }
+
+    void VyrBackgroundComponent::parseAsciiArt()
+    {
+        textLines.clear();
+        juce::StringArray lines;
+        lines.addLines (asciiText);
+        for (const auto& line : lines)
+        {
+            juce::AttributedString attributed;
+            attributed.setJustification (juce::Justification::topLeft);
+            attributed.setWordWrap (juce::AttributedString::byWord);
+            for (const auto& run : parseMarkupLine (line))
+                attributed.append (run.text, textFont, colourOf ((int) run.colour));
+            textLines.push_back (std::move (attributed));
+        }
+    }
+
+    void VyrBackgroundComponent::renderTextImage()
+    {
+        if (getWidth() <= 0 || getHeight() <= 0)
+            return;
+
+        const int imageWidth = (int) std::ceil ((float) getWidth() * textLayerScale);
+        const int imageHeight = (int) std::ceil ((float) getHeight() * textLayerScale);
+        if (! textImage.isValid() || textImage.getWidth() != imageWidth || textImage.getHeight() != imageHeight)
+            textImage = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, true);
+        else
+            textImage.clear (textImage.getBounds());
+
+        juce::Graphics g (textImage);
+        g.addTransform (juce::AffineTransform::scale (textLayerScale));
+
+        if (logo != nullptr)
+            logo->draw (g, 1.0f, juce::AffineTransform::translation (logoOrigin));
+
+        g.setColour (accentSecondaryColour);
+        g.fillRect (accentBlock);
+
+        const int width = getWidth(), height = getHeight();
+        const int x = juce::jmin (width, textInsetLeft);
+        const int rest = width - x;
+        const int textWidth = rest - juce::jmin (rest, textInsetRight);
+        float y = (float) juce::jmin (height, textInsetTop);
+        for (const auto& line : textLines)
+        {
+            if (y + lineHeight > (float) height)
+                break;
+            juce::TextLayout layout;
+            layout.createLayout (line, (float) textWidth, 10000000.0f);
+            layout.draw (g, { (float) x, y, (float) textWidth, lineHeight });
+            y += lineHeight;
+        }
+        textImageValid = true;
+    }
+
+    void VyrBackgroundComponent::paint (juce::Graphics& g)
+    {
+        const int imageWidth = (int) std::ceil ((float) getWidth() * textLayerScale);
+        const int imageHeight = (int) std::ceil ((float) getHeight() * textLayerScale);
+        if (! textImageValid || ! textImage.isValid() || textImage.getWidth() != imageWidth || textImage.getHeight() != imageHeight)
+            renderTextImage();
+
+        if (textImage.isValid())
+            g.drawImage (textImage, getLocalBounds().toFloat());
+
+        const auto& frame = frames[(size_t) currentFrame];
+        if (frame.isValid())
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+            g.drawImage (frame, (int) frameX, (int) frameY,
+                         (int) ((float) frame.getWidth() * frameScale), (int) ((float) frame.getHeight() * frameScale),
+                         0, 0, frame.getWidth(), frame.getHeight());
+        }
+    }
+
+    void VyrBackgroundComponent::resized()
+    {
+        textImageValid = false;
+    }
+
+    juce::Rectangle<int> VyrBackgroundComponent::getFrameArea() const
+    {
+        if (! frames[0].isValid())
+            return {};
+        return { (int) frameX, (int) frameY,
+                 (int) ((float) frames[0].getWidth() * frameScale) + 1,
+                 (int) ((float) frames[0].getHeight() * frameScale) + 1 };
+    }
+
+    void VyrBackgroundComponent::timerCallback()
+    {
+        currentFrame = (currentFrame + 1) % numFrames;
+        if (frames[0].isValid())
+            repaint (getFrameArea());
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "GUIComponentBase.h"
+#include "theme/ThemeManager.h"
+
+#include <vector>
+
+namespace GUIComponents
+{
+    /** Two DSP outputs plotted against each other (x and y, each in -1..1) as a fading trail
+        of the last samples, with an optional centre cross and a marker on the newest point.
+        Its timer samples the outputs at the theme's interval and repaints on every tick. */
+    class XYScopeComponent : public GUIComponentBase,
+                             private juce::Timer,
+                             public Theme::ThemeManager::Listener
+    {
+    public:
+        XYScopeComponent();
+        ~XYScopeComponent() override;
+
+        std::string getTypeName() const override { return "XYScope"; }
+        void setProcessor (FrameworkProcessor* p) override { processor = p; }
+        void initialise() override;
+        void applyTheme() override;
+
+        void paint (juce::Graphics&) override;
+        void resized() override;
+
+        /** Takes one sample of the two outputs now, whatever the interval. */
+        void takeSample();
+        /** A value pair in -1..1 (clamped) to a point in the plot, +1 at the top. */
+        juce::Point<float> mapToPlot (juce::Point<float> value) const;
+
+        int getHistoryLength() const noexcept { return historyLength; }
+        int getTimerIntervalMs() const { return getTimerInterval(); }
+        bool hasSources() const noexcept { return xZone != nullptr || yZone != nullptr; }
+
+    private:
+        void themeChanged() override;
+        void timerCallback() override;
+        void resolveSources();
+        void restartTimer();
+        void drawTrace (juce::Graphics&);
+        juce::Colour fadedColour (int i) const;
+
+        FrameworkProcessor* processor = nullptr;
+        double* xZone = nullptr;
+        double* yZone = nullptr;
+        juce::String xSourceID, ySourceID;
+        std::vector<juce::Point<float>> history;
+        size_t writeIndex = 0;
+        int historyLength = 100;
+        float sampleIntervalMs = 16.0f;
+        float fadeStart = 1.0f, fadeEnd = 0.0f;
+        juce::String fadeCurve { "linear" };
+        float lineThickness = 1.0f, pointSize = 2.0f;
+        bool showGrid = true, showMarker = true;
+        float markerSize = 4.0f;
+        bool connectPoints = true;
+        float refreshRateHz = 60.0f;
+        juce::Colour lineColour { 0xff45ddff };
+        juce::Colour backgroundColour { 0xff1a1a1a };
+        juce::Colour gridColour { 0xff333333 };
+        juce::Colour markerColour { 0xffffffff };
+        juce::Rectangle<float> plotArea;
+        double lastSampleMs = 0.0;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XYScopeComponent)
+    };
+}

@@ -1,0 +1,168 @@
+// The animated background: its layers painted into images, the palette it follows, the
+// lines that fit, the 4x text cache and the frame-only repaint of its animation.
+
+#include "gui-components/VyrBackgroundComponent.h"
+#include "look-and-feels/ScopedTestTheme.h"
+#include "theme/EmbeddedResource.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+using GUIComponents::VyrBackgroundComponent;
+
+namespace
+{
+    const char* paletteTheme = R"({ "global": { "fontMono": "Inter-13-plain",
+        "palette": { "accentPrimary": "#FFD74949", "accentSecondary": "#FF3FBAD8", "textBody": "#FF5D6668" } } })";
+
+    std::unique_ptr<VyrBackgroundComponent> themedBackground (int width, int height)
+    {
+        auto background = std::make_unique<VyrBackgroundComponent>();
+        background->initialise();
+        background->applyTheme();
+        background->setSize (width, height);
+        return background;
+    }
+
+    juce::Image snapshot (juce::Component& c)
+    {
+        return c.createComponentSnapshot (c.getLocalBounds(), false, 1.0f);
+    }
+
+    /** Rows (within x0..x1) holding a pixel close to the colour. */
+    std::vector<int> rowsWithColour (const juce::Image& image, juce::Colour colour, int x0, int x1)
+    {
+        std::vector<int> rows;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+                if (p.getAlpha() > 200 && std::abs (p.getRed() - colour.getRed()) < 24
+                    && std::abs (p.getGreen() - colour.getGreen()) < 24 && std::abs (p.getBlue() - colour.getBlue()) < 24)
+                {
+                    rows.push_back (y);
+                    break;
+                }
+            }
+        return rows;
+    }
+
+    /** Records what a component asks to repaint, through JUCE's own cached-image hook. */
+    struct RepaintRecorder : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { everything = true; return true; }
+        bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return true; }
+        void releaseResources() override {}
+
+        bool everything = false;
+        std::vector<juce::Rectangle<int>> areas;
+    };
+}
+
+TEST (VyrBackground, PaintsTheMarkTheAccentBlockAndTheReelFrameInThePalettesColours)
+{
+    ScopedTestTheme theme (paletteTheme);
+    auto background = themedBackground (836, 450);
+    const auto image = snapshot (*background);
+
+    EXPECT_EQ (image.getPixelAt (40, 100), juce::Colour (0xff3fbad8));   // accent block
+    EXPECT_EQ (image.getPixelAt (126 + 5, 55), juce::Colour (0xffffffff)); // the mark's white band
+    EXPECT_EQ (image.getPixelAt (126 + 20, 10), juce::Colour (0xffd74949)); // its orange band, recoloured
+    EXPECT_EQ (image.getPixelAt (126 + 40, 10), juce::Colour (0xff3fbad8)); // its cyan band, recoloured
+    EXPECT_EQ (image.getPixelAt (126 + 100, 10).getAlpha(), 0);             // outside the mark
+
+    // The first reel frame sits at (157, 84) at its own size.
+    const auto frameArea = background->getFrameArea();
+    ASSERT_EQ (frameArea, juce::Rectangle<int> (157, 84, 133, 71));
+    const auto frame = Theme::EmbeddedResource::find ("VyrReels00_png").decodeImage();
+    ASSERT_EQ (frame.getBounds(), juce::Rectangle<int> (0, 0, 132, 70));
+    int opaque = 0, same = 0;
+    for (int y = 0; y < frame.getHeight(); ++y)
+        for (int x = 0; x < frame.getWidth(); ++x)
+            if (frame.getPixelAt (x, y).getAlpha() == 255)
+            {
+                ++opaque;
+                same += image.getPixelAt (157 + x, 84 + y) == frame.getPixelAt (x, y) ? 1 : 0;
+            }
+    EXPECT_GT (opaque, 1000);
+    EXPECT_EQ (same, opaque);
+    EXPECT_EQ (image.getPixelAt (157 + 140, 84 + 35).getAlpha(), 0); // nothing beside the frame
+}
+
+TEST (VyrBackground, APaletteWithoutTheAccentsKeepsTheBuiltInColours)
+{
+    ScopedTestTheme theme ("{}");
+    auto background = themedBackground (836, 450);
+    const auto image = snapshot (*background);
+    EXPECT_EQ (image.getPixelAt (126 + 20, 10), juce::Colour (0xffff6600));
+    EXPECT_EQ (image.getPixelAt (40, 100), juce::Colour (0xff45ddff));
+}
+
+TEST (VyrBackground, MarkupColoursTheTextRuns)
+{
+    ScopedTestTheme theme (paletteTheme);
+    auto background = themedBackground (836, 450);
+    background->setAsciiText ("x{a}y{/}z\r\nq{q}r {\r\n{c}red");
+
+    const auto& lines = background->getTextLines();
+    ASSERT_EQ (lines.size(), 3u);
+    ASSERT_EQ (lines[0].getNumAttributes(), 3);
+    EXPECT_EQ (lines[0].getAttribute (0).colour, juce::Colour (0xff5d6668));
+    EXPECT_EQ (lines[0].getAttribute (1).colour, juce::Colour (0xff3fbad8));
+    EXPECT_EQ (lines[0].getAttribute (2).colour, juce::Colour (0xff5d6668));
+    EXPECT_EQ (lines[1].getText(), "q{q}r {");
+    EXPECT_EQ (lines[2].getText(), "red");
+    EXPECT_EQ (lines[2].getAttribute (0).colour, juce::Colour (0xffd74949));
+    EXPECT_EQ (lines[0].getAttribute (0).font.getHeight(), 13.0f);
+}
+
+TEST (VyrBackground, ShowsOnlyTheLinesThatFitBelowTheTopInset)
+{
+    ScopedTestTheme theme (paletteTheme);
+    const juce::String lines = "{c}MMMMMMMM\r\n{c}MMMMMMMM\r\n{c}MMMMMMMM\r\n{c}MMMMMMMM";
+    const juce::Colour red (0xffd74949);
+
+    // 13-pixel lines from y = 73: in 110 pixels two fit (the third would end at 112).
+    auto shortOne = themedBackground (400, 110);
+    shortOne->setAsciiText (lines);
+    auto tallOne = themedBackground (400, 200);
+    tallOne->setAsciiText (lines);
+
+    const auto shortRows = rowsWithColour (snapshot (*shortOne), red, 20, 120);
+    const auto tallRows = rowsWithColour (snapshot (*tallOne), red, 20, 120);
+    ASSERT_FALSE (shortRows.empty());
+    EXPECT_GE (shortRows.front(), 73);
+    EXPECT_LT (shortRows.back(), 99);
+    EXPECT_GE (tallRows.back(), 99 + 3); // the taller one draws the third and fourth lines
+    EXPECT_LT (tallRows.back(), 73 + 4 * 13);
+}
+
+TEST (VyrBackground, AResizeRebuildsTheTextLayerAtFourTimesTheNewSize)
+{
+    auto background = themedBackground (200, 100);
+    snapshot (*background);
+    EXPECT_EQ (background->getTextImage().getBounds(), juce::Rectangle<int> (0, 0, 800, 400));
+    background->setSize (301, 77);
+    snapshot (*background);
+    EXPECT_EQ (background->getTextImage().getBounds(), juce::Rectangle<int> (0, 0, 1204, 308));
+}
+
+TEST (VyrBackground, TheAnimationAdvancesEvery80MsAndRepaintsOnlyTheFrame)
+{
+    auto background = themedBackground (836, 450);
+    ASSERT_TRUE (background->isAnimating());
+    background->setVisible (true);
+    auto* recorder = new RepaintRecorder();
+    background->setCachedComponentImage (recorder);
+    recorder->everything = false;
+
+    const int first = background->getCurrentFrame();
+    ASSERT_TRUE (MessagePump::until ([&] { return background->getCurrentFrame() != first; }, 2000));
+    ASSERT_TRUE (MessagePump::until ([&] { return recorder->areas.size() >= 3; }, 2000));
+    EXPECT_FALSE (recorder->everything);
+    for (const auto& area : recorder->areas)
+        EXPECT_EQ (area, juce::Rectangle<int> (157, 84, 133, 71));
+    EXPECT_EQ (background->getCurrentFrame(), (first + (int) recorder->areas.size()) % 12);
+    background->setCachedComponentImage (nullptr);
+}
