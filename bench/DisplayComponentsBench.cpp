@@ -16,21 +16,17 @@
 
 namespace
 {
+    /** JUCE's GUI and a theme for one benchmark, both gone when it ends (a process-wide
+        static would outlive JUCE's leak counters and trip them at exit). */
     struct DisplayBenchEnvironment
     {
-        DisplayBenchEnvironment()
+        explicit DisplayBenchEnvironment (const juce::String& themeText)
         {
-            Theme::ThemeManager::getInstance().loadThemeFromString (Theme::ThemeSource::getEmbeddedThemeText());
+            Theme::ThemeManager::getInstance().loadThemeFromString (themeText);
         }
         ~DisplayBenchEnvironment() { Theme::ThemeManager::getInstance().commit (Theme::ParsedTheme()); }
         juce::ScopedJuceInitialiser_GUI gui;
     };
-
-    DisplayBenchEnvironment& environment()
-    {
-        static DisplayBenchEnvironment instance;
-        return instance;
-    }
 
     /** An analyser that has heard pink-ish noise with a few tones, so every band has a level. */
     std::unique_ptr<SpectrumAnalyzerDSP> busyAnalyser()
@@ -59,8 +55,7 @@ namespace
 
 static void BM_SpectrumAnalyzerPaint836x450 (benchmark::State& state)
 {
-    environment();
-    Theme::ThemeManager::getInstance().loadThemeFromString (modeThemes[state.range (0)]);
+    DisplayBenchEnvironment environment (modeThemes[state.range (0)]);
     auto unit = busyAnalyser();
     GUIComponents::SpectrumAnalyzerComponent analyser;
     analyser.setAnalyser (unit.get());
@@ -78,8 +73,7 @@ BENCHMARK (BM_SpectrumAnalyzerPaint836x450)->DenseRange (0, 3)->Unit (benchmark:
 
 static void BM_BackgroundTextLayerAndBlit (benchmark::State& state)
 {
-    environment();
-    Theme::ThemeManager::getInstance().loadThemeFromString (Theme::ThemeSource::getEmbeddedThemeText());
+    DisplayBenchEnvironment environment (Theme::ThemeSource::getEmbeddedThemeText());
     GUIComponents::VyrBackgroundComponent background;
     background.initialise();
     background.applyTheme();

@@ -2,6 +2,7 @@
 // rule with zoom and host scale, and the GPU crash guard as settings.xml holds it.
 
 #include "editor/FrameworkEditor.h"
+#include "look-and-feels/VyrMeterLookAndFeel.h"
 #include "processor/FrameworkProcessor.h"
 
 #include "StoredRendering.h"
@@ -9,6 +10,8 @@
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -238,4 +241,46 @@ TEST (FrameworkEditor, AThemeThatFailsToLoadLeavesAnEmptyContentWithTheError)
     EXPECT_EQ (content.getNumChildComponents(), 1); // the modal and nothing else
     EXPECT_EQ (content.getUpdateChecker(), nullptr);
     EXPECT_FALSE ((bool) processor.getSettingsStore()->errorCallback);
+}
+
+TEST (FrameworkEditor, TheDefaultThemePlacesEveryLevelMeterWithItsGroupTooltip)
+{
+    TempHome home;
+    FrameworkProcessor processor;
+    FrameworkEditor editor (processor);
+    ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
+    auto& content = *editor.getContent();
+    const auto& meters = content.getLevelMeterManager().getMeters();
+    ASSERT_EQ (meters.size(), processor.getParameterBridge().getOutputs().size());
+
+    // Placed from the theme's canvas origin: below the top bar, inside the edge padding.
+    const auto& theme = Theme::ThemeManager::getInstance();
+    const int edge = theme.global.edgePadding.value_or (0);
+    const juce::Point<int> origin (edge, theme.topBar.height.value_or (56) + edge);
+    struct Case { const char* id; juce::Rectangle<int> bounds; bool horizontal; };
+    const Case cases[] = {
+        { "meter1_left", { 772, 38, 8, 255 }, false },
+        { "meter1_right", { 786, 38, 8, 255 }, false },
+        { "tapetone_gr", { 803, 38, 8, 255 }, false },
+        { "vyr_mod_l", { 773, 327, 38, 5 }, true },
+    };
+    for (const auto& c : cases)
+    {
+        const auto it = std::find_if (meters.begin(), meters.end(), [&] (const auto& m)
+                                      { return m->getProperties()["bargraphID"].toString() == c.id; });
+        ASSERT_NE (it, meters.end()) << c.id;
+        auto& meter = **it;
+        EXPECT_EQ (meter.getParentComponent(), &content) << c.id;
+        EXPECT_TRUE (meter.isVisible()) << c.id;
+        EXPECT_EQ (meter.getBounds(), c.bounds + origin) << c.id;
+        EXPECT_EQ (meter.isHorizontal(), c.horizontal) << c.id;
+        EXPECT_NE (dynamic_cast<VyrMeterLookAndFeel*> (&meter.getLookAndFeel()), nullptr) << c.id;
+    }
+
+    // The tooltips know every meter by its group.
+    auto& tooltips = content.getMeterTooltipManager();
+    EXPECT_TRUE (tooltips.isAttached());
+    EXPECT_TRUE (tooltips.findGroupForMeter (meters.front().get()).isNotEmpty());
+    EXPECT_EQ (tooltips.getGroupTitle ("meter1"), "Meter 1");
+    EXPECT_EQ (content.getSettingsDialog().levelMeterManager, &content.getLevelMeterManager());
 }
