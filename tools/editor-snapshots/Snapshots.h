@@ -22,5 +22,8 @@ std::vector<Snapshot> editorSnapshots();
 /** The global settings window, one shot per tab, filled from the default settings. */
 std::vector<Snapshot> settingsSnapshots();
 
+/** What the default actions add: the about box and the panel links as hovered. */
+std::vector<Snapshot> actionSnapshots();
+
 /** A picture shows something: it is valid and has more than a handful of colours. */
 bool isBlank (const juce::Image& image);

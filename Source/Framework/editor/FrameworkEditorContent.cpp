@@ -109,8 +109,16 @@ void FrameworkEditorContent::themeChanged()
         buttonManager.reapplyTheme();
         levelMeterManager.refreshAllMeters();
         resized();
+        // The images and panel links are rebuilt from the new theme (and its new artwork).
+        actionManager.runActionsWithHandler ("DrawImage");
+        actionManager.runActionsWithHandler ("CreatePanelLink");
     }
     repaint();
+}
+
+ThemeDebugReport::Outcome FrameworkEditorContent::writeThemeDebugInfo()
+{
+    return themeController.writeDebugInfo (sliderManager.getSliderComponents(), [this] (juce::String& text) { actionManager.dumpDebugInfo (text); });
 }
 
 void FrameworkEditorContent::reapplyTheme()
@@ -123,6 +131,8 @@ void FrameworkEditorContent::reapplyTheme()
         if (const auto* definition = theme.findPanelDefinition (panel->getName()))
             panel->applyDefinition (*definition);
     resized();
+    actionManager.runActionsWithHandler ("DrawImage");
+    actionManager.runActionsWithHandler ("CreatePanelLink");
     repaint();
 }
 

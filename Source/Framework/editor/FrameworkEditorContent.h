@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ActionManager.h"
+#include "ControlVirtualSliderSources.h"
 #include "LoadingScreenModal.h"
 #include "ModalManager.h"
 #include "PresetButtonLookAndFeel.h"
@@ -71,6 +73,10 @@ public:
     ModalManager& getModalManager() noexcept { return modalManager; }
     GlobalSettingsDialogController& getSettingsDialog() noexcept { return settingsDialog; }
     UpdateChecker* getUpdateChecker() const noexcept { return updateChecker.get(); }
+    Actions::ActionManager& getActionManager() noexcept { return actionManager; }
+
+    /** Writes the theme debug report, the action system's state included. */
+    ThemeDebugReport::Outcome writeThemeDebugInfo();
     ButtonManager& getButtonManager() noexcept { return buttonManager; }
     ABCompareManager& getABCompareManager() noexcept { return *abCompareManager; }
     SliderManager& getSliderManager() noexcept { return sliderManager; }
@@ -154,6 +160,10 @@ private:
     // The dialog goes before the checker its Updates tab uses; the checker joins its thread.
     std::unique_ptr<UpdateChecker> updateChecker;
     GlobalSettingsDialogController settingsDialog;
+    // After the dialog its "OpenPanel" handler opens; its handlers delete the images, links
+    // and about box they made before the content's children go.
+    Actions::ControlVirtualSliderSources virtualSliderSources;
+    Actions::ActionManager actionManager;
     bool updateCheckStarted = false;
     std::unique_ptr<LoadingScreenModal> loadingScreen;
     std::unique_ptr<AsyncThemeLoader> themeLoader;

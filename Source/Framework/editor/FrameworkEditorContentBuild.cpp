@@ -2,6 +2,8 @@
 
 #include "FrameworkEditorContent.h"
 
+#include "ActionsFile.h"
+#include "BuiltInActionHandlers.h"
 #include "EditorBaseSize.h"
 #include "MeterGroupTitle.h"
 #include "Product/ProductIdentity.h"
@@ -87,7 +89,11 @@ void FrameworkEditorContent::createUpdateChecker()
 
 void FrameworkEditorContent::loadActions()
 {
-    // The built-in action handlers and Actions.json come with the action system.
+    // Mirror sliders follow parameter sliders or buttons; the slider manager keeps them.
+    virtualSliderSources.sliderManager = &sliderManager;
+    virtualSliderSources.findButton = [this] (const juce::String& id) { return buttonManager.findButtonByThemeLookupID (id); };
+    Actions::registerBuiltInHandlers (actionManager, this, &sliderManager, &buttonManager, &settingsDialog, &virtualSliderSources);
+    Actions::loadActionsFile (actionManager, themeController.themeFilePath);
 }
 
 void FrameworkEditorContent::setUpAboutTexts()
@@ -249,7 +255,9 @@ void FrameworkEditorContent::enableZoomKeys()
 
 void FrameworkEditorContent::registerWithActions()
 {
-    // "editorContent" is registered with the action manager once the action system exists.
+    // Runs the "onComponentReady" actions: the theme's images and panel links appear here.
+    if (actionManager.owner != nullptr)
+        actionManager.registerComponent ("editorContent", actionManager.owner);
 }
 
 void FrameworkEditorContent::connectSettingsDialog()

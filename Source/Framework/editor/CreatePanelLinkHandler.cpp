@@ -1,0 +1,134 @@
+#include "CreatePanelLinkHandler.h"
+
+#include "ActionManager.h"
+#include "look-and-feels/PanelLinkButtonLookAndFeel.h"
+#include "theme/ThemeManager.h"
+
+namespace Actions
+{
+    namespace
+    {
+        const juce::Identifier linkIdProperty ("panelLinkId");
+
+        juce::String colourText (juce::Colour colour)
+        {
+            return juce::String::toHexString ((juce::int64) colour.getARGB());
+        }
+
+        int wholePixels (const std::optional<float>& value, int fallback)
+        {
+            return value.has_value() ? (int) *value : fallback;
+        }
+
+        void deleteButton (juce::Component* button)
+        {
+            button->setLookAndFeel (nullptr);
+            if (auto* parent = button->getParentComponent())
+                parent->removeChildComponent (button);
+            delete button;
+        }
+    }
+
+    CreatePanelLinkHandler::~CreatePanelLinkHandler()
+    {
+        // The buttons go before the looks they use.
+        for (auto& button : createdButtons)
+            if (auto* alive = button.getComponent())
+                deleteButton (alive);
+        createdButtons.clear();
+        lookAndFeels.clear();
+    }
+
+    bool CreatePanelLinkHandler::validateParams (const juce::var& params)
+    {
+        return params.isObject()
+            && params.getProperty ("buttonId", {}).toString().isNotEmpty()
+            && params.getProperty ("action", {}).toString().isNotEmpty();
+    }
+
+    void CreatePanelLinkHandler::removeEarlierLink (juce::Component& host, const juce::String& buttonId)
+    {
+        for (int i = host.getNumChildComponents(); --i >= 0;)
+        {
+            auto* child = host.getChildComponent (i);
+            if (child->getProperties()[linkIdProperty].toString() == buttonId)
+            {
+                deleteButton (child);
+                lookAndFeels.erase (buttonId);
+                break;
+            }
+        }
+        createdButtons.erase (std::remove_if (createdButtons.begin(), createdButtons.end(),
+                                              [] (const auto& button) { return button == nullptr; }),
+                              createdButtons.end());
+    }
+
+    void CreatePanelLinkHandler::execute (const juce::var& params, const ActionContext&, juce::Component* host, ActionManager& manager)
+    {
+        if (host == nullptr)
+            return;
+
+        const auto buttonId = params.getProperty ("buttonId", {}).toString();
+        const auto actionId = params.getProperty ("action", {}).toString();
+
+        auto& theme = Theme::ThemeManager::getInstance();
+        const auto* entry = theme.findComponentDefinition (buttonId);
+        if (entry == nullptr || entry->type != Theme::ComponentType::panelLink)
+            return;
+        const auto* definition = std::get_if<Theme::PanelLinkDefinition> (&entry->definition);
+        if (definition == nullptr)
+            return;
+
+        removeEarlierLink (*host, buttonId);
+
+        auto look = makePanelLinkButtonLookAndFeel();
+        auto* lookPointer = look.get();
+        lookAndFeels[buttonId] = std::move (look);
+
+        auto button = std::make_unique<juce::TextButton> (juce::String());
+        button->setName (buttonId);
+        button->setBounds (wholePixels (definition->x, 0), wholePixels (definition->y, 0),
+                           wholePixels (definition->width, 40), wholePixels (definition->height, 40));
+        auto& properties = button->getProperties();
+        properties.set (linkIdProperty, buttonId);
+        properties.set ("themeLookupID", buttonId);
+        properties.set ("actionId", actionId);
+
+        if (definition->hoverColor.has_value())
+            properties.set ("hoverColor", colourText (theme.resolveColour (definition->hoverColor, juce::Colours::white)));
+        if (definition->hoverOpacity.has_value())
+            properties.set ("hoverOpacity", (double) *definition->hoverOpacity);
+        if (definition->borderColor.has_value())
+            properties.set ("borderColor", colourText (theme.resolveColour (definition->borderColor, juce::Colour (0x00000000))));
+        if (definition->borderWidth.has_value())
+            properties.set ("borderWidth", (double) *definition->borderWidth);
+        if (definition->cornerRadius.has_value())
+            properties.set ("cornerRadius", (double) *definition->cornerRadius);
+        if (definition->textColor.has_value())
+            properties.set ("textColor", colourText (theme.resolveColour (definition->textColor, juce::Colours::white)));
+        if (definition->textFont.has_value())
+            properties.set ("textFont", *definition->textFont);
+
+        button->setLookAndFeel (lookPointer);
+        button->onClick = [weakManager = juce::WeakReference<ActionManager> (&manager), actionId]
+        {
+            auto* target = weakManager.get();
+            if (target == nullptr)
+                return;
+            const auto action = target->actions.find (actionId);
+            if (action == target->actions.end())
+                return;
+            ActionContext context;
+            context.eventType = TriggerEvent::onClick;
+            // A copy: the action may replace the action table or this very button.
+            const auto definitionCopy = action->second;
+            target->runAction (definitionCopy, context);
+        };
+
+        button->setVisible (true);
+        createdButtons.emplace_back (button.get());
+        auto* added = button.release();
+        host->addChildComponent (added);
+        added->toFront (false);
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ActionHandler.h"
+
+#include <map>
+#include <memory>
+
+namespace Actions
+{
+    /** "CreatePanelLink": lays a themed, invisible-until-hovered button over the editor that
+        runs another loaded action when clicked. Running it again for the same "buttonId"
+        replaces the earlier button. The handler owns the buttons' looks and deletes the
+        buttons it made when it goes (with the editor). */
+    class CreatePanelLinkHandler : public ActionHandler
+    {
+    public:
+        ~CreatePanelLinkHandler() override;
+
+        void execute (const juce::var& params, const ActionContext& context, juce::Component* host, ActionManager& manager) override;
+        bool validateParams (const juce::var& params) override;
+
+        std::map<juce::String, std::unique_ptr<juce::LookAndFeel>> lookAndFeels;
+
+    private:
+        void removeEarlierLink (juce::Component& host, const juce::String& buttonId);
+
+        std::vector<juce::Component::SafePointer<juce::Component>> createdButtons;
+    };
+}

@@ -1,0 +1,112 @@
+// DrawImageHandler::StaticImageComponent: a theme image drawn plainly, or blended with what
+// lies beneath it, optionally blurred.
+
+#include "DrawImageHandler.h"
+
+#include "image-effects/ImageBlend.h"
+#include "image-effects/ImageResize.h"
+#include "image-effects/StackBlur.h"
+#include "look-and-feels/BackgroundCapture.h"
+
+namespace Actions
+{
+    using StaticImageComponent = DrawImageHandler::StaticImageComponent;
+
+    StaticImageComponent::StaticImageComponent (juce::Image imageToDraw, std::unique_ptr<juce::Drawable> drawableToDraw,
+                                                const Theme::StaticImageDefinition& imageDefinition)
+        : definition (imageDefinition), image (std::move (imageToDraw)), drawable (std::move (drawableToDraw))
+    {
+        setInterceptsMouseClicks (false, false);
+        if (definition.blurRadius.has_value() && *definition.blurRadius > 0.0f)
+        {
+            blurRadius = *definition.blurRadius;
+            blurCache = std::make_unique<BlurCache>();
+            blurCache->radius = (int) blurRadius;
+        }
+    }
+
+    float StaticImageComponent::zoomOfParent() const
+    {
+        // The editor's zoom: the nearest "currentZoom" up the parent chain.
+        for (auto* c = static_cast<const juce::Component*> (this); c != nullptr; c = c->getParentComponent())
+            if (auto* value = c->getProperties().getVarPointer ("currentZoom"))
+                return (float) static_cast<double> (*value);
+        return 1.0f;
+    }
+
+    juce::Image StaticImageComponent::blurred (const juce::Image& resized, float zoom)
+    {
+        const auto radius = juce::jmax (0, (int) std::lround (blurRadius * zoom));
+        blurCache->dirty = true;
+        blurCache->source = resized;
+        auto copy = resized.createCopy();
+        ImageEffects::applyStackBlur (copy, (unsigned int) radius);
+        blurCache->blurred = copy;
+        blurCache->dirty = false;
+        return copy;
+    }
+
+    void StaticImageComponent::paint (juce::Graphics& g)
+    {
+        if ((! image.isValid() && drawable == nullptr) || capturing)
+            return;
+
+        const bool blends = definition.blendMode.has_value() && *definition.blendMode != 0
+                            && image.isValid() && getParentComponent() != nullptr;
+        if (blends && paintBlended (g))
+            return;
+        drawPlain (g, getLocalBounds());
+    }
+
+    bool StaticImageComponent::paintBlended (juce::Graphics& g)
+    {
+        const auto zoom = zoomOfParent();
+
+        // The parent's pixels under this component, without this component in them.
+        capturing = true;
+        auto background = getParentComponent()->createComponentSnapshot (getBounds(), false, zoom);
+        capturing = false;
+        if (! background.isValid())
+            return false;
+        background = background.convertedToFormat (juce::Image::ARGB);
+
+        auto artwork = ImageEffects::resizeImage (image, (int) std::lround (getWidth() * zoom), (int) std::lround (getHeight() * zoom));
+        if (! artwork.isValid())
+            return true;
+        if (blurCache != nullptr && blurRadius > 0.0f)
+            artwork = blurred (artwork, zoom);
+
+        ImageEffects::applyBlend (background, artwork, toGinBlendMode (*definition.blendMode),
+                                  definition.opacity.value_or (1.0f));
+        if (! g.getClipBounds().isEmpty())
+            g.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+        return true;
+    }
+
+    void StaticImageComponent::drawPlain (juce::Graphics& g, juce::Rectangle<int> area)
+    {
+        if (definition.opacity.has_value())
+            g.setOpacity (juce::jlimit (0.0f, 1.0f, *definition.opacity));
+
+        const auto placement = juce::RectanglePlacement::fillDestination;
+        if (! image.isValid())
+        {
+            if (drawable != nullptr)
+                drawable->drawWithin (g, area.toFloat(), placement, definition.opacity.value_or (1.0f));
+            return;
+        }
+
+        if (blurCache == nullptr || blurRadius <= 0.0f)
+        {
+            g.drawImage (image, area.toFloat(), placement);
+            return;
+        }
+
+        const auto zoom = zoomOfParent();
+        auto artwork = ImageEffects::resizeImage (image, (int) std::lround (area.getWidth() * zoom),
+                                                  (int) std::lround (area.getHeight() * zoom));
+        if (! artwork.isValid())
+            return;
+        g.drawImage (blurred (artwork, zoom), area.toFloat(), placement);
+    }
+}
