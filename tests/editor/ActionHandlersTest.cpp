@@ -11,6 +11,7 @@
 #include "editor/VirtualSliderHandler.h"
 #include "look-and-feels/PanelLinkButtonLookAndFeel.h"
 #include "processor/FrameworkProcessor.h"
+#include "settings-window/GlobalSettingsDialogController.h"
 #include "theme/ThemeManager.h"
 
 #include "support/MessagePump.h"
@@ -111,16 +112,22 @@ namespace
         EXPECT_NEAR (actual.getBlue(), expected.getBlue(), 1);
     }
 
-    bool built (FrameworkEditor& editor) { return editor.getContent()->isInterfaceBuilt(); }
+    /** The real editor, built from the default theme and actions. */
+    struct BuiltEditor
+    {
+        BuiltEditor() { EXPECT_TRUE (MessagePump::until ([this] { return content.isInterfaceBuilt(); })); }
+
+        TempHome home;
+        FrameworkProcessor processor;
+        FrameworkEditor editor { processor };
+        FrameworkEditorContent& content = *editor.getContent();
+    };
 }
 
 TEST (ActionHandlers, TheDefaultActionsLinkTheLogoAndNameplateToTheAboutTab)
 {
-    TempHome home;
-    FrameworkProcessor processor;
-    FrameworkEditor editor (processor);
-    ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
-    auto& content = *editor.getContent();
+    BuiltEditor built;
+    auto& content = built.content;
 
     const auto about = childrenWith (content, "panelLinkId", "aboutLink");
     const auto logo = childrenWith (content, "panelLinkId", "logoLink");
@@ -158,11 +165,8 @@ TEST (ActionHandlers, TheDefaultActionsLinkTheLogoAndNameplateToTheAboutTab)
 
 TEST (ActionHandlers, TheAboutBoxShowsOnceAndItsButtonClosesIt)
 {
-    TempHome home;
-    FrameworkProcessor processor;
-    FrameworkEditor editor (processor);
-    ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
-    auto& content = *editor.getContent();
+    BuiltEditor built;
+    auto& content = built.content;
     auto& manager = content.getActionManager();
 
     ActionDefinition settings = manager.actions.at ("showAboutModal");
@@ -200,13 +204,10 @@ TEST (ActionHandlers, ClosingTheEditorDeletesWhatTheActionsMade)
 {
     for (int i = 0; i < 10; ++i)
     {
-        TempHome home;
-        FrameworkProcessor processor;
         std::vector<juce::Component::SafePointer<juce::Component>> made;
         {
-            FrameworkEditor editor (processor);
-            ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
-            auto& content = *editor.getContent();
+            BuiltEditor built;
+            auto& content = built.content;
             content.getActionManager().runAction (content.getActionManager().actions.at ("showAboutModal"), {});
             for (auto* child : content.getChildren())
                 if (child->getProperties().contains ("panelLinkId") || dynamic_cast<AboutModal*> (child) != nullptr)
@@ -254,6 +255,15 @@ TEST (ActionHandlers, DrawImagePlacesBlendsAndBlursTheThemesImages)
     EXPECT_LT (picture.getPixelAt (2, 70).getBrightness(), 0.02f);
     EXPECT_LT (picture.getPixelAt (119, 70).getBrightness(), 0.02f);
     EXPECT_GT (picture.getPixelAt (120, 70).getBrightness(), 0.98f);
+
+    // At zoom 2 the blend works on the doubled pixels and still covers exactly its bounds.
+    f.host.getProperties().set ("currentZoom", 2.0);
+    const auto zoomed = f.host.createComponentSnapshot (f.host.getLocalBounds(), true, 2.0f);
+    ASSERT_EQ (zoomed.getWidth(), 400);
+    expectColourNear (zoomed.getPixelAt (21, 41), juce::Colour (78, 58, 39));
+    expectColourNear (zoomed.getPixelAt (98, 98), juce::Colour (78, 58, 39));
+    expectColourNear (zoomed.getPixelAt (101, 101), juce::Colour (100, 150, 200));
+    f.host.getProperties().remove ("currentZoom");
 
     // The images keep their own copy of the artwork: a new theme does not leave them dangling.
     ASSERT_TRUE (Theme::ThemeManager::getInstance().loadThemeFromString ("{}"));
@@ -378,16 +388,26 @@ TEST (ActionHandlers, BlendingChildrenHideWhileTheSettingsWindowCoversTheEditor)
     showImageComponentsAfterDialog (&f.host);
     EXPECT_TRUE (childrenWith (f.host, "imageComponentId", "multiplied").front()->isVisible());
     EXPECT_TRUE (blendKnob.isVisible());
+
+    // The settings window does this around itself when it shows the editor's snapshot.
+    TempHome home;
+    FrameworkProcessor processor;
+    GlobalSettingsDialogController dialog;
+    dialog.editorContent = &f.host;
+    dialog.processor = &processor;
+    dialog.snapshotBackground = true;
+    dialog.showDialog ("general");
+    ASSERT_TRUE (dialog.isOpen());
+    EXPECT_FALSE (childrenWith (f.host, "imageComponentId", "multiplied").front()->isVisible());
+    dialog.closeDialog();
+    EXPECT_TRUE (childrenWith (f.host, "imageComponentId", "multiplied").front()->isVisible());
     f.host.removeAllChildren();
 }
 
 TEST (ActionHandlers, AMirrorOfAParameterSliderJoinsTheSliderManager)
 {
-    TempHome home;
-    FrameworkProcessor processor;
-    FrameworkEditor editor (processor);
-    ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
-    auto& content = *editor.getContent();
+    BuiltEditor built;
+    auto& content = built.content;
     auto& sliders = content.getSliderManager();
     ASSERT_FALSE (sliders.sliders.empty());
     auto* source = sliders.sliders.front().get();

@@ -97,7 +97,9 @@ TEST (EditorUpdateCheck, ClosingTheEditorEndsAStalledCheckAtOnce)
     juce::Thread::sleep (300);
     const auto started = juce::Time::getMillisecondCounterHiRes();
     editor.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
+    // A close that waited on the network would take the transfer's 30 s timeout; 5 s leaves
+    // room for a loaded machine.
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
     MessagePump::until ([] { return false; }, 200);
     EXPECT_FALSE (home.settingsFolder().getChildFile (".lastUpdateCheck").exists());
 }

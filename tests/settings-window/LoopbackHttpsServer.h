@@ -15,8 +15,11 @@ struct LoopbackHttpsServer
     {
         if (! process.start (juce::StringArray { "python3", VYR_TEST_HTTPS_SERVER, folder.root.getFullPathName() }, 0))
             return;
+        // Making two RSA keys takes seconds on a loaded machine: wait for the port as long as the
+        // server runs (a minute at most), and give up at once when it has ended.
         const auto portFile = folder.root.getChildFile ("port");
-        for (int i = 0; i < 300 && ! portFile.existsAsFile(); ++i)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (60);
+        while (! portFile.existsAsFile() && process.isRunning() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for (std::chrono::milliseconds (20));
         port = portFile.loadFileAsString().getIntValue();
     }

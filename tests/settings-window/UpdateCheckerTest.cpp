@@ -111,14 +111,15 @@ TEST (UpdateChecker, AStalledCheckEndsAtOnceAndANewerCheckSilencesIt)
 
     auto started = juce::Time::getMillisecondCounterHiRes();
     checker->performCheck (recordInto (second)); // cancels the stalled check
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
+    // Waiting on the network would take the transfer's 30 s timeout; 5 s leaves room for a loaded machine.
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
     ASSERT_TRUE (MessagePump::until ([&] { return ! second.results.empty(); }));
     juce::Thread::sleep (300);
 
     // Closing the editor destroys the checker while its check is stalled too.
     started = juce::Time::getMillisecondCounterHiRes();
     checker.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0)
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0)
         << "destroying the checker must not wait on the network";
 
     MessagePump::until ([] { return false; }, 300);

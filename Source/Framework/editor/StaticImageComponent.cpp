@@ -7,6 +7,7 @@
 #include "image-effects/ImageResize.h"
 #include "image-effects/StackBlur.h"
 #include "look-and-feels/BackgroundCapture.h"
+#include "look-and-feels/ParentZoom.h"
 
 namespace Actions
 {
@@ -23,15 +24,6 @@ namespace Actions
             blurCache = std::make_unique<BlurCache>();
             blurCache->radius = (int) blurRadius;
         }
-    }
-
-    float StaticImageComponent::zoomOfParent() const
-    {
-        // The editor's zoom: the nearest "currentZoom" up the parent chain.
-        for (auto* c = static_cast<const juce::Component*> (this); c != nullptr; c = c->getParentComponent())
-            if (auto* value = c->getProperties().getVarPointer ("currentZoom"))
-                return (float) static_cast<double> (*value);
-        return 1.0f;
     }
 
     juce::Image StaticImageComponent::blurred (const juce::Image& resized, float zoom)
@@ -60,7 +52,7 @@ namespace Actions
 
     bool StaticImageComponent::paintBlended (juce::Graphics& g)
     {
-        const auto zoom = zoomOfParent();
+        const auto zoom = getParentZoom (this);
 
         // The parent's pixels under this component, without this component in them.
         capturing = true;
@@ -102,7 +94,7 @@ namespace Actions
             return;
         }
 
-        const auto zoom = zoomOfParent();
+        const auto zoom = getParentZoom (this);
         auto artwork = ImageEffects::resizeImage (image, (int) std::lround (area.getWidth() * zoom),
                                                   (int) std::lround (area.getHeight() * zoom));
         if (! artwork.isValid())

@@ -10,6 +10,7 @@
 #include "SorbelSettingsTab.h"
 #include "UpdatesTab.h"
 #include "Product/ProductIdentity.h"
+#include "editor/BlendImageVisibility.h"
 #include "editor/ModalOverlay.h"
 #include "editor/ZoomController.h"
 #include "processor/FrameworkProcessor.h"
@@ -62,6 +63,8 @@ void GlobalSettingsDialogController::showDialog (const juce::String& tabId)
     {
         overlay->snapshot = editorContent->createComponentSnapshot (editorContent->getLocalBounds(), false,
                                                                     juce::Component::getApproximateScaleFactorForComponent (editorContent));
+        // Blending children would snapshot the editor on every paint behind the window.
+        Actions::hideImageComponentsForDialog (editorContent);
         overlay->repaint();
     }
     overlay->onClick = [this]
@@ -107,6 +110,8 @@ void GlobalSettingsDialogController::closeDialog()
     if (editorContent != nullptr)
         editorContent->removeComponentListener (this);
     overlay.reset();
+    if (snapshotBackground)
+        Actions::showImageComponentsAfterDialog (editorContent);
     window.reset();
 }
 
