@@ -33,6 +33,8 @@ int main (int argc, char** argv)
     auto shots = editorSnapshots();
     for (auto& shot : settingsSnapshots())
         shots.push_back (std::move (shot));
+    for (auto& shot : popupSnapshots())
+        shots.push_back (std::move (shot));
     for (auto& shot : actionSnapshots())
         shots.push_back (std::move (shot));
 

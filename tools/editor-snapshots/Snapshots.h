@@ -22,6 +22,9 @@ std::vector<Snapshot> editorSnapshots();
 /** The global settings window, one shot per tab, filled from the default settings. */
 std::vector<Snapshot> settingsSnapshots();
 
+/** The top bar's loudness and A/B popups, at zoom 1.0 (and the loudness one at 1.5). */
+std::vector<Snapshot> popupSnapshots();
+
 /** What the default actions add: the about box and the panel links as hovered. */
 std::vector<Snapshot> actionSnapshots();
 

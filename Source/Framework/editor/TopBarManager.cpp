@@ -113,8 +113,14 @@ void TopBarManager::createComponents()
     settingsButton = makeIconButton ("settingsButton", settingsIcon);
     settingsButton->setTooltip ("Settings");
 
-    // The preset bar, the oversampling control, the auto-gain and A/B controls take their
-    // slots below once they exist; the layout skips empty slots.
+    if (auto* presets = processor.getPresetManager())
+        presetBar = std::make_unique<PresetBar> (*presets, *presetButtonLookAndFeel, *topBarButtonLookAndFeel);
+
+    oversamplingControl = std::make_unique<OversamplingControl> (processor.getOversamplingParameter(), *presetButtonLookAndFeel,
+                                                                 *topBarButtonLookAndFeel,
+                                                                 [&p = processor] { return p.getSampleRate(); });
+
+    // The auto-gain and A/B controls take their slots once they exist; the layout skips empty slots.
     createCorner();
     createLogoOrName();
     updateUndoRedoButtons();
@@ -202,7 +208,8 @@ void TopBarManager::addComponentsTo (juce::Component& content)
                                  : logoImage != nullptr ? static_cast<juce::Component*> (logoImage.get())
                                                         : static_cast<juce::Component*> (pluginNameLabel.get());
     for (auto* component : { static_cast<juce::Component*> (undoButton.get()), static_cast<juce::Component*> (redoButton.get()),
-                             static_cast<juce::Component*> (settingsButton.get()), presetBar.get(), oversamplingControl.get(),
+                             static_cast<juce::Component*> (settingsButton.get()),
+                             static_cast<juce::Component*> (presetBar.get()), static_cast<juce::Component*> (oversamplingControl.get()),
                              static_cast<juce::Component*> (getCornerButton()), logoOrName, autoGainControl.get(),
                              abCompareControl.get() })
         if (component != nullptr)
@@ -262,6 +269,16 @@ void TopBarManager::layoutComponents (juce::Rectangle<int> area, int width)
     place (autoGainControl.get(), 78);
     place (redoButton.get(), buttonSize);
     place (undoButton.get(), buttonSize);
+}
+
+void TopBarManager::setPresetCallbacks (std::function<void()> showPresetMenu, std::function<void()> showPresetFunctionsMenu,
+                                        ErrorCallback onError)
+{
+    if (presetBar == nullptr)
+        return;
+    presetBar->onShowPresetMenu = std::move (showPresetMenu);
+    presetBar->onShowPresetFunctionsMenu = std::move (showPresetFunctionsMenu);
+    presetBar->onPresetLoadError = std::move (onError);
 }
 
 void TopBarManager::updateUndoRedoButtons()

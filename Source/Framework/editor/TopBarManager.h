@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OversamplingControl.h"
+#include "PresetBar.h"
 #include "PresetButtonLookAndFeel.h"
 #include "TopBarButtonLookAndFeel.h"
 
@@ -26,6 +28,9 @@ public:
     void addComponentsTo (juce::Component& content);
     void layoutComponents (juce::Rectangle<int> topBarArea, int width);
     void updateUndoRedoButtons();
+    /** Hands the preset bar (when it exists) its menu and error callbacks. */
+    void setPresetCallbacks (std::function<void()> showPresetMenu, std::function<void()> showPresetFunctionsMenu,
+                             ErrorCallback onError);
     /** The product name's text, font and colour from the current theme. */
     void applyPluginNameStyle();
 
@@ -45,8 +50,8 @@ public:
     std::unique_ptr<juce::TextButton> settingsButton;
     /** The auto-gain control's slot: only when the DSP graph has a loudness auto-gain unit. */
     std::unique_ptr<juce::Component> autoGainControl;
-    std::unique_ptr<juce::Component> presetBar;
-    std::unique_ptr<juce::Component> oversamplingControl;
+    std::unique_ptr<PresetBar> presetBar;
+    std::unique_ptr<OversamplingControl> oversamplingControl;
     std::unique_ptr<juce::DrawableButton> cornerButton;
     std::unique_ptr<juce::ImageButton> cornerImageButton;
     std::unique_ptr<juce::Label> pluginNameLabel;
