@@ -42,7 +42,7 @@ FrameworkEditorContent::~FrameworkEditorContent()
     stopTimer();
     // Waits for a load still in progress; its pending theme is dropped, never committed.
     themeLoader.reset();
-    clearLookAndFeelCaches();
+    clearLookAndFeelCaches (this);
     Theme::clearPanelImageCaches();
 }
 
