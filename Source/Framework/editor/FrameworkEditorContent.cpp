@@ -8,15 +8,15 @@
 #include "processor/FrameworkProcessor.h"
 
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
-    : topBarManager (p, presetButtonLookAndFeel, topBarButtonLookAndFeel),
+    : abCompareManager (std::make_unique<ABCompareManager> (p)),
+      topBarManager (p, presetButtonLookAndFeel, topBarButtonLookAndFeel, abCompareManager.get()),
       menuController (p, topBarButtonLookAndFeel),
       themeLoader (std::move (loader)),
       processor (p),
       sliderManager (p),
       levelMeterManager (p),
       thresholdMeterUpdater ([this] (const juce::String& id) { return dynamic_cast<juce::Slider*> (sliderManager.findSliderByParameterID (id)); }, p),
-      buttonManager (p),
-      abCompareManager (std::make_unique<ABCompareManager> (p))
+      buttonManager (p)
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -155,6 +155,8 @@ void FrameworkEditorContent::closeOpenPopups()
 {
     if (topBarManager.oversamplingControl != nullptr)
         topBarManager.oversamplingControl->closeMenu();
+    if (topBarManager.autoGainControl != nullptr)
+        topBarManager.autoGainControl->closeAdvancedMenu();
     juce::PopupMenu::dismissAllActiveMenus();
 }
 

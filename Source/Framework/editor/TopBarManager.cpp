@@ -1,6 +1,7 @@
 #include "TopBarManager.h"
 
 #include "Product/ProductIdentity.h"
+#include "dsp-engine/DSPGraphProcessor.h"
 #include "processor/FrameworkProcessor.h"
 #include "theme/ThemeAccessors.h"
 #include "theme/ThemeManager.h"
@@ -14,8 +15,9 @@ namespace
 }
 
 TopBarManager::TopBarManager (FrameworkProcessor& p, PresetButtonLookAndFeel& presetLookAndFeel,
-                              TopBarButtonLookAndFeel& buttonLookAndFeel)
-    : processor (p), presetButtonLookAndFeel (&presetLookAndFeel), topBarButtonLookAndFeel (&buttonLookAndFeel)
+                              TopBarButtonLookAndFeel& buttonLookAndFeel, ABCompareManager* compareManager)
+    : processor (p), presetButtonLookAndFeel (&presetLookAndFeel), topBarButtonLookAndFeel (&buttonLookAndFeel),
+      abCompareManager (compareManager)
 {
 }
 
@@ -120,9 +122,17 @@ void TopBarManager::createComponents()
                                                                  *topBarButtonLookAndFeel,
                                                                  [&p = processor] { return p.getSampleRate(); });
 
-    // The auto-gain and A/B controls take their slots once they exist; the layout skips empty slots.
     createCorner();
     createLogoOrName();
+
+    auto* graph = dynamic_cast<DSPGraphProcessor*> (processor.getDSPProcessor());
+    if (graph != nullptr && graph->lufsAutoGainDSP != nullptr)
+        autoGainControl = std::make_unique<AutoGainControl> (graph, processor.getManualGainParameter(), processor.getAutoGainParameter(),
+                                                             processor.getAutoGainSpeedParameter(), *presetButtonLookAndFeel,
+                                                             *topBarButtonLookAndFeel);
+    if (abCompareManager != nullptr)
+        abCompareControl = std::make_unique<ABCompareControl> (*abCompareManager, *presetButtonLookAndFeel, *topBarButtonLookAndFeel);
+
     updateUndoRedoButtons();
 }
 
@@ -210,8 +220,8 @@ void TopBarManager::addComponentsTo (juce::Component& content)
     for (auto* component : { static_cast<juce::Component*> (undoButton.get()), static_cast<juce::Component*> (redoButton.get()),
                              static_cast<juce::Component*> (settingsButton.get()),
                              static_cast<juce::Component*> (presetBar.get()), static_cast<juce::Component*> (oversamplingControl.get()),
-                             static_cast<juce::Component*> (getCornerButton()), logoOrName, autoGainControl.get(),
-                             abCompareControl.get() })
+                             static_cast<juce::Component*> (getCornerButton()), logoOrName,
+                             static_cast<juce::Component*> (autoGainControl.get()), static_cast<juce::Component*> (abCompareControl.get()) })
         if (component != nullptr)
             content.addAndMakeVisible (component);
 }

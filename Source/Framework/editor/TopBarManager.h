@@ -1,6 +1,8 @@
 #pragma once
 
 #include "OversamplingControl.h"
+#include "controls/ABCompareControl.h"
+#include "controls/AutoGainControl.h"
 #include "PresetBar.h"
 #include "PresetButtonLookAndFeel.h"
 #include "TopBarButtonLookAndFeel.h"
@@ -20,7 +22,7 @@ class TopBarManager
 {
 public:
     TopBarManager (FrameworkProcessor& processor, PresetButtonLookAndFeel& presetLookAndFeel,
-                   TopBarButtonLookAndFeel& buttonLookAndFeel);
+                   TopBarButtonLookAndFeel& buttonLookAndFeel, ABCompareManager* abCompareManager = nullptr);
     ~TopBarManager();
 
     void createComponents();
@@ -48,8 +50,8 @@ public:
     std::unique_ptr<juce::TextButton> undoButton, redoButton;
     juce::Path undoIcon, redoIcon;
     std::unique_ptr<juce::TextButton> settingsButton;
-    /** The auto-gain control's slot: only when the DSP graph has a loudness auto-gain unit. */
-    std::unique_ptr<juce::Component> autoGainControl;
+    /** Only when the DSP graph has a loudness auto-gain unit. */
+    std::unique_ptr<AutoGainControl> autoGainControl;
     std::unique_ptr<PresetBar> presetBar;
     std::unique_ptr<OversamplingControl> oversamplingControl;
     std::unique_ptr<juce::DrawableButton> cornerButton;
@@ -57,8 +59,9 @@ public:
     std::unique_ptr<juce::Label> pluginNameLabel;
     std::unique_ptr<juce::DrawableButton> logoButton;
     std::unique_ptr<juce::ImageComponent> logoImage;
-    /** The A/B comparison control's slot. */
-    std::unique_ptr<juce::Component> abCompareControl;
+    /** Only when the content has an A/B snapshot manager. */
+    std::unique_ptr<ABCompareControl> abCompareControl;
+    ABCompareManager* abCompareManager;
     juce::Path settingsIcon;
 
 private:
