@@ -8,14 +8,14 @@
 #include "processor/FrameworkProcessor.h"
 
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
-    : topBarManager (p, presetButtonLookAndFeel, topBarButtonLookAndFeel),
+    : abCompareManager (std::make_unique<ABCompareManager> (p)),
+      topBarManager (p, presetButtonLookAndFeel, topBarButtonLookAndFeel),
       themeLoader (std::move (loader)),
       processor (p),
       sliderManager (p),
       levelMeterManager (p),
       thresholdMeterUpdater ([this] (const juce::String& id) { return dynamic_cast<juce::Slider*> (sliderManager.findSliderByParameterID (id)); }, p),
-      buttonManager (p),
-      abCompareManager (std::make_unique<ABCompareManager> (p))
+      buttonManager (p)
 {
     getProperties().set ("canvasBackgroundOwner", true);
     setSize (baseWidth, baseHeight);
@@ -151,6 +151,7 @@ void FrameworkEditorContent::parentHierarchyChanged()
 void FrameworkEditorContent::closeOpenPopups()
 {
     juce::PopupMenu::dismissAllActiveMenus();
+    topBarManager.closePopups();
 }
 
 //==============================================================================

@@ -151,6 +151,9 @@ private:
     // The look-and-feels outlive every component that uses them.
     PresetButtonLookAndFeel presetButtonLookAndFeel;
     TopBarButtonLookAndFeel topBarButtonLookAndFeel;
+    // The A/B snapshot lives as long as the editor (and is never saved); its control in the
+    // top bar goes first.
+    std::unique_ptr<ABCompareManager> abCompareManager;
     TopBarManager topBarManager;
     TopBarBackdrop topBarBackdrop;
     TopBarBottomDivider topBarBottomDivider;
@@ -182,8 +185,6 @@ private:
     // Destroyed before the slider manager whose sliders it writes to.
     ThresholdMeterUpdater thresholdMeterUpdater;
     ButtonManager buttonManager;
-    // The A/B snapshot lives as long as the editor, and is never saved.
-    std::unique_ptr<ABCompareManager> abCompareManager;
     bool interfaceBuilt = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrameworkEditorContent)

@@ -117,6 +117,7 @@ void FrameworkEditorContent::installSettingsErrorCallback()
 
 void FrameworkEditorContent::createTopBar()
 {
+    topBarManager.abCompareManager = abCompareManager.get();
     topBarManager.createComponents();
     // The settings menu joins the settings button with the menu controller.
     if (auto* corner = topBarManager.getCornerButton())

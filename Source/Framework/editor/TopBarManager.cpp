@@ -1,6 +1,9 @@
 #include "TopBarManager.h"
 
 #include "Product/ProductIdentity.h"
+#include "controls/ABCompareControl.h"
+#include "controls/AutoGainControl.h"
+#include "dsp-engine/DSPGraphProcessor.h"
 #include "processor/FrameworkProcessor.h"
 #include "theme/ThemeAccessors.h"
 #include "theme/ThemeManager.h"
@@ -113,8 +116,18 @@ void TopBarManager::createComponents()
     settingsButton = makeIconButton ("settingsButton", settingsIcon);
     settingsButton->setTooltip ("Settings");
 
-    // The preset bar, the oversampling control, the auto-gain and A/B controls take their
-    // slots below once they exist; the layout skips empty slots.
+    // The auto-gain control only with a loudness auto-gain unit in the graph; the A/B control
+    // only with the editor's comparison.
+    auto* graph = dynamic_cast<DSPGraphProcessor*> (processor.getDSPProcessor());
+    if (graph != nullptr && graph->lufsAutoGainDSP != nullptr)
+        autoGainControl = std::make_unique<AutoGainControl> (graph, processor.getManualGainParameter(), processor.getAutoGainParameter(),
+                                                             processor.getAutoGainSpeedParameter(), *presetButtonLookAndFeel,
+                                                             *topBarButtonLookAndFeel);
+    if (abCompareManager != nullptr)
+        abCompareControl = std::make_unique<ABCompareControl> (*abCompareManager, *presetButtonLookAndFeel, *topBarButtonLookAndFeel);
+
+    // The preset bar and the oversampling control take their slots below once they exist;
+    // the layout skips empty slots.
     createCorner();
     createLogoOrName();
     updateUndoRedoButtons();
@@ -262,6 +275,14 @@ void TopBarManager::layoutComponents (juce::Rectangle<int> area, int width)
     place (autoGainControl.get(), 78);
     place (redoButton.get(), buttonSize);
     place (undoButton.get(), buttonSize);
+}
+
+void TopBarManager::closePopups()
+{
+    if (auto* autoGain = dynamic_cast<AutoGainControl*> (autoGainControl.get()))
+        autoGain->closeAdvancedMenu();
+    if (auto* abCompare = dynamic_cast<ABCompareControl*> (abCompareControl.get()))
+        abCompare->closeABCompareMenu();
 }
 
 void TopBarManager::updateUndoRedoButtons()

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class ABCompareManager;
 class FrameworkProcessor;
 
 /** The strip along the top of the editor: corner image, logo or product name, the preset bar
@@ -26,6 +27,8 @@ public:
     void addComponentsTo (juce::Component& content);
     void layoutComponents (juce::Rectangle<int> topBarArea, int width);
     void updateUndoRedoButtons();
+    /** Closes the auto-gain and A/B popups when open (the editor is hidden or closing). */
+    void closePopups();
     /** The product name's text, font and colour from the current theme. */
     void applyPluginNameStyle();
 
@@ -52,6 +55,8 @@ public:
     std::unique_ptr<juce::Label> pluginNameLabel;
     std::unique_ptr<juce::DrawableButton> logoButton;
     std::unique_ptr<juce::ImageComponent> logoImage;
+    /** The editor's A/B comparison; the A/B control is made only when it is set. */
+    ABCompareManager* abCompareManager = nullptr;
     /** The A/B comparison control's slot. */
     std::unique_ptr<juce::Component> abCompareControl;
     juce::Path settingsIcon;
