@@ -112,16 +112,22 @@ namespace
         EXPECT_NEAR (actual.getBlue(), expected.getBlue(), 1);
     }
 
-    bool built (FrameworkEditor& editor) { return editor.getContent()->isInterfaceBuilt(); }
+    /** The real editor, built from the default theme and actions. */
+    struct BuiltEditor
+    {
+        BuiltEditor() { EXPECT_TRUE (MessagePump::until ([this] { return content.isInterfaceBuilt(); })); }
+
+        TempHome home;
+        FrameworkProcessor processor;
+        FrameworkEditor editor { processor };
+        FrameworkEditorContent& content = *editor.getContent();
+    };
 }
 
 TEST (ActionHandlers, TheDefaultActionsLinkTheLogoAndNameplateToTheAboutTab)
 {
-    TempHome home;
-    FrameworkProcessor processor;
-    FrameworkEditor editor (processor);
-    ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
-    auto& content = *editor.getContent();
+    BuiltEditor built;
+    auto& content = built.content;
 
     const auto about = childrenWith (content, "panelLinkId", "aboutLink");
     const auto logo = childrenWith (content, "panelLinkId", "logoLink");
@@ -159,11 +165,8 @@ TEST (ActionHandlers, TheDefaultActionsLinkTheLogoAndNameplateToTheAboutTab)
 
 TEST (ActionHandlers, TheAboutBoxShowsOnceAndItsButtonClosesIt)
 {
-    TempHome home;
-    FrameworkProcessor processor;
-    FrameworkEditor editor (processor);
-    ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
-    auto& content = *editor.getContent();
+    BuiltEditor built;
+    auto& content = built.content;
     auto& manager = content.getActionManager();
 
     ActionDefinition settings = manager.actions.at ("showAboutModal");
@@ -201,13 +204,10 @@ TEST (ActionHandlers, ClosingTheEditorDeletesWhatTheActionsMade)
 {
     for (int i = 0; i < 10; ++i)
     {
-        TempHome home;
-        FrameworkProcessor processor;
         std::vector<juce::Component::SafePointer<juce::Component>> made;
         {
-            FrameworkEditor editor (processor);
-            ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
-            auto& content = *editor.getContent();
+            BuiltEditor built;
+            auto& content = built.content;
             content.getActionManager().runAction (content.getActionManager().actions.at ("showAboutModal"), {});
             for (auto* child : content.getChildren())
                 if (child->getProperties().contains ("panelLinkId") || dynamic_cast<AboutModal*> (child) != nullptr)
@@ -406,11 +406,8 @@ TEST (ActionHandlers, BlendingChildrenHideWhileTheSettingsWindowCoversTheEditor)
 
 TEST (ActionHandlers, AMirrorOfAParameterSliderJoinsTheSliderManager)
 {
-    TempHome home;
-    FrameworkProcessor processor;
-    FrameworkEditor editor (processor);
-    ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
-    auto& content = *editor.getContent();
+    BuiltEditor built;
+    auto& content = built.content;
     auto& sliders = content.getSliderManager();
     ASSERT_FALSE (sliders.sliders.empty());
     auto* source = sliders.sliders.front().get();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
     using Rect = juce::Rectangle<int>;
@@ -22,7 +24,7 @@ namespace
         whole row can be checked. */
     void fillEmptySlots (TopBarManager& bar, std::vector<std::unique_ptr<juce::Component>*>& filled)
     {
-        for (auto* slot : { &bar.presetBar, &bar.oversamplingControl, &bar.autoGainControl, &bar.abCompareControl })
+        for (auto* slot : { &bar.autoGainControl, &bar.abCompareControl })
             if (*slot == nullptr)
             {
                 *slot = std::make_unique<juce::Component>();
@@ -55,6 +57,8 @@ TEST (TopBar, GeometryWithTheCompiledInTheme)
     std::vector<std::unique_ptr<juce::Component>*> standIns;
     fillEmptySlots (bar, standIns);
 
+    ASSERT_NE (bar.presetBar, nullptr);
+    ASSERT_NE (bar.oversamplingControl, nullptr);
     ASSERT_NE (bar.cornerButton, nullptr); // the SVG variant
     EXPECT_EQ (bar.cornerImageButton, nullptr);
     EXPECT_EQ (bar.cornerButton->getName(), "cornerButton");
@@ -179,4 +183,28 @@ TEST (TopBar, UndoAndRedoButtonsActOnAPresetLoad)
     ASSERT_TRUE (MessagePump::until ([&] { return ! bar.redoButton->isEnabled(); }, 2000));
     EXPECT_NEAR (parameter->getValue(), saved, 0.01);
     EXPECT_TRUE (bar.undoButton->isEnabled());
+}
+
+// Hiding the editor closes the oversampling menu's mark; the preset bar shows the current
+// preset after a load from anywhere (the preset manager may report from a host thread).
+TEST (TopBar, HidingClosesMenusAndThePresetNameFollows)
+{
+    TempHome home;
+    FrameworkProcessor processor;
+    FrameworkEditorContent content (processor);
+    ASSERT_TRUE (MessagePump::until ([&] { return content.isInterfaceBuilt(); }));
+    auto& bar = content.getTopBarManager();
+    ASSERT_NE (bar.oversamplingControl, nullptr);
+    ASSERT_NE (bar.presetBar, nullptr);
+
+    content.setVisible (true);
+    bar.oversamplingControl->button.getProperties().set ("menuOpen", true);
+    content.setVisible (false);
+    EXPECT_FALSE ((bool) bar.oversamplingControl->button.getProperties()["menuOpen"]);
+
+    auto& presets = *processor.getPresetManager();
+    const auto file = presets.getPresetFolder().getChildFile ("Dark.preset");
+    ASSERT_TRUE (presets.savePresetToFile (file, "Dark"));
+    std::thread ([&] { presets.setCurrentPreset ("Dark", file); }).join();
+    EXPECT_TRUE (MessagePump::until ([&] { return bar.presetBar->nameButton.getButtonText() == "Dark"; }));
 }

@@ -19,24 +19,6 @@ namespace Actions
         {
             return value.has_value() ? (int) *value : fallback;
         }
-
-        void deleteButton (juce::Component* button)
-        {
-            button->setLookAndFeel (nullptr);
-            if (auto* parent = button->getParentComponent())
-                parent->removeChildComponent (button);
-            delete button;
-        }
-    }
-
-    CreatePanelLinkHandler::~CreatePanelLinkHandler()
-    {
-        // The buttons go before the looks they use.
-        for (auto& button : createdButtons)
-            if (auto* alive = button.getComponent())
-                deleteButton (alive);
-        createdButtons.clear();
-        lookAndFeels.clear();
     }
 
     bool CreatePanelLinkHandler::validateParams (const juce::var& params)
@@ -44,23 +26,6 @@ namespace Actions
         return params.isObject()
             && params.getProperty ("buttonId", {}).toString().isNotEmpty()
             && params.getProperty ("action", {}).toString().isNotEmpty();
-    }
-
-    void CreatePanelLinkHandler::removeEarlierLink (juce::Component& host, const juce::String& buttonId)
-    {
-        for (int i = host.getNumChildComponents(); --i >= 0;)
-        {
-            auto* child = host.getChildComponent (i);
-            if (child->getProperties()[linkIdProperty].toString() == buttonId)
-            {
-                deleteButton (child);
-                lookAndFeels.erase (buttonId);
-                break;
-            }
-        }
-        createdButtons.erase (std::remove_if (createdButtons.begin(), createdButtons.end(),
-                                              [] (const auto& button) { return button == nullptr; }),
-                              createdButtons.end());
     }
 
     void CreatePanelLinkHandler::execute (const juce::var& params, const ActionContext&, juce::Component* host, ActionManager& manager)
@@ -79,7 +44,8 @@ namespace Actions
         if (definition == nullptr)
             return;
 
-        removeEarlierLink (*host, buttonId);
+        if (buttons.removeFromHost (*host, linkIdProperty, buttonId))
+            lookAndFeels.erase (buttonId);
 
         auto look = makePanelLinkButtonLookAndFeel();
         auto* lookPointer = look.get();
@@ -125,10 +91,7 @@ namespace Actions
             target->runAction (definitionCopy, context);
         };
 
-        button->setVisible (true);
-        createdButtons.emplace_back (button.get());
-        auto* added = button.release();
-        host->addChildComponent (added);
+        auto* added = buttons.addTo (*host, std::move (button));
         added->toFront (false);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ActionHandler.h"
+#include "ActionMadeComponents.h"
 
 #include <map>
 #include <memory>
@@ -14,16 +15,13 @@ namespace Actions
     class CreatePanelLinkHandler : public ActionHandler
     {
     public:
-        ~CreatePanelLinkHandler() override;
-
         void execute (const juce::var& params, const ActionContext& context, juce::Component* host, ActionManager& manager) override;
         bool validateParams (const juce::var& params) override;
 
         std::map<juce::String, std::unique_ptr<juce::LookAndFeel>> lookAndFeels;
 
     private:
-        void removeEarlierLink (juce::Component& host, const juce::String& buttonId);
-
-        std::vector<juce::Component::SafePointer<juce::Component>> createdButtons;
+        // After the looks, so the buttons go first.
+        ActionMadeComponents buttons;
     };
 }

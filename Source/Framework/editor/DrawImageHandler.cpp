@@ -12,20 +12,6 @@ namespace Actions
         {
             return params.getProperty ("zOrder", "below").toString();
         }
-
-        void deleteImage (juce::Component* image)
-        {
-            if (auto* parent = image->getParentComponent())
-                parent->removeChildComponent (image);
-            delete image;
-        }
-    }
-
-    DrawImageHandler::~DrawImageHandler()
-    {
-        for (auto& image : createdImages)
-            if (auto* alive = image.getComponent())
-                deleteImage (alive);
     }
 
     bool DrawImageHandler::validateParams (const juce::var& params)
@@ -60,18 +46,7 @@ namespace Actions
         const int width = definition->width.has_value() ? (int) *definition->width : 100;
         const int height = definition->height.has_value() ? (int) *definition->height : 100;
 
-        for (int i = host->getNumChildComponents(); --i >= 0;)
-        {
-            auto* child = host->getChildComponent (i);
-            if (child->getProperties()[imageIdProperty].toString() == imageId)
-            {
-                deleteImage (child);
-                break;
-            }
-        }
-        createdImages.erase (std::remove_if (createdImages.begin(), createdImages.end(),
-                                             [] (const auto& image) { return image == nullptr; }),
-                             createdImages.end());
+        images.removeFromHost (*host, imageIdProperty, imageId);
 
         auto image = std::make_unique<StaticImageComponent> (asset->image,
                                                              asset->drawable != nullptr ? asset->drawable->createCopy() : nullptr,
@@ -80,11 +55,7 @@ namespace Actions
         image->setBounds (x, y, width, height);
         image->getProperties().set (imageIdProperty, imageId);
         image->getProperties().set ("zOrder", above ? "above" : "below");
-        image->setVisible (true);
-
-        auto* added = image.release();
-        createdImages.emplace_back (added);
-        host->addChildComponent (added);
+        auto* added = images.addTo (*host, std::move (image));
         if (above)
             added->toFront (false);
         else

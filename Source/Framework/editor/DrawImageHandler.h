@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ActionHandler.h"
+#include "ActionMadeComponents.h"
 #include "theme/StaticImageDefinition.h"
 
 #include <memory>
-#include <vector>
 
 namespace Actions
 {
@@ -47,12 +47,10 @@ namespace Actions
             std::unique_ptr<juce::Drawable> drawable;
         };
 
-        ~DrawImageHandler() override;
-
         void execute (const juce::var& params, const ActionContext& context, juce::Component* host, ActionManager& manager) override;
         bool validateParams (const juce::var& params) override;
 
     private:
-        std::vector<juce::Component::SafePointer<juce::Component>> createdImages;
+        ActionMadeComponents images;
     };
 }

@@ -10,6 +10,7 @@
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
     : abCompareManager (std::make_unique<ABCompareManager> (p)),
       topBarManager (p, presetButtonLookAndFeel, topBarButtonLookAndFeel),
+      menuController (p, topBarButtonLookAndFeel),
       themeLoader (std::move (loader)),
       processor (p),
       sliderManager (p),
@@ -36,6 +37,8 @@ FrameworkEditorContent::~FrameworkEditorContent()
 {
     Theme::ThemeManager::getInstance().removeListener (this);
     processor.getSettingsStore()->errorCallback = nullptr;
+    // A menu left open must not outlive the buttons and look-and-feel it points at.
+    juce::PopupMenu::dismissAllActiveMenus();
     stopTimer();
     // Waits for a load still in progress; its pending theme is dropped, never committed.
     themeLoader.reset();
@@ -150,8 +153,51 @@ void FrameworkEditorContent::parentHierarchyChanged()
 
 void FrameworkEditorContent::closeOpenPopups()
 {
+    if (topBarManager.oversamplingControl != nullptr)
+        topBarManager.oversamplingControl->closeMenu();
     juce::PopupMenu::dismissAllActiveMenus();
     topBarManager.closePopups();
+}
+
+//==============================================================================
+void FrameworkEditorContent::showErrorModal (const juce::String& title, const juce::String& message, const juce::String& details)
+{
+    modalManager.showErrorModal (title, message, details);
+}
+
+ErrorCallback FrameworkEditorContent::errorCallback()
+{
+    return [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)] (const juce::String& title,
+                                                                                 const juce::String& message,
+                                                                                 const juce::String& details)
+    {
+        if (safeThis != nullptr)
+            safeThis->showErrorModal (title, message, details);
+    };
+}
+
+void FrameworkEditorContent::showSettingsMenu()
+{
+    menuController.showSettingsMenu (
+        topBarManager.settingsButton.get(),
+        [this] (float zoom) { zoomController.setZoom (zoom); },
+        [this]
+        {
+            if (settingsDialog.window == nullptr)
+                settingsDialog.showDialog ("about");
+        },
+        [this] { settingsDialog.showDialog ("general"); },
+        zoomController.zoom);
+}
+
+void FrameworkEditorContent::showPresetMenu()
+{
+    menuController.showPresetMenu (topBarManager.presetBar.get(), errorCallback());
+}
+
+void FrameworkEditorContent::showPresetFunctionsMenu()
+{
+    menuController.showPresetFunctionsMenu (topBarManager.presetBar.get(), errorCallback());
 }
 
 //==============================================================================

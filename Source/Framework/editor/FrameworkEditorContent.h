@@ -3,6 +3,7 @@
 #include "ActionManager.h"
 #include "ControlVirtualSliderSources.h"
 #include "LoadingScreenModal.h"
+#include "MenuController.h"
 #include "ModalManager.h"
 #include "PresetButtonLookAndFeel.h"
 #include "TopBarButtonLookAndFeel.h"
@@ -58,6 +59,11 @@ public:
     void previewZoom (float zoom);
     /** A committed zoom: transform, "currentZoom", the processor's saved zoom, window size. */
     void commitZoom (float zoom);
+
+    /** The top bar's menus, under the settings button and the preset bar. */
+    void showSettingsMenu();
+    void showPresetMenu();
+    void showPresetFunctionsMenu();
 
     /** Re-reads the theme everywhere it was applied (after the settings window changed it). */
     void reapplyTheme();
@@ -143,6 +149,8 @@ private:
 
     void showThemeLoadingError();
     void closeOpenPopups();
+    void showErrorModal (const juce::String& title, const juce::String& message, const juce::String& details);
+    ErrorCallback errorCallback();
     void paintCanvas (juce::Graphics&, int topStripHeight);
     int topStripHeight() const;
     /** The canvas below the top bar, inset by the theme's edge padding. */
@@ -157,6 +165,7 @@ private:
     TopBarManager topBarManager;
     TopBarBackdrop topBarBackdrop;
     TopBarBottomDivider topBarBottomDivider;
+    MenuController menuController;
     ThemeController themeController;
     ZoomController zoomController;
     ModalManager modalManager;

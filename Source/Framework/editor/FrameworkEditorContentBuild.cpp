@@ -119,12 +119,19 @@ void FrameworkEditorContent::createTopBar()
 {
     topBarManager.abCompareManager = abCompareManager.get();
     topBarManager.createComponents();
-    // The settings menu joins the settings button with the menu controller.
+    topBarManager.settingsButton->onClick = [this] { showSettingsMenu(); };
     if (auto* corner = topBarManager.getCornerButton())
         corner->onClick = [this]
         {
             if (settingsDialog.window == nullptr)
                 settingsDialog.showDialog ("about");
+        };
+    topBarManager.setPresetCallbacks ([this] { showPresetMenu(); }, [this] { showPresetFunctionsMenu(); }, errorCallback());
+    if (auto* oversampling = topBarManager.oversamplingControl.get())
+        oversampling->onAdvancedClicked = [this]
+        {
+            if (settingsDialog.window == nullptr)
+                settingsDialog.showDialog ("oversampling");
         };
 }
 
@@ -168,11 +175,22 @@ void FrameworkEditorContent::createSliders()
             addAndMakeVisible (*slider);
     sliderManager.onUndoRecorded = [this] { topBarManager.updateUndoRedoButtons(); };
     if (auto* presets = processor.getPresetManager())
+    {
         presets->onUndoRecorded = [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)]
         {
             if (safeThis != nullptr)
                 safeThis->topBarManager.updateUndoRedoButtons();
         };
+        // The preset manager may report from a host thread.
+        presets->onCurrentPresetChanged = [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)]
+        {
+            juce::MessageManager::callAsync ([safeThis]
+            {
+                if (safeThis != nullptr && safeThis->topBarManager.presetBar != nullptr)
+                    safeThis->topBarManager.presetBar->refreshPresetName();
+            });
+        };
+    }
 }
 
 void FrameworkEditorContent::setUpThresholdMeters()
@@ -270,6 +288,11 @@ void FrameworkEditorContent::connectSettingsDialog()
     settingsDialog.levelMeterManager = &levelMeterManager;
     // The top bar's oversampling button joins once it exists.
     settingsDialog.onMeterSettingsChanged = [] {};
+    settingsDialog.onOversamplingFactorApplied = [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)]
+    {
+        if (safeThis != nullptr && safeThis->topBarManager.oversamplingControl != nullptr)
+            safeThis->topBarManager.oversamplingControl->updateButtonText();
+    };
     settingsDialog.onThemeRefreshRequested = [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)]
     {
         if (safeThis != nullptr)

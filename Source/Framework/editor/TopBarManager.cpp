@@ -116,6 +116,13 @@ void TopBarManager::createComponents()
     settingsButton = makeIconButton ("settingsButton", settingsIcon);
     settingsButton->setTooltip ("Settings");
 
+    if (auto* presets = processor.getPresetManager())
+        presetBar = std::make_unique<PresetBar> (*presets, *presetButtonLookAndFeel, *topBarButtonLookAndFeel);
+
+    oversamplingControl = std::make_unique<OversamplingControl> (processor.getOversamplingParameter(), *presetButtonLookAndFeel,
+                                                                 *topBarButtonLookAndFeel,
+                                                                 [&p = processor] { return p.getSampleRate(); });
+
     // The auto-gain control only with a loudness auto-gain unit in the graph; the A/B control
     // only with the editor's comparison.
     auto* graph = dynamic_cast<DSPGraphProcessor*> (processor.getDSPProcessor());
@@ -126,8 +133,6 @@ void TopBarManager::createComponents()
     if (abCompareManager != nullptr)
         abCompareControl = std::make_unique<ABCompareControl> (*abCompareManager, *presetButtonLookAndFeel, *topBarButtonLookAndFeel);
 
-    // The preset bar and the oversampling control take their slots below once they exist;
-    // the layout skips empty slots.
     createCorner();
     createLogoOrName();
     updateUndoRedoButtons();
@@ -215,7 +220,8 @@ void TopBarManager::addComponentsTo (juce::Component& content)
                                  : logoImage != nullptr ? static_cast<juce::Component*> (logoImage.get())
                                                         : static_cast<juce::Component*> (pluginNameLabel.get());
     for (auto* component : { static_cast<juce::Component*> (undoButton.get()), static_cast<juce::Component*> (redoButton.get()),
-                             static_cast<juce::Component*> (settingsButton.get()), presetBar.get(), oversamplingControl.get(),
+                             static_cast<juce::Component*> (settingsButton.get()),
+                             static_cast<juce::Component*> (presetBar.get()), static_cast<juce::Component*> (oversamplingControl.get()),
                              static_cast<juce::Component*> (getCornerButton()), logoOrName, autoGainControl.get(),
                              abCompareControl.get() })
         if (component != nullptr)
@@ -283,6 +289,16 @@ void TopBarManager::closePopups()
         autoGain->closeAdvancedMenu();
     if (auto* abCompare = dynamic_cast<ABCompareControl*> (abCompareControl.get()))
         abCompare->closeABCompareMenu();
+}
+
+void TopBarManager::setPresetCallbacks (std::function<void()> showPresetMenu, std::function<void()> showPresetFunctionsMenu,
+                                        ErrorCallback onError)
+{
+    if (presetBar == nullptr)
+        return;
+    presetBar->onShowPresetMenu = std::move (showPresetMenu);
+    presetBar->onShowPresetFunctionsMenu = std::move (showPresetFunctionsMenu);
+    presetBar->onPresetLoadError = std::move (onError);
 }
 
 void TopBarManager::updateUndoRedoButtons()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OversamplingControl.h"
+#include "PresetBar.h"
 #include "PresetButtonLookAndFeel.h"
 #include "TopBarButtonLookAndFeel.h"
 
@@ -29,6 +31,9 @@ public:
     void updateUndoRedoButtons();
     /** Closes the auto-gain and A/B popups when open (the editor is hidden or closing). */
     void closePopups();
+    /** Hands the preset bar (when it exists) its menu and error callbacks. */
+    void setPresetCallbacks (std::function<void()> showPresetMenu, std::function<void()> showPresetFunctionsMenu,
+                             ErrorCallback onError);
     /** The product name's text, font and colour from the current theme. */
     void applyPluginNameStyle();
 
@@ -48,8 +53,8 @@ public:
     std::unique_ptr<juce::TextButton> settingsButton;
     /** The auto-gain control's slot: only when the DSP graph has a loudness auto-gain unit. */
     std::unique_ptr<juce::Component> autoGainControl;
-    std::unique_ptr<juce::Component> presetBar;
-    std::unique_ptr<juce::Component> oversamplingControl;
+    std::unique_ptr<PresetBar> presetBar;
+    std::unique_ptr<OversamplingControl> oversamplingControl;
     std::unique_ptr<juce::DrawableButton> cornerButton;
     std::unique_ptr<juce::ImageButton> cornerImageButton;
     std::unique_ptr<juce::Label> pluginNameLabel;
