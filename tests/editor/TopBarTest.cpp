@@ -20,18 +20,6 @@ namespace
         return std::make_unique<AsyncThemeLoader> ([json = juce::String (text)] { return Theme::ParsedTheme::fromText (json); });
     }
 
-    /** Fills the slots of controls that are not made here yet with plain components, so the
-        whole row can be checked. */
-    void fillEmptySlots (TopBarManager& bar, std::vector<std::unique_ptr<juce::Component>*>& filled)
-    {
-        for (auto* slot : { &bar.autoGainControl, &bar.abCompareControl })
-            if (*slot == nullptr)
-            {
-                *slot = std::make_unique<juce::Component>();
-                filled.push_back (slot);
-            }
-    }
-
     /** A float parameter that presets save. */
     juce::AudioProcessorParameter* presetParameter (FrameworkProcessor& processor)
     {
@@ -54,11 +42,11 @@ TEST (TopBar, GeometryWithTheCompiledInTheme)
     FrameworkEditorContent content (processor);
     ASSERT_TRUE (MessagePump::until ([&] { return content.isInterfaceBuilt(); }));
     auto& bar = content.getTopBarManager();
-    std::vector<std::unique_ptr<juce::Component>*> standIns;
-    fillEmptySlots (bar, standIns);
 
     ASSERT_NE (bar.presetBar, nullptr);
     ASSERT_NE (bar.oversamplingControl, nullptr);
+    ASSERT_NE (bar.autoGainControl, nullptr); // the product's graph has a loudness auto-gain unit
+    ASSERT_NE (bar.abCompareControl, nullptr);
     ASSERT_NE (bar.cornerButton, nullptr); // the SVG variant
     EXPECT_EQ (bar.cornerImageButton, nullptr);
     EXPECT_EQ (bar.cornerButton->getName(), "cornerButton");
@@ -89,17 +77,10 @@ TEST (TopBar, GeometryWithTheCompiledInTheme)
     }
 
     // Without the auto-gain control, redo moves right into its place.
-    for (auto* slot : standIns)
-        if (slot == &bar.autoGainControl)
-            slot->reset();
-    if (bar.autoGainControl == nullptr)
-    {
-        bar.layoutComponents ({ 0, 0, 836, 62 }, 836);
-        EXPECT_EQ (bar.redoButton->getBounds(), Rect (647, 13, 36, 36));
-        EXPECT_EQ (bar.undoButton->getBounds(), Rect (607, 13, 36, 36));
-    }
-    for (auto* slot : standIns)
-        slot->reset();
+    bar.autoGainControl.reset();
+    bar.layoutComponents ({ 0, 0, 836, 62 }, 836);
+    EXPECT_EQ (bar.redoButton->getBounds(), Rect (647, 13, 36, 36));
+    EXPECT_EQ (bar.undoButton->getBounds(), Rect (607, 13, 36, 36));
 }
 
 // Themes of their own: no corner, or a corner naming a missing asset, start at "paddingLeft"

@@ -31,29 +31,14 @@ TEST (LookAndFeelRegistry, BuiltInLooksAreHandedOutInTheirFixedOrder)
                                             order.add (name);
                                         });
 
-    // The slots still to come (CompactBarSlider, FilmstripButton, FilmstripKnob, FilmstripMeter,
-    // Meter, OpacitySlider, SimpleMeter, VyrMeter) take their places in this order.
     const juce::StringArray fixedOrder {
         "CompactBarSlider", "FilmstripButton", "FilmstripKnob", "FilmstripMeter", "Meter", "OpacitySlider",
         "PanelLinkButton", "SimpleMeter", "ThemedComboBox", "VyrDropdown", "VyrHorizontalSlider",
         "VyrHorizontalSliderNarrow", "VyrMeter", "VyrTextSlider", "VyrTextToggle", "VyrWidthSlider" };
 
-    int previous = -1;
-    for (const auto& name : order)
-    {
-        const int position = fixedOrder.indexOf (name);
-        ASSERT_GE (position, 0) << name << " is not a built-in name";
-        EXPECT_GT (position, previous) << name << " is out of order";
-        previous = position;
-    }
-
-    for (const auto* name : { "PanelLinkButton", "ThemedComboBox", "VyrDropdown", "VyrHorizontalSlider",
-                              "VyrHorizontalSliderNarrow", "VyrTextSlider", "VyrTextToggle", "VyrWidthSlider" })
-        EXPECT_TRUE (order.contains (name)) << name;
-
-    const auto registered = LookAndFeelRegistry::getInstance()->getNames();
-    for (const auto& name : order)
-        EXPECT_TRUE (registered.contains (name)) << name;
+    // All sixteen, each once, in their fixed order; the registry holds exactly these.
+    EXPECT_EQ (order, fixedOrder);
+    EXPECT_EQ (LookAndFeelRegistry::getInstance()->getNames(), fixedOrder);
 }
 
 TEST (LookAndFeelRegistry, TextLooksStartWithTheirFontSizes)

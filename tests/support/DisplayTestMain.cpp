@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "FailOnJuceAssertion.h"
+#include "HangWatchdog.h"
 #include "TestDisplay.h"
 
 std::atomic<int> allowedJuceAssertionScopes { 0 };
@@ -29,7 +30,11 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     TestDisplay::XErrorCounter::install();
     FailOnJuceAssertion failOnAssertion;
+    HangWatchdog watchdog;
+    auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    listeners.Append (&watchdog);
     const int result = RUN_ALL_TESTS();
+    listeners.Release (&watchdog);
     if (TestDisplay::XErrorCounter::count() > 0)
         std::cerr << TestDisplay::XErrorCounter::count() << " X error(s) reported" << std::endl;
     return result;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "FailOnJuceAssertion.h"
+#include "HangWatchdog.h"
 
 std::atomic<int> allowedJuceAssertionScopes { 0 };
 
@@ -28,5 +29,10 @@ int main (int argc, char** argv)
     keepHeadlessTestsOffOtherDisplays();
     juce::ScopedJuceInitialiser_GUI juce;
     FailOnJuceAssertion failOnAssertion;
-    return RUN_ALL_TESTS();
+    HangWatchdog watchdog;
+    auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    listeners.Append (&watchdog);
+    const int result = RUN_ALL_TESTS();
+    listeners.Release (&watchdog);
+    return result;
 }

@@ -9,7 +9,7 @@
 
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
     : abCompareManager (std::make_unique<ABCompareManager> (p)),
-      topBarManager (p, presetButtonLookAndFeel, topBarButtonLookAndFeel),
+      topBarManager (p, presetButtonLookAndFeel, topBarButtonLookAndFeel, abCompareManager.get()),
       menuController (p, topBarButtonLookAndFeel),
       themeLoader (std::move (loader)),
       processor (p),
@@ -42,7 +42,7 @@ FrameworkEditorContent::~FrameworkEditorContent()
     stopTimer();
     // Waits for a load still in progress; its pending theme is dropped, never committed.
     themeLoader.reset();
-    clearLookAndFeelCaches();
+    clearLookAndFeelCaches (this);
     Theme::clearPanelImageCaches();
 }
 
@@ -155,8 +155,9 @@ void FrameworkEditorContent::closeOpenPopups()
 {
     if (topBarManager.oversamplingControl != nullptr)
         topBarManager.oversamplingControl->closeMenu();
+    if (topBarManager.autoGainControl != nullptr)
+        topBarManager.autoGainControl->closeAdvancedMenu();
     juce::PopupMenu::dismissAllActiveMenus();
-    topBarManager.closePopups();
 }
 
 //==============================================================================

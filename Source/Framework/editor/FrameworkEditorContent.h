@@ -159,8 +159,8 @@ private:
     // The look-and-feels outlive every component that uses them.
     PresetButtonLookAndFeel presetButtonLookAndFeel;
     TopBarButtonLookAndFeel topBarButtonLookAndFeel;
-    // The A/B snapshot lives as long as the editor (and is never saved); its control in the
-    // top bar goes first.
+    // The A/B snapshot lives as long as the editor, and is never saved; it outlives the
+    // top bar's A/B control.
     std::unique_ptr<ABCompareManager> abCompareManager;
     TopBarManager topBarManager;
     TopBarBackdrop topBarBackdrop;

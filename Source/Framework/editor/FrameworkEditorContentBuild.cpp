@@ -117,7 +117,6 @@ void FrameworkEditorContent::installSettingsErrorCallback()
 
 void FrameworkEditorContent::createTopBar()
 {
-    topBarManager.abCompareManager = abCompareManager.get();
     topBarManager.createComponents();
     topBarManager.settingsButton->onClick = [this] { showSettingsMenu(); };
     if (auto* corner = topBarManager.getCornerButton())

@@ -1,8 +1,6 @@
 #include "TopBarManager.h"
 
 #include "Product/ProductIdentity.h"
-#include "controls/ABCompareControl.h"
-#include "controls/AutoGainControl.h"
 #include "dsp-engine/DSPGraphProcessor.h"
 #include "processor/FrameworkProcessor.h"
 #include "theme/ThemeAccessors.h"
@@ -17,8 +15,9 @@ namespace
 }
 
 TopBarManager::TopBarManager (FrameworkProcessor& p, PresetButtonLookAndFeel& presetLookAndFeel,
-                              TopBarButtonLookAndFeel& buttonLookAndFeel)
-    : processor (p), presetButtonLookAndFeel (&presetLookAndFeel), topBarButtonLookAndFeel (&buttonLookAndFeel)
+                              TopBarButtonLookAndFeel& buttonLookAndFeel, ABCompareManager* compareManager)
+    : processor (p), presetButtonLookAndFeel (&presetLookAndFeel), topBarButtonLookAndFeel (&buttonLookAndFeel),
+      abCompareManager (compareManager)
 {
 }
 
@@ -123,8 +122,9 @@ void TopBarManager::createComponents()
                                                                  *topBarButtonLookAndFeel,
                                                                  [&p = processor] { return p.getSampleRate(); });
 
-    // The auto-gain control only with a loudness auto-gain unit in the graph; the A/B control
-    // only with the editor's comparison.
+    createCorner();
+    createLogoOrName();
+
     auto* graph = dynamic_cast<DSPGraphProcessor*> (processor.getDSPProcessor());
     if (graph != nullptr && graph->lufsAutoGainDSP != nullptr)
         autoGainControl = std::make_unique<AutoGainControl> (graph, processor.getManualGainParameter(), processor.getAutoGainParameter(),
@@ -133,8 +133,6 @@ void TopBarManager::createComponents()
     if (abCompareManager != nullptr)
         abCompareControl = std::make_unique<ABCompareControl> (*abCompareManager, *presetButtonLookAndFeel, *topBarButtonLookAndFeel);
 
-    createCorner();
-    createLogoOrName();
     updateUndoRedoButtons();
 }
 
@@ -222,8 +220,8 @@ void TopBarManager::addComponentsTo (juce::Component& content)
     for (auto* component : { static_cast<juce::Component*> (undoButton.get()), static_cast<juce::Component*> (redoButton.get()),
                              static_cast<juce::Component*> (settingsButton.get()),
                              static_cast<juce::Component*> (presetBar.get()), static_cast<juce::Component*> (oversamplingControl.get()),
-                             static_cast<juce::Component*> (getCornerButton()), logoOrName, autoGainControl.get(),
-                             abCompareControl.get() })
+                             static_cast<juce::Component*> (getCornerButton()), logoOrName,
+                             static_cast<juce::Component*> (autoGainControl.get()), static_cast<juce::Component*> (abCompareControl.get()) })
         if (component != nullptr)
             content.addAndMakeVisible (component);
 }
@@ -281,14 +279,6 @@ void TopBarManager::layoutComponents (juce::Rectangle<int> area, int width)
     place (autoGainControl.get(), 78);
     place (redoButton.get(), buttonSize);
     place (undoButton.get(), buttonSize);
-}
-
-void TopBarManager::closePopups()
-{
-    if (auto* autoGain = dynamic_cast<AutoGainControl*> (autoGainControl.get()))
-        autoGain->closeAdvancedMenu();
-    if (auto* abCompare = dynamic_cast<ABCompareControl*> (abCompareControl.get()))
-        abCompare->closeABCompareMenu();
 }
 
 void TopBarManager::setPresetCallbacks (std::function<void()> showPresetMenu, std::function<void()> showPresetFunctionsMenu,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "OversamplingControl.h"
+#include "controls/ABCompareControl.h"
+#include "controls/AutoGainControl.h"
 #include "PresetBar.h"
 #include "PresetButtonLookAndFeel.h"
 #include "TopBarButtonLookAndFeel.h"
@@ -9,7 +11,6 @@
 
 #include <memory>
 
-class ABCompareManager;
 class FrameworkProcessor;
 
 /** The strip along the top of the editor: corner image, logo or product name, the preset bar
@@ -21,7 +22,7 @@ class TopBarManager
 {
 public:
     TopBarManager (FrameworkProcessor& processor, PresetButtonLookAndFeel& presetLookAndFeel,
-                   TopBarButtonLookAndFeel& buttonLookAndFeel);
+                   TopBarButtonLookAndFeel& buttonLookAndFeel, ABCompareManager* abCompareManager = nullptr);
     ~TopBarManager();
 
     void createComponents();
@@ -29,8 +30,6 @@ public:
     void addComponentsTo (juce::Component& content);
     void layoutComponents (juce::Rectangle<int> topBarArea, int width);
     void updateUndoRedoButtons();
-    /** Closes the auto-gain and A/B popups when open (the editor is hidden or closing). */
-    void closePopups();
     /** Hands the preset bar (when it exists) its menu and error callbacks. */
     void setPresetCallbacks (std::function<void()> showPresetMenu, std::function<void()> showPresetFunctionsMenu,
                              ErrorCallback onError);
@@ -51,8 +50,8 @@ public:
     std::unique_ptr<juce::TextButton> undoButton, redoButton;
     juce::Path undoIcon, redoIcon;
     std::unique_ptr<juce::TextButton> settingsButton;
-    /** The auto-gain control's slot: only when the DSP graph has a loudness auto-gain unit. */
-    std::unique_ptr<juce::Component> autoGainControl;
+    /** Only when the DSP graph has a loudness auto-gain unit. */
+    std::unique_ptr<AutoGainControl> autoGainControl;
     std::unique_ptr<PresetBar> presetBar;
     std::unique_ptr<OversamplingControl> oversamplingControl;
     std::unique_ptr<juce::DrawableButton> cornerButton;
@@ -60,10 +59,9 @@ public:
     std::unique_ptr<juce::Label> pluginNameLabel;
     std::unique_ptr<juce::DrawableButton> logoButton;
     std::unique_ptr<juce::ImageComponent> logoImage;
-    /** The editor's A/B comparison; the A/B control is made only when it is set. */
-    ABCompareManager* abCompareManager = nullptr;
-    /** The A/B comparison control's slot. */
-    std::unique_ptr<juce::Component> abCompareControl;
+    /** Only when the content has an A/B snapshot manager. */
+    std::unique_ptr<ABCompareControl> abCompareControl;
+    ABCompareManager* abCompareManager;
     juce::Path settingsIcon;
 
 private:

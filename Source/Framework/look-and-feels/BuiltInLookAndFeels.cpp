@@ -3,8 +3,12 @@
 
 #include "LookAndFeelRegistry.h"
 
+#include "CompactBarSliderLookAndFeel.h"
+#include "FilmstripButtonLookAndFeel.h"
+#include "FilmstripKnobLookAndFeel.h"
 #include "FilmstripMeterLookAndFeel.h"
 #include "MeterLookAndFeel.h"
+#include "OpacitySliderLookAndFeel.h"
 #include "PanelLinkButtonLookAndFeel.h"
 #include "SimpleMeterLookAndFeel.h"
 #include "ThemedComboBoxLookAndFeel.h"
@@ -26,12 +30,12 @@ namespace Theme
             return lookAndFeel;
         };
 
-        // 1 "CompactBarSlider" (text font height 15): slot of the filmstrip looks.
-        // 2 "FilmstripButton": slot of the filmstrip looks.
-        // 3 "FilmstripKnob": slot of the filmstrip looks.
+        registration ("CompactBarSlider", withFontSize (std::make_unique<CompactBarSliderLookAndFeel>(), 15.0f));
+        registration ("FilmstripButton", std::make_unique<FilmstripButtonLookAndFeel>());
+        registration ("FilmstripKnob", std::make_unique<FilmstripKnobLookAndFeel>());
         registration ("FilmstripMeter", makeFilmstripMeterLookAndFeel());
         registration ("Meter", std::make_unique<MeterLookAndFeel>());
-        // 6 "OpacitySlider" (makeOpacitySliderLookAndFeel): slot of the filmstrip looks.
+        registration ("OpacitySlider", makeOpacitySliderLookAndFeel());
         registration ("PanelLinkButton", makePanelLinkButtonLookAndFeel());
         registration ("SimpleMeter", std::make_unique<SimpleMeterLookAndFeel>());
         registration ("ThemedComboBox", std::make_unique<ThemedComboBoxLookAndFeel>());
@@ -45,11 +49,12 @@ namespace Theme
     }
 }
 
-void clearLookAndFeelCaches()
+void clearLookAndFeelCaches (const juce::Component* editorRoot)
 {
-    // 1. The filmstrip button's mouse listeners: slot of the filmstrip looks.
-    // 2. The filmstrip knob's style cache and hover-text listeners: slot of the filmstrip looks.
-    // 3. The opacity slider's hover-text listeners: slot of the filmstrip looks.
+    // The listener registries are shared by every open editor: only this editor's go.
+    FilmstripButtonLookAndFeel::buttonRegistry().clearWithin (editorRoot);
+    FilmstripKnobLookAndFeel::clearCaches (editorRoot);
+    OpacitySliderLookAndFeel::clearCaches (editorRoot);
 
     // 4. The product looks' per-slider style caches.
     VyrDropdownLookAndFeel::styleCache().clear();

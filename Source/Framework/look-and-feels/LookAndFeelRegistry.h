@@ -51,5 +51,7 @@ namespace Theme
 }
 
 /** Drops the per-component state the shared looks keep (style caches, hover listeners);
-    called when an editor closes. The looks and their palette colours stay. */
-void clearLookAndFeelCaches();
+    called when an editor closes. Listeners are dropped only for the editor root and the
+    components inside it (for every component when the root is null), so other open editors
+    keep theirs. The looks and their palette colours stay. */
+void clearLookAndFeelCaches (const juce::Component* editorRoot = nullptr);

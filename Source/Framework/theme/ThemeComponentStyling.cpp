@@ -1,6 +1,7 @@
 #include "ThemeComponentStyling.h"
 
 #include "ThemeManager.h"
+#include "look-and-feels/FilmstripButtonLookAndFeel.h"
 #include "look-and-feels/LookAndFeelRegistry.h"
 #include "look-and-feels/ThemedLookAndFeel.h"
 
@@ -66,8 +67,12 @@ namespace Theme
                                                            : typeEntry<ButtonDefinition> (manager, "button");
         if (! definition.has_value())
             return false;
-        // The filmstrip button look, which takes the definition's text colour as its default,
-        // joins here once it exists; the other looks read the colour from the definition.
-        return applyNamedLook (*component, definition->lookAndFeel);
+        // The filmstrip button look takes the definition's text colour as its default; the
+        // other looks read the colour from the definition.
+        const bool applied = applyNamedLook (*component, definition->lookAndFeel);
+        if (definition->textColor.has_value())
+            if (auto* filmstrip = dynamic_cast<FilmstripButtonLookAndFeel*> (&component->getLookAndFeel()))
+                filmstrip->textColour = manager.resolveColour (definition->textColor, juce::Colour (0xffffffff));
+        return applied;
     }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 // After gtest: Xlib defines macros (None, Bool) that gtest's names would collide with.
+#include "HangWatchdog.h"
 #include "TestDisplay.h"
 #include <X11/Xutil.h>
 
@@ -399,5 +400,10 @@ int main (int argc, char** argv)
     // This host's connection and the plug-in's own one live on different threads.
     XInitThreads();
     TestDisplay::XErrorCounter::install();
-    return RUN_ALL_TESTS();
+    HangWatchdog watchdog;
+    auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    listeners.Append (&watchdog);
+    const int result = RUN_ALL_TESTS();
+    listeners.Release (&watchdog);
+    return result;
 }
