@@ -1,0 +1,140 @@
+// The editor in a window for ten seconds while the audio runs on its own thread at 16x
+// oversampling with every parameter automated: its meters keep moving the whole time and the
+// audio thread allocates nothing.
+
+#include "editor/FrameworkEditor.h"
+#include "gui-components/VisualMeter.h"
+#include "processor/FrameworkProcessor.h"
+
+#include "realtime/AllocationCounter.h"
+#include "support/MessagePump.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace
+{
+    /** Plays a tone through the processor block after block, close to real time, moving every
+        parameter (but the oversampling choices, whose change rebuilds the engine) on each
+        block as host automation does, and counts the thread's allocations once armed. */
+    class AutomatedAudioThread
+    {
+    public:
+        explicit AutomatedAudioThread (FrameworkProcessor& p) : processor (p)
+        {
+            thread = std::thread ([this] { run(); });
+        }
+
+        ~AutomatedAudioThread()
+        {
+            running = false;
+            thread.join();
+        }
+
+        std::atomic<bool> counting { false };
+        std::atomic<long> allocations { 0 };
+        std::atomic<long> countedBlocks { 0 };
+
+    private:
+        void run()
+        {
+            constexpr int blockSize = 512;
+            const auto blockPeriod = std::chrono::microseconds ((long) (1.0e6 * blockSize / 48000.0));
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            auto* oversampling = processor.getOversamplingParameter();
+            auto* filter = processor.getOversamplingFilterParameter();
+            auto next = std::chrono::steady_clock::now();
+            for (long block = 0; running; ++block)
+            {
+                for (int i = 0; i < blockSize; ++i)
+                    for (int ch = 0; ch < 2; ++ch)
+                        buffer.setSample (ch, i, 0.3f * (float) std::sin (0.0626 * (double) (block * blockSize + i)));
+
+                const bool count = counting.load();
+                if (count)
+                    AllocationCounter::arm();
+                for (auto* parameter : processor.getParameters())
+                    if (parameter != oversampling && parameter != filter)
+                        parameter->setValueNotifyingHost (0.5f + 0.45f * (float) std::sin (0.05 * (double) block + parameter->getParameterIndex()));
+                processor.processBlock (buffer, midi);
+                if (count)
+                {
+                    allocations += (long) AllocationCounter::disarm();
+                    ++countedBlocks;
+                }
+
+                next += blockPeriod;
+                std::this_thread::sleep_until (next);
+                if (std::chrono::steady_clock::now() > next + 20 * blockPeriod)
+                    next = std::chrono::steady_clock::now(); // slower than real time: no catching up
+            }
+        }
+
+        FrameworkProcessor& processor;
+        std::atomic<bool> running { true };
+        std::thread thread;
+    };
+
+    /** The meters' drawn values, one after the other. */
+    std::vector<float> meterReadings (LevelMeterManager& meters)
+    {
+        std::vector<float> readings;
+        for (const auto& meter : meters.getMeters())
+            readings.push_back (meter->getDisplayedLevel());
+        return readings;
+    }
+}
+
+TEST (EditorUnderLoad, TenSecondsAt16xWithEveryParameterAutomatedKeepMetersLiveAndAllocateNothing)
+{
+    TempHome home;
+    FrameworkProcessor processor;
+    processor.getOversamplingParameter()->setValueNotifyingHost (1.0f); // 16x, the last choice
+    processor.prepareToPlay (48000.0, 512);
+    ASSERT_EQ (processor.getOversamplingFactor(), 16);
+    ASSERT_EQ (processor.getOversamplingEngine().getFactor(), 16);
+
+    FrameworkEditor editor (processor);
+    editor.setTopLeftPosition (40, 40);
+    editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor.setVisible (true);
+    auto& content = *editor.getContent();
+    ASSERT_TRUE (MessagePump::until ([&] { return content.isInterfaceBuilt() && ! content.isLoadingScreenShowing(); }));
+    auto& meters = content.getLevelMeterManager();
+    ASSERT_FALSE (meters.getMeters().empty());
+
+    {
+        AutomatedAudioThread audio (processor);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (500); // the first blocks' one-time work
+        audio.counting = true;
+
+        // Ten one-second windows: in each, some meter shows a new value.
+        auto previous = meterReadings (meters);
+        int liveWindows = 0;
+        for (int second = 0; second < 10; ++second)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+            const auto readings = meterReadings (meters);
+            if (readings != previous)
+                ++liveWindows;
+            previous = readings;
+        }
+        audio.counting = false;
+
+        EXPECT_EQ (liveWindows, 10) << "the meters stood still for a second";
+        EXPECT_GT (audio.countedBlocks.load(), 100) << "the audio thread hardly ran";
+        EXPECT_EQ (audio.allocations.load(), 0) << "allocations on the audio thread over "
+                                                << audio.countedBlocks.load() << " blocks";
+        float loudest = 0.0f;
+        for (auto reading : previous)
+            loudest = std::max (loudest, reading);
+        EXPECT_GT (loudest, 0.0f) << "no meter shows the tone";
+    }
+    editor.removeFromDesktop();
+}
