@@ -29,6 +29,8 @@ packages=(
     ardour
     # a third-party CLAP scanner built on the format's official headers
     qtractor
+    # the test mains print the stacks of a hung test's threads with it
+    gdb
 )
 
 missing=()
