@@ -128,14 +128,17 @@ void FrameworkEditorContent::reapplyTheme()
 {
     topBarManager.applyPluginNameStyle();
     sliderManager.refreshSliderThemes();
-    // The buttons' and meters' themes are refreshed here once their managers exist.
+    buttonManager.reapplyTheme();
+    levelMeterManager.refreshAllMeters();
     auto& theme = Theme::ThemeManager::getInstance();
     for (const auto& panel : panelManager.getPanels())
         if (const auto* definition = theme.findPanelDefinition (panel->getName()))
             panel->applyDefinition (*definition);
-    resized();
     actionManager.runActionsWithHandler ("DrawImage");
     actionManager.runActionsWithHandler ("CreatePanelLink");
+    for (auto& component : guiComponents)
+        component->applyTheme();
+    resized();
     repaint();
 }
 
@@ -157,6 +160,9 @@ void FrameworkEditorContent::closeOpenPopups()
         topBarManager.oversamplingControl->closeMenu();
     if (topBarManager.autoGainControl != nullptr)
         topBarManager.autoGainControl->closeAdvancedMenu();
+    // The A/B popup is a window of its own too; it must not float on after the editor hides.
+    if (topBarManager.abCompareControl != nullptr)
+        topBarManager.abCompareControl->closeABCompareMenu();
     juce::PopupMenu::dismissAllActiveMenus();
 }
 
@@ -343,13 +349,12 @@ void FrameworkEditorContent::resized()
     if (zoomController.corner != nullptr)
         zoomController.corner->setBounds (getWidth() - 20, getHeight() - 20, 20, 20);
 
-    // The buttons join this layout once their manager exists.
     const auto area = contentArea();
     panelManager.layoutPanels (area);
     GUIComponents::groupComponentsByPanel (guiComponents, &panelManager, area);
+    buttonManager.layoutButtons (area);
     levelMeterManager.layoutMeters (area);
     sliderManager.layoutSliders (area);
-    buttonManager.layoutButtons (area);
     panelManager.reparentComponentsToPanels (*this);
 }
 
