@@ -160,6 +160,9 @@ void FrameworkEditorContent::closeOpenPopups()
         topBarManager.oversamplingControl->closeMenu();
     if (topBarManager.autoGainControl != nullptr)
         topBarManager.autoGainControl->closeAdvancedMenu();
+    // The A/B popup is a window of its own too; it must not float on after the editor hides.
+    if (topBarManager.abCompareControl != nullptr)
+        topBarManager.abCompareControl->closeABCompareMenu();
     juce::PopupMenu::dismissAllActiveMenus();
 }
 
