@@ -1,11 +1,10 @@
 #include "TopBarPopupHost.h"
 
+#include "look-and-feels/ParentZoom.h"
+
 float TopBarPopupHost::zoomOf (const juce::Component& component)
 {
-    for (auto* c = component.getParentComponent(); c != nullptr; c = c->getParentComponent())
-        if (const auto* value = c->getProperties().getVarPointer ("currentZoom"))
-            return (float) static_cast<double> (*value);
-    return 1.0f;
+    return getParentZoom (component.getParentComponent());
 }
 
 void TopBarPopupHost::openBelow (juce::Component& popup, const juce::Component& button, int width, int height)
