@@ -170,7 +170,8 @@ TEST (VST3EditorOnScreen, ShowsTheLoadingScreenThenTheInterfaceAndFollowsTheZoom
         EXPECT_EQ (editor->getWidth(), 919);
         EXPECT_EQ (editor->getHeight(), 495);
         EXPECT_TRUE (MessagePump::until ([&] { return window.getWidth() == 919; }));
-        EXPECT_TRUE (window.showsInterface());
+        // The plug-in repaints its resized window in its own time: until then the pixels are black.
+        EXPECT_TRUE (MessagePump::until ([&] { return window.showsInterface(); })) << "the interface did not show after the zoom";
 
         EXPECT_TRUE (pressUntil (*editor, "ctrl+0", [&] { return editor->getWidth() == 836; }));
         EXPECT_EQ (editor->getHeight(), 450);
