@@ -128,7 +128,7 @@ TEST (GlobalSections, FontSpecToFontUsesTheGivenTypefaceOrEmbeddedInter)
     EXPECT_FALSE (italic.isBold());
     EXPECT_FLOAT_EQ (italic.getHeight(), 20.0f);
 
-    // With a typeface, bold in the spec adds nothing: boldness is the typeface's.
+    // With a typeface, asking for bold adds nothing: boldness is the typeface's.
     const auto given = FontSpec ("X", 9.0f, 1).toFont (inter.getTypefacePtr());
     EXPECT_EQ (given.getTypefacePtr(), inter.getTypefacePtr());
     EXPECT_FLOAT_EQ (given.getHeight(), 9.0f);

@@ -53,7 +53,7 @@ namespace Theme
         /** Valid until the entry is replaced or the registry's contents are replaced. */
         Asset* findAsset (const juce::String& name);
 
-        /** The typeface registered under the specification's family (or under the name); null when none. */
+        /** The typeface registered under the font's family (or under the name); null when none. */
         juce::Typeface::Ptr getTypeface (const FontSpec& spec) const;
         juce::Typeface::Ptr getTypeface (const juce::String& name) const;
 
