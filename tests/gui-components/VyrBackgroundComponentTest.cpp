@@ -5,6 +5,7 @@
 #include "look-and-feels/ScopedTestTheme.h"
 #include "theme/EmbeddedResource.h"
 #include "support/MessagePump.h"
+#include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -46,18 +47,6 @@ namespace
             }
         return rows;
     }
-
-    /** Records what a component asks to repaint, through JUCE's own cached-image hook. */
-    struct RepaintRecorder : juce::CachedComponentImage
-    {
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { everything = true; return true; }
-        bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return true; }
-        void releaseResources() override {}
-
-        bool everything = false;
-        std::vector<juce::Rectangle<int>> areas;
-    };
 }
 
 TEST (VyrBackground, PaintsTheMarkTheAccentBlockAndTheReelFrameInThePalettesColours)
