@@ -7,6 +7,7 @@
 #include "look-and-feels/VyrMeterLookAndFeel.h"
 
 #include "look-and-feels/LookTestSupport.h"
+#include "support/ImageDifference.h"
 #include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
@@ -203,20 +204,6 @@ namespace
         meter.paintEntireComponent (g, false);
         return image;
     }
-
-    /** The largest difference of one colour channel between two images of one size. */
-    int largestDifference (const juce::Image& a, const juce::Image& b)
-    {
-        int largest = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-            {
-                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                for (const int d : { p.getRed() - q.getRed(), p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue(), p.getAlpha() - q.getAlpha() })
-                    largest = std::max (largest, std::abs (d));
-            }
-        return largest;
-    }
 }
 
 // Meters used to repaint on every tick; they now repaint only when what they draw moved, so an
@@ -256,7 +243,7 @@ TEST (VisualMeter, RepaintsOnlyWhenTheDrawingChanges)
                 else
                 {
                     ++ticksWithout;
-                    largestDrift = std::max (largestDrift, largestDifference (now, shown));
+                    largestDrift = std::max (largestDrift, ImageDifference::largestChannelDifference (now, shown));
                 }
             }
         };

@@ -155,3 +155,29 @@ TEST (VyrBackground, TheAnimationAdvancesEvery80MsAndRepaintsOnlyTheFrame)
     EXPECT_EQ (background->getCurrentFrame(), (first + (int) recorder->areas.size()) % 12);
     background->setCachedComponentImage (nullptr);
 }
+
+// The text layer is resampled once to the screen's pixels and then only copied, so the
+// animation's repaints stay cheap; what reaches the screen is what drawing the 4x layer
+// straight onto it gives, at every zoom.
+TEST (VyrBackground, TheScreenCopyOfTheTextLayerDrawsWhatTheLayerItselfDraws)
+{
+    ScopedTestTheme theme (paletteTheme);
+    auto background = themedBackground (300, 200);
+    for (const float zoom : { 1.0f, 1.5f, 0.5f, 1.0f })
+    {
+        const auto cached = background->createComponentSnapshot (background->getLocalBounds(), false, zoom);
+        juce::Image direct (juce::Image::ARGB, cached.getWidth(), cached.getHeight(), true);
+        {
+            juce::Graphics g (direct);
+            g.addTransform (juce::AffineTransform::scale (zoom));
+            g.drawImage (background->getTextImage(), background->getLocalBounds().toFloat());
+        }
+        const auto frame = (background->getFrameArea().toFloat() * zoom).getSmallestIntegerContainer();
+        int differing = 0;
+        for (int y = 0; y < cached.getHeight(); ++y)
+            for (int x = 0; x < cached.getWidth(); ++x)
+                if (! frame.contains (x, y) && cached.getPixelAt (x, y) != direct.getPixelAt (x, y))
+                    ++differing;
+        EXPECT_EQ (differing, 0) << "zoom " << zoom;
+    }
+}

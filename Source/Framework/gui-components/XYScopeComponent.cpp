@@ -1,5 +1,6 @@
 #include "XYScopeComponent.h"
 
+#include "DrawnPositionGrid.h"
 #include "ThemeStyleEntry.h"
 #include "TrailFade.h"
 #include "processor/FrameworkProcessor.h"
@@ -46,6 +47,7 @@ namespace GUIComponents
         applyTheme();
         history.assign ((size_t) juce::jmax (1, historyLength), {});
         writeIndex = 0;
+        repaintFilter.restart();
         restartTimer();
         lastSampleMs = juce::Time::getMillisecondCounterHiRes();
     }
@@ -94,17 +96,23 @@ namespace GUIComponents
             history.resize ((size_t) historyLength);
             writeIndex = 0;
         }
+        repaintFilter.restart(); // sources, size or ring may have changed
         repaint();
     }
 
-    void XYScopeComponent::takeSample()
+    bool XYScopeComponent::takeSample()
     {
-        if (! history.empty())
-        {
-            history[writeIndex] = { xZone != nullptr ? (float) *xZone : 0.0f,
-                                    yZone != nullptr ? (float) *yZone : 0.0f };
-            writeIndex = (writeIndex + 1) % history.size();
-        }
+        if (history.empty())
+            return false;
+        const juce::Point<float> sample { xZone != nullptr ? (float) *xZone : 0.0f,
+                                          yZone != nullptr ? (float) *yZone : 0.0f };
+        history[writeIndex] = sample;
+        writeIndex = (writeIndex + 1) % history.size();
+
+        const DrawnPositionGrid grid (*this);
+        const auto drawn = mapToPlot (sample);
+        newestDrawn.assign ({ grid.step (drawn.x), grid.step (drawn.y) });
+        return repaintFilter.add (newestDrawn, history.size());
     }
 
     void XYScopeComponent::timerCallback()
@@ -112,15 +120,17 @@ namespace GUIComponents
         const double now = juce::Time::getMillisecondCounterHiRes();
         if (now - lastSampleMs >= (double) sampleIntervalMs)
         {
-            takeSample();
+            // Repainting only a trail that moved on screen: outputs at rest cost no paint.
+            if (takeSample())
+                repaint();
             lastSampleMs = now;
         }
-        repaint();
     }
 
     void XYScopeComponent::resized()
     {
         plotArea = getLocalBounds().toFloat();
+        repaintFilter.restart();
     }
 
     juce::Point<float> XYScopeComponent::mapToPlot (juce::Point<float> value) const
