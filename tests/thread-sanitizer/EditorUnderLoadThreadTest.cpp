@@ -7,9 +7,13 @@
 // Built normally it is a quick smoke run of the scenario (CTest "EditorUnderLoadThreads");
 // scripts/tsan-editor.sh builds the whole framework and JUCE with -fsanitize=thread into
 // build-tsan/ and runs it there, where any data race fails the run. The checks at the end
-// catch a scenario that did not run: no paints, no audio, meters that never moved.
+// catch a scenario that did not run: no paints, no audio, meters or analyser that never
+// moved, or a theme without the displays that read the audio thread's values (analyser,
+// scope, scrolling bar graph).
 
+#include "dsp-engine/SpectrumAnalyzerDSP.h"
 #include "editor/FrameworkEditor.h"
+#include "gui-components/SpectrumAnalyzerComponent.h"
 #include "gui-components/VisualMeter.h"
 #include "processor/FrameworkProcessor.h"
 
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -33,6 +38,20 @@ namespace
             std::fprintf (stderr, "FAILED: %s\n", what);
             ++failures;
         }
+    }
+
+    /** Every display component of typeName under root, depth first. */
+    std::vector<GUIComponents::GUIComponentBase*> findDisplays (juce::Component& root, const std::string& typeName)
+    {
+        std::vector<GUIComponents::GUIComponentBase*> found;
+        for (auto* child : root.getChildren())
+        {
+            if (auto* display = dynamic_cast<GUIComponents::GUIComponentBase*> (child); display != nullptr && display->getTypeName() == typeName)
+                found.push_back (display);
+            const auto below = findDisplays (*child, typeName);
+            found.insert (found.end(), below.begin(), below.end());
+        }
+        return found;
     }
 }
 
@@ -50,6 +69,13 @@ int main (int argc, char** argv)
         FrameworkEditor editor (processor);
         auto& content = *editor.getContent();
         check (MessagePump::until ([&] { return content.isInterfaceBuilt(); }, 60000), "interface built");
+        for (const char* typeName : { "SpectrumAnalyzer", "XYScope", "ScrollingBarGraph" })
+            check (! findDisplays (editor, typeName).empty(), (std::string ("the theme shows a ") + typeName).c_str());
+        SpectrumAnalyzerEngine* analyserEngine = nullptr;
+        for (auto* display : findDisplays (editor, "SpectrumAnalyzer"))
+            if (auto* analyser = static_cast<GUIComponents::SpectrumAnalyzerComponent*> (display)->getAnalyser())
+                analyserEngine = &analyser->getEngine();
+        check (analyserEngine != nullptr, "the analyser is connected to the processor");
 
         std::atomic<bool> running { true };
         std::atomic<long> blocks { 0 };
@@ -72,7 +98,8 @@ int main (int argc, char** argv)
             }
         });
 
-        int paints = 0;
+        int paints = 0, spectra = 0;
+        std::vector<float> lastSpectrum;
         float firstLevel = -1.0f, levelMoved = 0.0f;
         const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
         while (juce::Time::getMillisecondCounterHiRes() < end)
@@ -87,6 +114,12 @@ int main (int argc, char** argv)
                     firstLevel = level;
                 levelMoved = std::max (levelMoved, std::abs (level - firstLevel));
             }
+            if (analyserEngine != nullptr)
+            {
+                auto spectrum = analyserEngine->getDisplayLevels();
+                spectra += spectrum != lastSpectrum ? 1 : 0;
+                lastSpectrum = std::move (spectrum);
+            }
         }
         running = false;
         audio.join();
@@ -94,7 +127,8 @@ int main (int argc, char** argv)
         check (paints > 0, "the editor painted");
         check (blocks.load() > 0, "the audio ran");
         check (levelMoved > 0.0f, "the first meter moved");
-        std::printf ("%d paints, %ld audio blocks in %.1f s\n", paints, blocks.load(), seconds);
+        check (spectra > 1, "the analyser showed new spectra");
+        std::printf ("%d paints, %d new spectra, %ld audio blocks in %.1f s\n", paints, spectra, blocks.load(), seconds);
     }
     return failures == 0 ? 0 : 1;
 }
