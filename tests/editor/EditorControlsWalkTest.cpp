@@ -306,15 +306,27 @@ namespace
     };
 }
 
-TEST (EditorControlsWalk, EveryUserParameterHasAThemedControlOnScreenThatMovesIt)
+namespace
 {
-    TempHome home;
-    FrameworkProcessor processor;
-    processor.prepareToPlay (48000.0, 512);
-    FrameworkEditor editor (processor);
-    auto& content = *editor.getContent();
-    ASSERT_TRUE (MessagePump::until ([&] { return content.isInterfaceBuilt(); }));
+    /** A prepared processor with its editor built, display-free. */
+    struct EditorControlsWalk : ::testing::Test
+    {
+        void SetUp() override
+        {
+            processor.prepareToPlay (48000.0, 512);
+            editor = std::make_unique<FrameworkEditor> (processor);
+            ASSERT_TRUE (MessagePump::until ([this] { return editor->getContent()->isInterfaceBuilt(); }));
+        }
 
+        TempHome home;
+        FrameworkProcessor processor;
+        std::unique_ptr<FrameworkEditor> editor;
+    };
+}
+
+TEST_F (EditorControlsWalk, EveryUserParameterHasAThemedControlOnScreenThatMovesIt)
+{
+    auto& content = *editor->getContent();
     const auto parameters = userParameters (processor);
     ASSERT_FALSE (parameters.empty());
     ControlsWalk walk (processor, content);
@@ -348,14 +360,9 @@ TEST (EditorControlsWalk, EveryUserParameterHasAThemedControlOnScreenThatMovesIt
 
 // The manual gain has no control of its own (it gets no slider): the loudness popup's
 // correction row puts it back to 0 dB together with the correction, from either end.
-TEST (EditorControlsWalk, TheLoudnessPopupsCorrectionRowResetsTheManualGainFromEitherEnd)
+TEST_F (EditorControlsWalk, TheLoudnessPopupsCorrectionRowResetsTheManualGainFromEitherEnd)
 {
-    TempHome home;
-    FrameworkProcessor processor;
-    processor.prepareToPlay (48000.0, 512);
-    FrameworkEditor editor (processor);
-    auto& content = *editor.getContent();
-    ASSERT_TRUE (MessagePump::until ([&] { return content.isInterfaceBuilt(); }));
+    auto& content = *editor->getContent();
     ControlsWalk walk (processor, content);
     auto& manual = *processor.getManualGainParameter();
     auto& correction = *processor.getAutoGainParameter();
