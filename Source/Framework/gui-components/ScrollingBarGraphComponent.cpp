@@ -3,6 +3,7 @@
 #include "DrawnPositionGrid.h"
 #include "ThemeStyleEntry.h"
 #include "TrailFade.h"
+#include "dsp-engine/BargraphZone.h"
 #include "processor/FrameworkProcessor.h"
 
 namespace GUIComponents
@@ -146,7 +147,7 @@ namespace GUIComponents
         newestDrawn.resize (zones.size());
         for (size_t s = 0; s < zones.size(); ++s)
         {
-            step[s] = zones[s] != nullptr ? (float) *zones[s] : minDb;
+            step[s] = zones[s] != nullptr ? (float) BargraphZone::load (*zones[s]) : minDb; // written by the audio thread
             newestDrawn[s] = grid.step (valueY (step[s], s));
         }
         writeIndex = (writeIndex + 1) % history.size();

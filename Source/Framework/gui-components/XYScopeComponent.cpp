@@ -3,6 +3,7 @@
 #include "DrawnPositionGrid.h"
 #include "ThemeStyleEntry.h"
 #include "TrailFade.h"
+#include "dsp-engine/BargraphZone.h"
 #include "processor/FrameworkProcessor.h"
 
 namespace GUIComponents
@@ -104,8 +105,9 @@ namespace GUIComponents
     {
         if (history.empty())
             return false;
-        const juce::Point<float> sample { xZone != nullptr ? (float) *xZone : 0.0f,
-                                          yZone != nullptr ? (float) *yZone : 0.0f };
+        // The audio thread writes the zones while this reads them.
+        const juce::Point<float> sample { xZone != nullptr ? (float) BargraphZone::load (*xZone) : 0.0f,
+                                          yZone != nullptr ? (float) BargraphZone::load (*yZone) : 0.0f };
         history[writeIndex] = sample;
         writeIndex = (writeIndex + 1) % history.size();
 
