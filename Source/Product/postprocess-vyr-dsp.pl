@@ -6,7 +6,9 @@
 #  - clone() returns a member-wise copy (state, delay lines and controls included), so a
 #    clone made mid-stream continues exactly where its original is;
 #  - every bargraph is published with a relaxed atomic store (BargraphZone), because the
-#    editor's meters poll it from the message thread while the audio thread writes it.
+#    editor's meters poll it from the message thread while the audio thread writes it;
+#    and only on the last sample of a block: nothing reads a meter while compute() runs,
+#    so its value for the earlier samples was computed for nothing.
 # Any mismatch with the expected generated text stops the script instead of guessing.
 use strict;
 use warnings;
@@ -21,7 +23,11 @@ my $text = <STDIN>;
 
 my $clones = ($text =~ s/return new vyr_dsp\(\);/return new vyr_dsp(*this);/g);
 
-my $bargraphStores = ($text =~ s/^(\s*)(fHbargraph\d+) = (FAUSTFLOAT\(.*\));$/$1BargraphZone::store ($2, $3);/mg);
+my $sampleLoop = "for (int i0 = 0; i0 < count; i0 = i0 + 1) {";
+my $loopStart = index ($text, $sampleLoop);
+die "postprocess: expected one sample loop in compute()\n" if $loopStart < 0 || index ($text, $sampleLoop, $loopStart + 1) >= 0;
+die "postprocess: a bargraph is written outside the sample loop\n" if substr ($text, 0, $loopStart) =~ /^\s*fHbargraph\d+ = /m;
+my $bargraphStores = ($text =~ s/^(\s*)(fHbargraph\d+) = (FAUSTFLOAT\(.*\));$/$1if (i0 == count - 1) BargraphZone::store ($2, $3);/mg);
 die "postprocess: expected two bargraph stores, found $bargraphStores\n" unless $bargraphStores == 2;
 die "postprocess: expected one clone() body, found $clones\n" unless $clones == 1;
 

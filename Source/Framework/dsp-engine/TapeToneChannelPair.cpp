@@ -543,7 +543,9 @@ private:
 
 // Compiled three times and picked at load time by the processor's features: the vector
 // kernels gain from AVX2 and FMA, and AVX-512's 32 registers hold both channels' filter state.
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+// ThreadSanitizer builds take the single plain version: GCC runs the clones' load-time
+// resolver before the sanitizer's runtime is up, which crashes the program before main.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && ! defined(__SANITIZE_THREAD__)
 __attribute__ ((target_clones ("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #endif
 void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const double* inA, const double* inB, double* outA, double* outB,
