@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameClockTimer.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -13,7 +14,7 @@
     drawing goes through the look-and-feel's VisualMeterLookAndFeelMethods. Message thread
     only. */
 class VisualMeter : public juce::Component,
-                    private juce::Timer,
+                    private FrameClockTimer,
                     public juce::SettableTooltipClient
 {
 public:
