@@ -116,89 +116,97 @@ public:
         compressorActive = i64x2 { a.compressor.isActive() ? -1 : 0, b.compressor.isActive() ? -1 : 0 };
     }
 
-    /** The front end of `count` samples into the chunk. */
-    TAPETONE_INLINE void run (const double* inA, const double* inB, PairChunk& chunk, int count)
+    /** What the front end carries from sample to sample, in registers while it runs. */
+    struct State
     {
-        f64x2 inputGain = both (&TapeToneChannel::inputGain), outputGain = both (&TapeToneChannel::outputGain);
-        f64x2 meanSquare = both (&TapeToneChannel::meanSquare), envelope = both (&TapeToneChannel::envelope);
-        f64x2 dcState = both (&TapeToneChannel::dcState);
-        f64x2 compressorEnvelope { a.compressor.getEnvelope(), b.compressor.getEnvelope() };
-        f64x2 level {};
-        for (int i = 0; i < count; ++i)
+        f64x2 inputGain, outputGain, meanSquare, envelope, dcState, compressorEnvelope, level;
+    };
+
+    TAPETONE_INLINE State load() const
+    {
+        return { both (&TapeToneChannel::inputGain), both (&TapeToneChannel::outputGain), both (&TapeToneChannel::meanSquare),
+                 both (&TapeToneChannel::envelope), both (&TapeToneChannel::dcState),
+                 f64x2 { a.compressor.getEnvelope(), b.compressor.getEnvelope() }, both (&TapeToneChannel::level) };
+    }
+
+    /** Hands the state back to the channels. */
+    TAPETONE_INLINE void store (const State& s)
+    {
+        a.meanSquare = s.meanSquare[0];
+        b.meanSquare = s.meanSquare[1];
+        a.envelope = s.envelope[0];
+        b.envelope = s.envelope[1];
+        a.dcState = s.dcState[0];
+        b.dcState = s.dcState[1];
+        a.compressor.setEnvelope (s.compressorEnvelope[0]);
+        b.compressor.setEnvelope (s.compressorEnvelope[1]);
+        a.level = s.level[0];
+        b.level = s.level[1];
+    }
+
+    /** The front end of one sample (a's input xA, b's xB) into sample i of the chunk. */
+    TAPETONE_INLINE void step (State& s, double xA, double xB, PairChunk& chunk, int i)
+    {
+        if (a.glidedCalibration != a.calibration || b.glidedCalibration != b.calibration)
         {
-            if (a.glidedCalibration != a.calibration || b.glidedCalibration != b.calibration)
-            {
-                if (a.glidedCalibration != a.calibration)
-                    a.glideCalibration();
-                if (b.glidedCalibration != b.calibration)
-                    b.glideCalibration();
-                inputGain = both (&TapeToneChannel::inputGain);
-                outputGain = both (&TapeToneChannel::outputGain);
-            }
-            const f64x2 u = f64x2 { inA[i], inB[i] } * inputGain;
-
-            // detect
-            const f64x2 g = (u < 0.0 ? -u : u) * sensitivity;
-            meanSquare = g * g * (1.0 - averaging) + averaging * meanSquare;
-            const f64x2 released = sqrt2 (meanSquare) * (1.0 - release) + release * envelope;
-            envelope = g > envelope ? g : released;
-            level = clamp2 (envelope / (envelope + 1.0), splat2 (0.0), splat2 (1.0));
-            chunk.level[0][i] = level[0];
-            chunk.level[1][i] = level[1];
-
-            // saturate, then the output gain and the DC blocker
-            const f64x2 d = u * drive;
-            const f64x2 d2 = d * d;
-            const f64x2 inverseDenominator = 1.0 / (27.0 + 9.0 * d2);
-            const f64x2 symmetric = d > 3.0 ? splat2 (1.0) : (d < -3.0 ? splat2 (-1.0) : d * (27.0 + d2) * inverseDenominator);
-            const f64x2 asymmetric = d * (27.0 + (d >= 0.0 ? splat2 (0.8) : splat2 (1.2)) * d2) * inverseDenominator;
-            const f64x2 shape = 0.1 + 0.4 * level;
-            const f64x2 saturated = compensation * (wet * ((1.0 - shape) * symmetric + shape * asymmetric) + (1.0 - wet) * u);
-            const f64x2 y = saturated * outputGain;
-            const f64x2 signal = y - dcState;
-            dcState = y - signal * dcCoef;
-            chunk.signal[0][i] = signal[0];
-            chunk.signal[1][i] = signal[1];
-
-            // the compressor's envelope follower (TapeToneCompressor::followEnvelope)
-            const f64x2 measured = signal * inputGain;
-            const f64x2 magnitude = measured < 0.0 ? -measured : measured;
-            const f64x2 coefficient = magnitude > compressorEnvelope ? attack : compressorRelease;
-            const f64x2 followed = (1.0 - coefficient) * magnitude + coefficient * compressorEnvelope;
-            compressorEnvelope = compressorActive ? followed : compressorEnvelope;
-            const i64x2 onCurve = compressorActive & (compressorEnvelope >= TapeToneCompressor::silenceEnvelope) & (compressorEnvelope > kneeStart);
-            const f64x2 recorded = onCurve ? compressorEnvelope : splat2 (1.0);
-            chunk.compressorEnvelope[0][i] = recorded[0];
-            chunk.compressorEnvelope[1][i] = recorded[1];
-            chunk.compressing[0][i] = onCurve[0];
-            chunk.compressing[1][i] = onCurve[1];
-
-            // the cutoffs
-            const f64x2 highPassCutoff = clamp2 (highPassBase + highPassTravel * level, splat2 (10.0), highPassLimit);
-            const f64x2 lowPassTarget = lowPassBase + lowPassTravel * level;
-            f64x2 lowPassCutoff = lowPassTarget > highPassCutoff + 100.0 ? lowPassTarget : highPassCutoff + 100.0;
-            lowPassCutoff = lowPassCutoff < lowPassLimit ? lowPassCutoff : lowPassLimit;
-            const f64x2 minimum = splat2 (StateVariableFilter::minFrequency);
-            const f64x2 highPassAngle = angleScale * clamp2 (highPassCutoff, minimum, nyquistLimit);
-            const f64x2 lowPassAngle = angleScale * clamp2 (lowPassCutoff, minimum, nyquistLimit);
-            const f64x2 onePoleExponent = onePoleExponentPerHz * lowPassCutoff;
-            chunk.angles[i] = f64x4 { highPassAngle[0], lowPassAngle[0], highPassAngle[1], lowPassAngle[1] };
-            chunk.onePoleExponent[0][i] = onePoleExponent[0];
-            chunk.onePoleExponent[1][i] = onePoleExponent[1];
+            if (a.glidedCalibration != a.calibration)
+                a.glideCalibration();
+            if (b.glidedCalibration != b.calibration)
+                b.glideCalibration();
+            s.inputGain = both (&TapeToneChannel::inputGain);
+            s.outputGain = both (&TapeToneChannel::outputGain);
         }
-        a.meanSquare = meanSquare[0];
-        b.meanSquare = meanSquare[1];
-        a.envelope = envelope[0];
-        b.envelope = envelope[1];
-        a.dcState = dcState[0];
-        b.dcState = dcState[1];
-        a.compressor.setEnvelope (compressorEnvelope[0]);
-        b.compressor.setEnvelope (compressorEnvelope[1]);
-        if (count > 0)
-        {
-            a.level = level[0];
-            b.level = level[1];
-        }
+        const f64x2 u = f64x2 { xA, xB } * s.inputGain;
+
+        // detect
+        const f64x2 g = (u < 0.0 ? -u : u) * sensitivity;
+        s.meanSquare = g * g * (1.0 - averaging) + averaging * s.meanSquare;
+        const f64x2 released = sqrt2 (s.meanSquare) * (1.0 - release) + release * s.envelope;
+        s.envelope = g > s.envelope ? g : released;
+        s.level = clamp2 (s.envelope / (s.envelope + 1.0), splat2 (0.0), splat2 (1.0));
+        chunk.level[0][i] = s.level[0];
+        chunk.level[1][i] = s.level[1];
+
+        // saturate, then the output gain and the DC blocker
+        const f64x2 d = u * drive;
+        const f64x2 d2 = d * d;
+        const f64x2 inverseDenominator = 1.0 / (27.0 + 9.0 * d2);
+        const f64x2 symmetric = d > 3.0 ? splat2 (1.0) : (d < -3.0 ? splat2 (-1.0) : d * (27.0 + d2) * inverseDenominator);
+        const f64x2 asymmetric = d * (27.0 + (d >= 0.0 ? splat2 (0.8) : splat2 (1.2)) * d2) * inverseDenominator;
+        const f64x2 shape = 0.1 + 0.4 * s.level;
+        const f64x2 saturated = compensation * (wet * ((1.0 - shape) * symmetric + shape * asymmetric) + (1.0 - wet) * u);
+        const f64x2 y = saturated * s.outputGain;
+        const f64x2 signal = y - s.dcState;
+        s.dcState = y - signal * dcCoef;
+        chunk.signal[0][i] = signal[0];
+        chunk.signal[1][i] = signal[1];
+
+        // the compressor's envelope follower (TapeToneCompressor::followEnvelope)
+        const f64x2 measured = signal * s.inputGain;
+        const f64x2 magnitude = measured < 0.0 ? -measured : measured;
+        const f64x2 coefficient = magnitude > s.compressorEnvelope ? attack : compressorRelease;
+        const f64x2 followed = (1.0 - coefficient) * magnitude + coefficient * s.compressorEnvelope;
+        s.compressorEnvelope = compressorActive ? followed : s.compressorEnvelope;
+        const i64x2 onCurve = compressorActive & (s.compressorEnvelope >= TapeToneCompressor::silenceEnvelope)
+                              & (s.compressorEnvelope > kneeStart);
+        const f64x2 recorded = onCurve ? s.compressorEnvelope : splat2 (1.0);
+        chunk.compressorEnvelope[0][i] = recorded[0];
+        chunk.compressorEnvelope[1][i] = recorded[1];
+        chunk.compressing[0][i] = onCurve[0];
+        chunk.compressing[1][i] = onCurve[1];
+
+        // the cutoffs
+        const f64x2 highPassCutoff = clamp2 (highPassBase + highPassTravel * s.level, splat2 (10.0), highPassLimit);
+        const f64x2 lowPassTarget = lowPassBase + lowPassTravel * s.level;
+        f64x2 lowPassCutoff = lowPassTarget > highPassCutoff + 100.0 ? lowPassTarget : highPassCutoff + 100.0;
+        lowPassCutoff = lowPassCutoff < lowPassLimit ? lowPassCutoff : lowPassLimit;
+        const f64x2 minimum = splat2 (StateVariableFilter::minFrequency);
+        const f64x2 highPassAngle = angleScale * clamp2 (highPassCutoff, minimum, nyquistLimit);
+        const f64x2 lowPassAngle = angleScale * clamp2 (lowPassCutoff, minimum, nyquistLimit);
+        const f64x2 onePoleExponent = onePoleExponentPerHz * lowPassCutoff;
+        chunk.angles[i] = f64x4 { highPassAngle[0], lowPassAngle[0], highPassAngle[1], lowPassAngle[1] };
+        chunk.onePoleExponent[0][i] = onePoleExponent[0];
+        chunk.onePoleExponent[1][i] = onePoleExponent[1];
     }
 
 private:
@@ -366,49 +374,46 @@ public:
             b.onePoleState = s.onePoleState[1];
     }
 
+    /** The filters of sample i of the chunk. */
     template <int vectors, typename W>
-    TAPETONE_INLINE void filters (const PairChunk& chunk, int count, FilterState<vectors, W>& s, int channel, double* outA, double* outB) const
+    TAPETONE_INLINE void filter (const PairChunk& chunk, int i, FilterState<vectors, W>& s, int channel, double* outA, double* outB) const
     {
         constexpr bool both = sizeof (W) == sizeof (V);
         const W zero {};
-        const bool onePoleA = a.onePole, onePoleB = b.onePole;
-        for (int i = 0; i < count; ++i)
+        W signal;
+        if constexpr (both)
+            signal = vecmath::join (vecmath::broadcast (chunk.filterInput[0][i]), vecmath::broadcast (chunk.filterInput[1][i]));
+        else
+            signal = vecmath::broadcast (chunk.filterInput[channel][i]);
+        for (int v = 0; v < vectors; ++v)
         {
-            W signal;
+            const auto& c = chunk.coefficients[i][v];
+            const W ic1 = s.ic1[v], ic2 = s.ic2[v];
+            const W u1 = part<W> (c.u1, channel);
+            const W rest = part<W> (c.alpha, channel) * ic1 + part<W> (c.beta, channel) * ic2;
+            const W rest1 = part<W> (c.through, channel) * shiftedByOne (rest, zero) + rest;
+            const W rest2 = part<W> (c.through2, channel) * shiftedByTwo (rest1, zero) + rest1;
+            const W outputs = part<W> (c.product, channel) * signal + rest2;
+            const W difference = shiftedIn (outputs, signal) - ic2;
+            signal = lastLanes (outputs);
+            s.ic1[v] = u1 * difference + part<W> (c.w11, channel) * ic1;
+            s.ic2[v] = part<W> (c.u2, channel) * difference + (u1 * ic1 + ic2);
+        }
+        if (both || channel == 0)
+        {
+            double y = signal[0];
+            if (a.onePole)
+                y = s.onePoleState[0] += (y - s.onePoleState[0]) * chunk.onePoleCoefficient[0][i];
+            outA[i] = y;
+        }
+        if (both || channel == 1)
+        {
+            double y = signal[0];
             if constexpr (both)
-                signal = vecmath::join (vecmath::broadcast (chunk.filterInput[0][i]), vecmath::broadcast (chunk.filterInput[1][i]));
-            else
-                signal = vecmath::broadcast (chunk.filterInput[channel][i]);
-            for (int v = 0; v < vectors; ++v)
-            {
-                const auto& c = chunk.coefficients[i][v];
-                const W ic1 = s.ic1[v], ic2 = s.ic2[v];
-                const W u1 = part<W> (c.u1, channel);
-                const W rest = part<W> (c.alpha, channel) * ic1 + part<W> (c.beta, channel) * ic2;
-                const W rest1 = part<W> (c.through, channel) * shiftedByOne (rest, zero) + rest;
-                const W rest2 = part<W> (c.through2, channel) * shiftedByTwo (rest1, zero) + rest1;
-                const W outputs = part<W> (c.product, channel) * signal + rest2;
-                const W difference = shiftedIn (outputs, signal) - ic2;
-                signal = lastLanes (outputs);
-                s.ic1[v] = u1 * difference + part<W> (c.w11, channel) * ic1;
-                s.ic2[v] = part<W> (c.u2, channel) * difference + (u1 * ic1 + ic2);
-            }
-            if (both || channel == 0)
-            {
-                double y = signal[0];
-                if (onePoleA)
-                    y = s.onePoleState[0] += (y - s.onePoleState[0]) * chunk.onePoleCoefficient[0][i];
-                outA[i] = y;
-            }
-            if (both || channel == 1)
-            {
-                double y = signal[0];
-                if constexpr (both)
-                    y = signal[4];
-                if (onePoleB)
-                    y = s.onePoleState[1] += (y - s.onePoleState[1]) * chunk.onePoleCoefficient[1][i];
-                outB[i] = y;
-            }
+                y = signal[4];
+            if (b.onePole)
+                y = s.onePoleState[1] += (y - s.onePoleState[1]) * chunk.onePoleCoefficient[1][i];
+            outB[i] = y;
         }
     }
 
@@ -561,8 +566,11 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
     PairPipeline pipeline (a, b);
     static const bool bothInOneVector = detectVectorLevel() == VectorLevel::avx512;
 
-    // A chunk's front end reads all its inputs before the filters write any output, so the
-    // buffers may be the same.
+    // The filters of each chunk run interleaved with the front end of the next: both carry
+    // state from sample to sample, so each waits on its own chains, and together they fill
+    // the processor. The front end writes only what the designs have already read, and
+    // sample i of the next chunk's input comes after sample i of this chunk's output, so
+    // the buffers may be the same.
     auto run = [&] (auto vectorCount, auto lanes) __attribute__ ((always_inline))
     {
         constexpr int vectors = decltype (vectorCount)::value;
@@ -571,11 +579,14 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
         PairPipeline::FilterState<vectors, W> state[passes];
         for (int p = 0; p < passes; ++p)
             state[p] = pipeline.loadState<vectors, W> (p);
+        PairFrontEnd::State frontState = frontEnd.load();
         PairChunk chunk;
+        const int first = std::min (PairChunk::size, count);
+        for (int i = 0; i < first; ++i)
+            frontEnd.step (frontState, inA[i], inB[i], chunk, i);
         for (int start = 0; start < count; start += PairChunk::size)
         {
             const int n = std::min (PairChunk::size, count - start);
-            frontEnd.run (inA + start, inB + start, chunk, n);
             // The vectors of the last stretch reach past n: fill them with harmless values.
             for (int i = n; i < (n + 7) / 8 * 8; ++i)
             {
@@ -588,9 +599,29 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
             }
             pipeline.transcendentals (chunk, n);
             pipeline.designs<vectors> (chunk, n);
-            for (int p = 0; p < passes; ++p)
-                pipeline.filters<vectors, W> (chunk, n, state[p], p, outA + start, outB + start);
+
+            const int next = start + PairChunk::size;
+            const int nextCount = std::max (0, std::min (PairChunk::size, count - next));
+            if (n == PairChunk::size && nextCount == PairChunk::size)
+            {
+                for (int i = 0; i < PairChunk::size; ++i)
+                {
+                    pipeline.filter<vectors, W> (chunk, i, state[0], 0, outA + start, outB + start);
+                    frontEnd.step (frontState, inA[next + i], inB[next + i], chunk, i);
+                }
+            }
+            else
+            {
+                for (int i = 0; i < n; ++i)
+                    pipeline.filter<vectors, W> (chunk, i, state[0], 0, outA + start, outB + start);
+                for (int i = 0; i < nextCount; ++i)
+                    frontEnd.step (frontState, inA[next + i], inB[next + i], chunk, i);
+            }
+            for (int p = 1; p < passes; ++p)
+                for (int i = 0; i < n; ++i)
+                    pipeline.filter<vectors, W> (chunk, i, state[p], p, outA + start, outB + start);
         }
+        frontEnd.store (frontState);
         for (int p = 0; p < passes; ++p)
             pipeline.storeState<vectors, W> (state[p], p);
     };
