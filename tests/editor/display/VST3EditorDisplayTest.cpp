@@ -298,10 +298,10 @@ TEST (VST3EditorOnScreen, TwentyRoundsOfZoomAndEverySettingsTabWhileAudioRunsWri
                     using namespace SettingsWindowWalk;
 
                     // The zoom keys, pressed until the zoom stops at its limits; the host's window follows.
-                    EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint), repeated ("ctrl+minus", 6),
+                    EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint), repeated ("ctrl+minus", 5),
                                                   [&] { return hasSize (418, 225); }))
                         << editor->getWidth() << " x " << editor->getHeight();
-                    EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint, 0.5f), repeated ("ctrl+equal", 26),
+                    EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint, 0.5f), repeated ("ctrl+equal", 25),
                                                   [&] { return hasSize (2508, 1350); }))
                         << editor->getWidth() << " x " << editor->getHeight();
                     EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint, 3.0f), { "ctrl+0" },
