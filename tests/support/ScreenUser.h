@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,29 @@ public:
         XUngrabServer (display);
         XFlush (display);
         return found;
+    }
+
+    /** The windows at the top of the window tree that are shown (pop-up menus among them). */
+    std::set<Window> shownTopLevelWindows() const
+    {
+        std::set<Window> shown;
+        XGrabServer (display);
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+        {
+            for (unsigned int i = 0; i < count; ++i)
+            {
+                XWindowAttributes attributes {};
+                if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+                    shown.insert (children[i]);
+            }
+            if (children != nullptr)
+                XFree (children);
+        }
+        XUngrabServer (display);
+        XFlush (display);
+        return shown;
     }
 
     /** A digest of the window's pixels as the X server shows them; 0 when it is not shown. */

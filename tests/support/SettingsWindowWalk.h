@@ -49,9 +49,11 @@ namespace SettingsWindowWalk
         };
         for (int attempt = 0; attempt < 3 && ! shown(); ++attempt)
         {
-            // The menu takes the keys the editor gets: the second item is "Global Settings...".
+            // The menu, a window of its own once it shows, takes the keys the editor gets: the
+            // second item is "Global Settings...".
+            const auto windowsBefore = user.shownTopLevelWindows();
             ScreenUser::click (onScreen (editorOrigin, gearButton));
-            user.idle (150);
+            user.waitFor ([&] { return user.shownTopLevelWindows().size() > windowsBefore.size(); }, 3000);
             ScreenUser::press ({ "Down", "Down", "Return" });
             if (user.waitFor (shown, 5000))
                 break;
