@@ -42,8 +42,8 @@ class vyr_dspSIG0 {
 	
   private:
 	
-	int IOTA1;
-	int iRec30[2];
+	int IOTA0;
+	int iRec0[2];
 	
   public:
 	
@@ -55,17 +55,17 @@ class vyr_dspSIG0 {
 	}
 	
 	void instanceInitvyr_dspSIG0(int sample_rate) {
-		IOTA1 = 0;
-		for (int l29 = 0; l29 < 2; l29 = l29 + 1) {
-			iRec30[l29] = 0;
+		IOTA0 = 0;
+		for (int l0 = 0; l0 < 2; l0 = l0 + 1) {
+			iRec0[l0] = 0;
 		}
 	}
 	
 	void fillvyr_dspSIG0(int count, double* table) {
 		for (int i1 = 0; i1 < count; i1 = i1 + 1) {
-			iRec30[IOTA1 & 1] = iRec30[(IOTA1 - 1) & 1] + 1;
-			table[i1] = std::sin(9.587379924285257e-05 * double(iRec30[IOTA1 & 1] + -1));
-			IOTA1 = IOTA1 + 1;
+			iRec0[IOTA0 & 1] = iRec0[(IOTA0 - 1) & 1] + 1;
+			table[i1] = std::sin(9.587379924285257e-05 * double(iRec0[IOTA0 & 1] + -1));
+			IOTA0 = IOTA0 + 1;
 		}
 	}
 
@@ -74,79 +74,79 @@ class vyr_dspSIG0 {
 static vyr_dspSIG0* newvyr_dspSIG0() { return (vyr_dspSIG0*)new vyr_dspSIG0(); }
 static void deletevyr_dspSIG0(vyr_dspSIG0* dsp) { delete dsp; }
 
+static double ftbl0vyr_dspSIG0[65536];
 static double vyr_dsp_faustpower2_f(double value) {
 	return value * value;
 }
-static double ftbl0vyr_dspSIG0[65536];
 
 class vyr_dsp : public dsp {
 	
  private:
 	
-	int IOTA0;
+	int IOTA1;
 	int fSampleRate;
 	double fConst1;
+	double fRec1[2];
 	double fConst2;
-	FAUSTFLOAT fHslider0;
 	double fRec2[2];
 	double fConst3;
-	double fVec0[2];
-	double fConst4;
 	double fRec3[2];
-	double fRec1[2];
-	double fRec4[2];
-	FAUSTFLOAT fHslider1;
-	double fRec7[2];
-	double fVec1[2];
-	double fRec8[2];
-	double fRec6[2];
-	double fRec9[2];
-	int iRec10[2];
-	FAUSTFLOAT fHslider2;
+	double fConst4;
 	double fConst5;
-	double fRec13[2];
-	double fRec5[4];
-	double fRec14[2];
-	double fRec15[2];
-	double fRec0[4];
-	double fRec16[2];
-	double fRec17[2];
-	FAUSTFLOAT fHslider3;
+	FAUSTFLOAT fHslider0;
 	double fConst6;
-	double fRec18[2];
-	double fRec20[4];
-	double fRec19[4];
+	double fRec4[2];
 	double fConst8;
 	double fConst10;
 	double fConst12;
 	double fConst13;
-	double fRec23[2];
-	double fVec2[2];
-	int iRec24[2];
-	double fRec22[2];
-	double fRec21[4];
-	double fRec28[2];
-	double fRec27[4];
-	FAUSTFLOAT fHslider4;
-	double fRec29[2];
+	double fRec7[2];
+	double fVec0[2];
+	int iRec8[2];
+	double fRec6[2];
+	double fRec5[4];
+	FAUSTFLOAT fHslider1;
 	double fConst14;
-	double fRec31[2];
+	double fRec11[2];
+	double fRec13[2];
+	double fRec12[4];
+	FAUSTFLOAT fHslider2;
+	double fRec14[2];
 	double fConst15;
-	double fRec32[2];
+	double fRec15[2];
 	double fConst16;
-	double fRec33[2];
-	FAUSTFLOAT fHslider5;
+	double fRec16[2];
 	double fConst17;
-	double fRec34[2];
+	double fRec17[2];
+	FAUSTFLOAT fHslider3;
 	double fConst18;
-	double fRec35[2];
+	double fRec18[2];
+	FAUSTFLOAT fHslider4;
+	double fRec21[2];
 	double fConst19;
-	double fRec36[2];
+	double fVec1[2];
 	double fConst20;
-	double fRec37[2];
+	double fRec22[2];
+	double fRec20[2];
+	double fRec23[2];
+	FAUSTFLOAT fHslider5;
+	double fRec26[2];
+	double fVec2[2];
+	double fRec27[2];
+	double fRec25[2];
+	double fRec28[2];
+	int iRec29[2];
 	FAUSTFLOAT fHslider6;
 	double fConst21;
-	double fRec38[2];
+	double fRec32[2];
+	double fRec24[4];
+	double fRec33[2];
+	double fRec34[2];
+	double fRec19[4];
+	double fRec35[2];
+	double fRec36[2];
+	double fRec38[4];
+	double fRec37[4];
 	double fConst22;
 	int iRec42[2];
 	double fConst23;
@@ -156,12 +156,12 @@ class vyr_dsp : public dsp {
 	double fRec40[4];
 	double fRec39[4];
 	FAUSTFLOAT fHbargraph0;
-	double fConst24;
-	double fConst25;
 	double fRec45[4];
 	double fRec44[4];
 	double fVec3[262144];
-	int iConst26;
+	double fConst24;
+	double fConst25;
+	double fConst26;
 	FAUSTFLOAT fHslider8;
 	double fRec46[2];
 	double fRec48[4];
@@ -194,8 +194,6 @@ class vyr_dsp : public dsp {
 		m->declare("basics.lib/sAndH:author", "Romain Michon");
 		m->declare("basics.lib/version", "0.9");
 		m->declare("compile_options", "-a faust-architecture.in -lang cpp -inpl -mapp -cn vyr_dsp -es 1 -mcd 0 -double -ftz 0");
-		m->declare("delays.lib/name", "Faust Delay Library");
-		m->declare("delays.lib/version", "0.1");
 		m->declare("filename", "vyr.dsp");
 		m->declare("filters.lib/fir:author", "Julius O. Smith III");
 		m->declare("filters.lib/fir:copyright", "Copyright (C) 2003-2019 by Julius O. Smith III <jos@ccrma.stanford.edu>");
@@ -245,12 +243,12 @@ class vyr_dsp : public dsp {
 	virtual void instanceConstants(int sample_rate) {
 		fSampleRate = sample_rate;
 		double fConst0 = std::max<double>(1.0, double(fSampleRate));
-		fConst1 = 44.1 / fConst0;
-		fConst2 = 1.0 - fConst1;
-		fConst3 = 0.499 * fConst0;
-		fConst4 = 3.141592653589793 / fConst0;
-		fConst5 = 0.0882 / fConst0;
-		fConst6 = 0.441 / fConst0;
+		fConst1 = 2700083.2 / fConst0;
+		fConst2 = 1880883.2 / fConst0;
+		fConst3 = 806092.8 / fConst0;
+		fConst4 = 44.1 / fConst0;
+		fConst5 = 1.0 - fConst4;
+		fConst6 = 0.882 / fConst0;
 		double fConst7 = std::tan(7.5398223686155035 / fConst0);
 		fConst8 = 2.0 * (1.0 - 1.0 / vyr_dsp_faustpower2_f(fConst7));
 		double fConst9 = 1.0 / fConst7;
@@ -258,52 +256,49 @@ class vyr_dsp : public dsp {
 		double fConst11 = (fConst9 + 1.414213562373095) / fConst7 + 1.0;
 		fConst12 = 1.0 / fConst11;
 		fConst13 = 0.8 / fConst0;
-		fConst14 = 41.2 / fConst0;
-		fConst15 = 28.7 / fConst0;
-		fConst16 = 12.3 / fConst0;
-		fConst17 = 0.882 / fConst0;
-		fConst18 = 0.4 / fConst0;
-		fConst19 = 1.3 / fConst0;
-		fConst20 = 0.7 / fConst0;
-		fConst21 = 22.05 / fConst0;
+		fConst14 = 0.441 / fConst0;
+		fConst15 = 26214.4 / fConst0;
+		fConst16 = 85196.8 / fConst0;
+		fConst17 = 45875.2 / fConst0;
+		fConst18 = 22.05 / fConst0;
+		fConst19 = 0.499 * fConst0;
+		fConst20 = 3.141592653589793 / fConst0;
+		fConst21 = 0.0882 / fConst0;
 		fConst22 = std::exp(0.0 - 3.4602076124567476 / fConst0);
 		fConst23 = 4.656612875245797e-10 * (1.0 - fConst22);
-		fConst24 = 0.5 / fConst11;
-		fConst25 = 0.025 * fConst0;
-		iConst26 = int(std::min<double>(0.05 * fConst0, 1.536e+05));
-		fConst27 = 0.43 / fConst0;
-		fConst28 = 1.27 / fConst0;
-		fConst29 = 0.73 / fConst0;
-		fConst30 = 41.8 / fConst0;
-		fConst31 = 29.1 / fConst0;
-		fConst32 = 12.7 / fConst0;
+		fConst24 = double(int(std::min<double>(0.05 * fConst0, 1.536e+05)) + -5) + 1.999995;
+		fConst25 = 0.5 / fConst11;
+		fConst26 = 0.025 * fConst0;
+		fConst27 = 28180.48 / fConst0;
+		fConst28 = 83230.72 / fConst0;
+		fConst29 = 47841.28 / fConst0;
+		fConst30 = 2739404.8 / fConst0;
+		fConst31 = 1907097.6 / fConst0;
+		fConst32 = 832307.2 / fConst0;
 	}
 	
 	virtual void instanceResetUserInterface() {
-		fHslider0 = FAUSTFLOAT(2.2e+04);
-		fHslider1 = FAUSTFLOAT(2e+01);
+		fHslider0 = FAUSTFLOAT(0.0);
+		fHslider1 = FAUSTFLOAT(1e+02);
 		fHslider2 = FAUSTFLOAT(0.0);
-		fHslider3 = FAUSTFLOAT(1e+02);
-		fHslider4 = FAUSTFLOAT(0.0);
-		fHslider5 = FAUSTFLOAT(0.0);
+		fHslider3 = FAUSTFLOAT(0.0);
+		fHslider4 = FAUSTFLOAT(2.2e+04);
+		fHslider5 = FAUSTFLOAT(2e+01);
 		fHslider6 = FAUSTFLOAT(0.0);
 		fHslider7 = FAUSTFLOAT(0.0);
 		fHslider8 = FAUSTFLOAT(0.0);
 	}
 	
 	virtual void instanceClear() {
-		IOTA0 = 0;
-		for (int l0 = 0; l0 < 2; l0 = l0 + 1) {
-			fRec2[l0] = 0.0;
-		}
+		IOTA1 = 0;
 		for (int l1 = 0; l1 < 2; l1 = l1 + 1) {
-			fVec0[l1] = 0.0;
+			fRec1[l1] = 0.0;
 		}
 		for (int l2 = 0; l2 < 2; l2 = l2 + 1) {
-			fRec3[l2] = 0.0;
+			fRec2[l2] = 0.0;
 		}
 		for (int l3 = 0; l3 < 2; l3 = l3 + 1) {
-			fRec1[l3] = 0.0;
+			fRec3[l3] = 0.0;
 		}
 		for (int l4 = 0; l4 < 2; l4 = l4 + 1) {
 			fRec4[l4] = 0.0;
@@ -312,25 +307,25 @@ class vyr_dsp : public dsp {
 			fRec7[l5] = 0.0;
 		}
 		for (int l6 = 0; l6 < 2; l6 = l6 + 1) {
-			fVec1[l6] = 0.0;
+			fVec0[l6] = 0.0;
 		}
 		for (int l7 = 0; l7 < 2; l7 = l7 + 1) {
-			fRec8[l7] = 0.0;
+			iRec8[l7] = 0;
 		}
 		for (int l8 = 0; l8 < 2; l8 = l8 + 1) {
 			fRec6[l8] = 0.0;
 		}
-		for (int l9 = 0; l9 < 2; l9 = l9 + 1) {
-			fRec9[l9] = 0.0;
+		for (int l9 = 0; l9 < 4; l9 = l9 + 1) {
+			fRec5[l9] = 0.0;
 		}
 		for (int l10 = 0; l10 < 2; l10 = l10 + 1) {
-			iRec10[l10] = 0;
+			fRec11[l10] = 0.0;
 		}
 		for (int l11 = 0; l11 < 2; l11 = l11 + 1) {
 			fRec13[l11] = 0.0;
 		}
 		for (int l12 = 0; l12 < 4; l12 = l12 + 1) {
-			fRec5[l12] = 0.0;
+			fRec12[l12] = 0.0;
 		}
 		for (int l13 = 0; l13 < 2; l13 = l13 + 1) {
 			fRec14[l13] = 0.0;
@@ -338,59 +333,62 @@ class vyr_dsp : public dsp {
 		for (int l14 = 0; l14 < 2; l14 = l14 + 1) {
 			fRec15[l14] = 0.0;
 		}
-		for (int l15 = 0; l15 < 4; l15 = l15 + 1) {
-			fRec0[l15] = 0.0;
+		for (int l15 = 0; l15 < 2; l15 = l15 + 1) {
+			fRec16[l15] = 0.0;
 		}
 		for (int l16 = 0; l16 < 2; l16 = l16 + 1) {
-			fRec16[l16] = 0.0;
+			fRec17[l16] = 0.0;
 		}
 		for (int l17 = 0; l17 < 2; l17 = l17 + 1) {
-			fRec17[l17] = 0.0;
+			fRec18[l17] = 0.0;
 		}
 		for (int l18 = 0; l18 < 2; l18 = l18 + 1) {
-			fRec18[l18] = 0.0;
+			fRec21[l18] = 0.0;
 		}
-		for (int l19 = 0; l19 < 4; l19 = l19 + 1) {
-			fRec20[l19] = 0.0;
+		for (int l19 = 0; l19 < 2; l19 = l19 + 1) {
+			fVec1[l19] = 0.0;
 		}
-		for (int l20 = 0; l20 < 4; l20 = l20 + 1) {
-			fRec19[l20] = 0.0;
+		for (int l20 = 0; l20 < 2; l20 = l20 + 1) {
+			fRec22[l20] = 0.0;
 		}
 		for (int l21 = 0; l21 < 2; l21 = l21 + 1) {
-			fRec23[l21] = 0.0;
+			fRec20[l21] = 0.0;
 		}
 		for (int l22 = 0; l22 < 2; l22 = l22 + 1) {
-			fVec2[l22] = 0.0;
+			fRec23[l22] = 0.0;
 		}
 		for (int l23 = 0; l23 < 2; l23 = l23 + 1) {
-			iRec24[l23] = 0;
+			fRec26[l23] = 0.0;
 		}
 		for (int l24 = 0; l24 < 2; l24 = l24 + 1) {
-			fRec22[l24] = 0.0;
+			fVec2[l24] = 0.0;
 		}
-		for (int l25 = 0; l25 < 4; l25 = l25 + 1) {
-			fRec21[l25] = 0.0;
+		for (int l25 = 0; l25 < 2; l25 = l25 + 1) {
+			fRec27[l25] = 0.0;
 		}
 		for (int l26 = 0; l26 < 2; l26 = l26 + 1) {
-			fRec28[l26] = 0.0;
+			fRec25[l26] = 0.0;
 		}
-		for (int l27 = 0; l27 < 4; l27 = l27 + 1) {
-			fRec27[l27] = 0.0;
+		for (int l27 = 0; l27 < 2; l27 = l27 + 1) {
+			fRec28[l27] = 0.0;
 		}
 		for (int l28 = 0; l28 < 2; l28 = l28 + 1) {
-			fRec29[l28] = 0.0;
+			iRec29[l28] = 0;
 		}
-		for (int l30 = 0; l30 < 2; l30 = l30 + 1) {
-			fRec31[l30] = 0.0;
+		for (int l29 = 0; l29 < 2; l29 = l29 + 1) {
+			fRec32[l29] = 0.0;
+		}
+		for (int l30 = 0; l30 < 4; l30 = l30 + 1) {
+			fRec24[l30] = 0.0;
 		}
 		for (int l31 = 0; l31 < 2; l31 = l31 + 1) {
-			fRec32[l31] = 0.0;
+			fRec33[l31] = 0.0;
 		}
 		for (int l32 = 0; l32 < 2; l32 = l32 + 1) {
-			fRec33[l32] = 0.0;
+			fRec34[l32] = 0.0;
 		}
-		for (int l33 = 0; l33 < 2; l33 = l33 + 1) {
-			fRec34[l33] = 0.0;
+		for (int l33 = 0; l33 < 4; l33 = l33 + 1) {
+			fRec19[l33] = 0.0;
 		}
 		for (int l34 = 0; l34 < 2; l34 = l34 + 1) {
 			fRec35[l34] = 0.0;
@@ -398,11 +396,11 @@ class vyr_dsp : public dsp {
 		for (int l35 = 0; l35 < 2; l35 = l35 + 1) {
 			fRec36[l35] = 0.0;
 		}
-		for (int l36 = 0; l36 < 2; l36 = l36 + 1) {
-			fRec37[l36] = 0.0;
+		for (int l36 = 0; l36 < 4; l36 = l36 + 1) {
+			fRec38[l36] = 0.0;
 		}
-		for (int l37 = 0; l37 < 2; l37 = l37 + 1) {
-			fRec38[l37] = 0.0;
+		for (int l37 = 0; l37 < 4; l37 = l37 + 1) {
+			fRec37[l37] = 0.0;
 		}
 		for (int l38 = 0; l38 < 2; l38 = l38 + 1) {
 			iRec42[l38] = 0;
@@ -504,55 +502,55 @@ class vyr_dsp : public dsp {
 		ui_interface->declare(&fHbargraph1, "05", "");
 		ui_interface->declare(&fHbargraph1, "themeID", "vyr_mod_r");
 		ui_interface->addHorizontalBargraph("Mod_R", &fHbargraph1, FAUSTFLOAT(-1.0), FAUSTFLOAT(1.0));
-		ui_interface->declare(&fHslider4, "02", "");
-		ui_interface->declare(&fHslider4, "style", "knob");
-		ui_interface->declare(&fHslider4, "themeID", "age");
-		ui_interface->declare(&fHslider4, "unit", "%");
-		ui_interface->addHorizontalSlider("h:Entropy/Age", &fHslider4, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
+		ui_interface->declare(&fHslider2, "02", "");
+		ui_interface->declare(&fHslider2, "style", "knob");
+		ui_interface->declare(&fHslider2, "themeID", "age");
+		ui_interface->declare(&fHslider2, "unit", "%");
+		ui_interface->addHorizontalSlider("h:Entropy/Age", &fHslider2, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
 		ui_interface->declare(&fHslider7, "03", "");
 		ui_interface->declare(&fHslider7, "style", "knob");
 		ui_interface->declare(&fHslider7, "themeID", "chew");
 		ui_interface->declare(&fHslider7, "unit", "%");
 		ui_interface->addHorizontalSlider("h:Extra/Chew", &fHslider7, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
-		ui_interface->declare(&fHslider5, "02", "");
-		ui_interface->declare(&fHslider5, "style", "knob");
-		ui_interface->declare(&fHslider5, "themeID", "flutter");
-		ui_interface->declare(&fHslider5, "unit", "%");
-		ui_interface->addHorizontalSlider("h:Entropy/Flutter", &fHslider5, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
+		ui_interface->declare(&fHslider0, "02", "");
+		ui_interface->declare(&fHslider0, "style", "knob");
+		ui_interface->declare(&fHslider0, "themeID", "flutter");
+		ui_interface->declare(&fHslider0, "unit", "%");
+		ui_interface->addHorizontalSlider("h:Entropy/Flutter", &fHslider0, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
 		ui_interface->declare(&fHslider8, "style", "knob");
 		ui_interface->declare(&fHslider8, "themeID", "makeup");
 		ui_interface->declare(&fHslider8, "unit", "dB");
 		ui_interface->addHorizontalSlider("h:Makeup Gain", &fHslider8, FAUSTFLOAT(0.0), FAUSTFLOAT(-12.0), FAUSTFLOAT(12.0), FAUSTFLOAT(0.01));
-		ui_interface->declare(&fHslider2, "03", "");
-		ui_interface->declare(&fHslider2, "style", "knob");
-		ui_interface->declare(&fHslider2, "themeID", "noise");
-		ui_interface->declare(&fHslider2, "unit", "%");
-		ui_interface->addHorizontalSlider("h:Extra/Noise", &fHslider2, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(1.0));
-		ui_interface->declare(&fHslider0, "04", "");
-		ui_interface->declare(&fHslider0, "2", "");
-		ui_interface->declare(&fHslider0, "scale", "log");
-		ui_interface->declare(&fHslider0, "style", "knob");
-		ui_interface->declare(&fHslider0, "themeID", "range_high");
-		ui_interface->declare(&fHslider0, "unit", "Hz");
-		ui_interface->addHorizontalSlider("h:Range/High", &fHslider0, FAUSTFLOAT(2.2e+04), FAUSTFLOAT(1e+03), FAUSTFLOAT(2.2e+04), FAUSTFLOAT(1.0));
-		ui_interface->declare(&fHslider1, "04", "");
-		ui_interface->declare(&fHslider1, "1", "");
-		ui_interface->declare(&fHslider1, "scale", "log");
-		ui_interface->declare(&fHslider1, "style", "knob");
-		ui_interface->declare(&fHslider1, "themeID", "range_low");
-		ui_interface->declare(&fHslider1, "unit", "Hz");
-		ui_interface->addHorizontalSlider("h:Range/Low", &fHslider1, FAUSTFLOAT(2e+01), FAUSTFLOAT(2e+01), FAUSTFLOAT(1e+03), FAUSTFLOAT(1.0));
-		ui_interface->declare(&fHslider3, "0", "");
-		ui_interface->declare(&fHslider3, "04", "");
-		ui_interface->declare(&fHslider3, "style", "knob");
-		ui_interface->declare(&fHslider3, "themeID", "width");
-		ui_interface->declare(&fHslider3, "unit", "%");
-		ui_interface->addHorizontalSlider("h:Range/Width", &fHslider3, FAUSTFLOAT(1e+02), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
-		ui_interface->declare(&fHslider6, "02", "");
+		ui_interface->declare(&fHslider6, "03", "");
 		ui_interface->declare(&fHslider6, "style", "knob");
-		ui_interface->declare(&fHslider6, "themeID", "wow");
+		ui_interface->declare(&fHslider6, "themeID", "noise");
 		ui_interface->declare(&fHslider6, "unit", "%");
-		ui_interface->addHorizontalSlider("h:Entropy/Wow", &fHslider6, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
+		ui_interface->addHorizontalSlider("h:Extra/Noise", &fHslider6, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(1.0));
+		ui_interface->declare(&fHslider4, "04", "");
+		ui_interface->declare(&fHslider4, "2", "");
+		ui_interface->declare(&fHslider4, "scale", "log");
+		ui_interface->declare(&fHslider4, "style", "knob");
+		ui_interface->declare(&fHslider4, "themeID", "range_high");
+		ui_interface->declare(&fHslider4, "unit", "Hz");
+		ui_interface->addHorizontalSlider("h:Range/High", &fHslider4, FAUSTFLOAT(2.2e+04), FAUSTFLOAT(1e+03), FAUSTFLOAT(2.2e+04), FAUSTFLOAT(1.0));
+		ui_interface->declare(&fHslider5, "04", "");
+		ui_interface->declare(&fHslider5, "1", "");
+		ui_interface->declare(&fHslider5, "scale", "log");
+		ui_interface->declare(&fHslider5, "style", "knob");
+		ui_interface->declare(&fHslider5, "themeID", "range_low");
+		ui_interface->declare(&fHslider5, "unit", "Hz");
+		ui_interface->addHorizontalSlider("h:Range/Low", &fHslider5, FAUSTFLOAT(2e+01), FAUSTFLOAT(2e+01), FAUSTFLOAT(1e+03), FAUSTFLOAT(1.0));
+		ui_interface->declare(&fHslider1, "0", "");
+		ui_interface->declare(&fHslider1, "04", "");
+		ui_interface->declare(&fHslider1, "style", "knob");
+		ui_interface->declare(&fHslider1, "themeID", "width");
+		ui_interface->declare(&fHslider1, "unit", "%");
+		ui_interface->addHorizontalSlider("h:Range/Width", &fHslider1, FAUSTFLOAT(1e+02), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
+		ui_interface->declare(&fHslider3, "02", "");
+		ui_interface->declare(&fHslider3, "style", "knob");
+		ui_interface->declare(&fHslider3, "themeID", "wow");
+		ui_interface->declare(&fHslider3, "unit", "%");
+		ui_interface->addHorizontalSlider("h:Entropy/Wow", &fHslider3, FAUSTFLOAT(0.0), FAUSTFLOAT(0.0), FAUSTFLOAT(1e+02), FAUSTFLOAT(0.1));
 		ui_interface->closeBox();
 	}
 	
@@ -561,215 +559,436 @@ class vyr_dsp : public dsp {
 		FAUSTFLOAT* input1 = inputs[1];
 		FAUSTFLOAT* output0 = outputs[0];
 		FAUSTFLOAT* output1 = outputs[1];
-		double fSlow0 = fConst1 * double(fHslider0);
-		double fSlow1 = fConst1 * double(fHslider1);
-		double fSlow2 = fConst5 * double(fHslider2);
-		double fSlow3 = fConst6 * double(fHslider3);
-		double fSlow4 = fConst1 * double(fHslider4);
-		double fSlow5 = fConst17 * double(fHslider5);
+		int IOTA1 = this->IOTA1;
+		const double fConst1 = this->fConst1;
+		double fRec1[2];
+		std::copy_n (this->fRec1, 2, fRec1);
+		const double fConst2 = this->fConst2;
+		double fRec2[2];
+		std::copy_n (this->fRec2, 2, fRec2);
+		const double fConst3 = this->fConst3;
+		double fRec3[2];
+		std::copy_n (this->fRec3, 2, fRec3);
+		const double fConst4 = this->fConst4;
+		const double fConst5 = this->fConst5;
+		const double fConst6 = this->fConst6;
+		double fRec4[2];
+		std::copy_n (this->fRec4, 2, fRec4);
+		const double fConst8 = this->fConst8;
+		const double fConst10 = this->fConst10;
+		const double fConst12 = this->fConst12;
+		const double fConst13 = this->fConst13;
+		double fRec7[2];
+		std::copy_n (this->fRec7, 2, fRec7);
+		double fVec0[2];
+		std::copy_n (this->fVec0, 2, fVec0);
+		int iRec8[2];
+		std::copy_n (this->iRec8, 2, iRec8);
+		double fRec6[2];
+		std::copy_n (this->fRec6, 2, fRec6);
+		double fRec5[4];
+		std::copy_n (this->fRec5, 4, fRec5);
+		const double fConst14 = this->fConst14;
+		double fRec11[2];
+		std::copy_n (this->fRec11, 2, fRec11);
+		double fRec13[2];
+		std::copy_n (this->fRec13, 2, fRec13);
+		double fRec12[4];
+		std::copy_n (this->fRec12, 4, fRec12);
+		double fRec14[2];
+		std::copy_n (this->fRec14, 2, fRec14);
+		const double fConst15 = this->fConst15;
+		double fRec15[2];
+		std::copy_n (this->fRec15, 2, fRec15);
+		const double fConst16 = this->fConst16;
+		double fRec16[2];
+		std::copy_n (this->fRec16, 2, fRec16);
+		const double fConst17 = this->fConst17;
+		double fRec17[2];
+		std::copy_n (this->fRec17, 2, fRec17);
+		const double fConst18 = this->fConst18;
+		double fRec18[2];
+		std::copy_n (this->fRec18, 2, fRec18);
+		double fRec21[2];
+		std::copy_n (this->fRec21, 2, fRec21);
+		const double fConst19 = this->fConst19;
+		double fVec1[2];
+		std::copy_n (this->fVec1, 2, fVec1);
+		const double fConst20 = this->fConst20;
+		double fRec22[2];
+		std::copy_n (this->fRec22, 2, fRec22);
+		double fRec20[2];
+		std::copy_n (this->fRec20, 2, fRec20);
+		double fRec23[2];
+		std::copy_n (this->fRec23, 2, fRec23);
+		double fRec26[2];
+		std::copy_n (this->fRec26, 2, fRec26);
+		double fVec2[2];
+		std::copy_n (this->fVec2, 2, fVec2);
+		double fRec27[2];
+		std::copy_n (this->fRec27, 2, fRec27);
+		double fRec25[2];
+		std::copy_n (this->fRec25, 2, fRec25);
+		double fRec28[2];
+		std::copy_n (this->fRec28, 2, fRec28);
+		int iRec29[2];
+		std::copy_n (this->iRec29, 2, iRec29);
+		const double fConst21 = this->fConst21;
+		double fRec32[2];
+		std::copy_n (this->fRec32, 2, fRec32);
+		double fRec24[4];
+		std::copy_n (this->fRec24, 4, fRec24);
+		double fRec33[2];
+		std::copy_n (this->fRec33, 2, fRec33);
+		double fRec34[2];
+		std::copy_n (this->fRec34, 2, fRec34);
+		double fRec19[4];
+		std::copy_n (this->fRec19, 4, fRec19);
+		double fRec35[2];
+		std::copy_n (this->fRec35, 2, fRec35);
+		double fRec36[2];
+		std::copy_n (this->fRec36, 2, fRec36);
+		double fRec38[4];
+		std::copy_n (this->fRec38, 4, fRec38);
+		double fRec37[4];
+		std::copy_n (this->fRec37, 4, fRec37);
+		const double fConst22 = this->fConst22;
+		int iRec42[2];
+		std::copy_n (this->iRec42, 2, iRec42);
+		const double fConst23 = this->fConst23;
+		double fRec41[2];
+		std::copy_n (this->fRec41, 2, fRec41);
+		double fRec43[2];
+		std::copy_n (this->fRec43, 2, fRec43);
+		double fRec40[4];
+		std::copy_n (this->fRec40, 4, fRec40);
+		double fRec39[4];
+		std::copy_n (this->fRec39, 4, fRec39);
+		double fRec45[4];
+		std::copy_n (this->fRec45, 4, fRec45);
+		double fRec44[4];
+		std::copy_n (this->fRec44, 4, fRec44);
+		const double fConst24 = this->fConst24;
+		const double fConst25 = this->fConst25;
+		const double fConst26 = this->fConst26;
+		double fRec46[2];
+		std::copy_n (this->fRec46, 2, fRec46);
+		double fRec48[4];
+		std::copy_n (this->fRec48, 4, fRec48);
+		double fRec47[4];
+		std::copy_n (this->fRec47, 4, fRec47);
+		double fRec50[2];
+		std::copy_n (this->fRec50, 2, fRec50);
+		double fRec49[4];
+		std::copy_n (this->fRec49, 4, fRec49);
+		double fRec52[4];
+		std::copy_n (this->fRec52, 4, fRec52);
+		double fRec51[4];
+		std::copy_n (this->fRec51, 4, fRec51);
+		const double fConst27 = this->fConst27;
+		double fRec53[2];
+		std::copy_n (this->fRec53, 2, fRec53);
+		const double fConst28 = this->fConst28;
+		double fRec54[2];
+		std::copy_n (this->fRec54, 2, fRec54);
+		const double fConst29 = this->fConst29;
+		double fRec55[2];
+		std::copy_n (this->fRec55, 2, fRec55);
+		const double fConst30 = this->fConst30;
+		double fRec56[2];
+		std::copy_n (this->fRec56, 2, fRec56);
+		const double fConst31 = this->fConst31;
+		double fRec57[2];
+		std::copy_n (this->fRec57, 2, fRec57);
+		const double fConst32 = this->fConst32;
+		double fRec58[2];
+		std::copy_n (this->fRec58, 2, fRec58);
+		double fRec60[4];
+		std::copy_n (this->fRec60, 4, fRec60);
+		double fRec59[4];
+		std::copy_n (this->fRec59, 4, fRec59);
+		double fSlow0 = fConst6 * double(fHslider0);
+		double fSlow1 = fConst14 * double(fHslider1);
+		double fSlow2 = fConst4 * double(fHslider2);
+		double fSlow3 = fConst18 * double(fHslider3);
+		double fSlow4 = fConst4 * double(fHslider4);
+		double fSlow5 = fConst4 * double(fHslider5);
 		double fSlow6 = fConst21 * double(fHslider6);
-		double fSlow7 = fConst17 * double(fHslider7);
-		double fSlow8 = fConst1 * std::pow(1e+01, 0.05 * double(fHslider8));
+		double fSlow7 = fConst6 * double(fHslider7);
+		double fSlow8 = fConst4 * std::pow(1e+01, 0.05 * double(fHslider8));
 		for (int i0 = 0; i0 < count; i0 = i0 + 1) {
 			double fTemp0 = double(input0[i0]);
 			double fTemp1 = double(input1[i0]);
-			double fTemp2 = fRec0[(IOTA0 - 2) & 3];
-			fRec2[IOTA0 & 1] = fSlow0 + fConst2 * fRec2[(IOTA0 - 1) & 1];
-			double fTemp3 = std::min<double>(fRec2[IOTA0 & 1], fConst3);
-			fVec0[IOTA0 & 1] = fTemp3;
-			int iTemp4 = fTemp3 != fVec0[(IOTA0 - 1) & 1];
-			fRec3[IOTA0 & 1] = ((iTemp4) ? std::tan(fConst4 * fTemp3) : fRec3[(IOTA0 - 1) & 1]);
-			double fTemp5 = fRec3[IOTA0 & 1];
-			double fTemp6 = 1.0 / fTemp5;
-			double fTemp7 = (fTemp6 + 1.4142135623730951) / fTemp5 + 1.0;
-			fRec1[IOTA0 & 1] = ((iTemp4) ? ((fTemp6 + -1.4142135623730951) / fTemp5 + 1.0) / fTemp7 : fRec1[(IOTA0 - 1) & 1]);
-			double fTemp8 = fRec1[IOTA0 & 1];
-			double fTemp9 = fRec0[(IOTA0 - 1) & 3];
-			fRec4[IOTA0 & 1] = ((iTemp4) ? 2.0 * ((1.0 - 1.0 / vyr_dsp_faustpower2_f(fTemp5)) / fTemp7) : fRec4[(IOTA0 - 1) & 1]);
-			double fTemp10 = fRec4[IOTA0 & 1];
-			double fTemp11 = fRec5[(IOTA0 - 2) & 3];
-			fRec7[IOTA0 & 1] = fSlow1 + fConst2 * fRec7[(IOTA0 - 1) & 1];
-			double fTemp12 = std::min<double>(fRec7[IOTA0 & 1], fConst3);
-			fVec1[IOTA0 & 1] = fTemp12;
-			int iTemp13 = fTemp12 != fVec1[(IOTA0 - 1) & 1];
-			fRec8[IOTA0 & 1] = ((iTemp13) ? std::tan(fConst4 * fTemp12) : fRec8[(IOTA0 - 1) & 1]);
-			double fTemp14 = fRec8[IOTA0 & 1];
-			double fTemp15 = 1.0 / fTemp14;
-			double fTemp16 = (fTemp15 + 1.4142135623730951) / fTemp14 + 1.0;
-			fRec6[IOTA0 & 1] = ((iTemp13) ? ((fTemp15 + -1.4142135623730951) / fTemp14 + 1.0) / fTemp16 : fRec6[(IOTA0 - 1) & 1]);
-			double fTemp17 = fRec6[IOTA0 & 1];
-			double fTemp18 = fRec5[(IOTA0 - 1) & 3];
-			double fTemp19 = vyr_dsp_faustpower2_f(fTemp14);
-			fRec9[IOTA0 & 1] = ((iTemp13) ? 2.0 * ((1.0 - 1.0 / fTemp19) / fTemp16) : fRec9[(IOTA0 - 1) & 1]);
-			double fTemp20 = fRec9[IOTA0 & 1];
-			int iTemp21 = 1103515245 * (iRec10[(IOTA0 - 1) & 1] + 12345);
-			int iTemp22 = 1103515245 * (iTemp21 + 12345);
-			iRec10[IOTA0 & 1] = 1103515245 * (iTemp22 + 12345);
-			int iRec11 = iTemp22;
-			int iRec12 = iTemp21;
-			fRec13[IOTA0 & 1] = fSlow2 + fConst2 * fRec13[(IOTA0 - 1) & 1];
-			double fTemp23 = fRec13[IOTA0 & 1];
-			fRec5[IOTA0 & 3] = 4.656612875245797e-10 * fTemp23 * double(iRec11) - (fTemp20 * fTemp18 + fTemp17 * fTemp11);
-			fRec14[IOTA0 & 1] = ((iTemp13) ? 1.0 / (fTemp19 * fTemp16) : fRec14[(IOTA0 - 1) & 1]);
-			double fTemp24 = fRec14[IOTA0 & 1];
-			fRec15[IOTA0 & 1] = ((iTemp13) ? (0.0 - 2.0 / fTemp19) / fTemp16 : fRec15[(IOTA0 - 1) & 1]);
-			double fTemp25 = fRec15[IOTA0 & 1];
-			fRec0[IOTA0 & 3] = fTemp25 * fTemp18 + fTemp24 * (fRec5[IOTA0 & 3] + fTemp11) - (fTemp10 * fTemp9 + fTemp8 * fTemp2);
-			fRec16[IOTA0 & 1] = ((iTemp4) ? 1.0 / fTemp7 : fRec16[(IOTA0 - 1) & 1]);
-			double fTemp26 = fRec16[IOTA0 & 1];
-			fRec17[IOTA0 & 1] = ((iTemp4) ? 2.0 / fTemp7 : fRec17[(IOTA0 - 1) & 1]);
-			double fTemp27 = fRec17[IOTA0 & 1];
-			fRec18[IOTA0 & 1] = fSlow3 + fConst2 * fRec18[(IOTA0 - 1) & 1];
-			double fTemp28 = fRec18[IOTA0 & 1];
-			double fTemp29 = fRec19[(IOTA0 - 2) & 3];
-			double fTemp30 = fRec19[(IOTA0 - 1) & 3];
-			double fTemp31 = fRec20[(IOTA0 - 2) & 3];
-			double fTemp32 = fRec20[(IOTA0 - 1) & 3];
-			fRec20[IOTA0 & 3] = 4.656612875245797e-10 * fTemp23 * double(iRec10[IOTA0 & 1]) - (fTemp20 * fTemp32 + fTemp17 * fTemp31);
-			fRec19[IOTA0 & 3] = fTemp25 * fTemp32 + fTemp24 * (fRec20[IOTA0 & 3] + fTemp31) - (fTemp10 * fTemp30 + fTemp8 * fTemp29);
-			double fTemp33 = 1.0 - fTemp28;
-			double fTemp34 = fTemp33 * (fTemp27 * fTemp30 + fTemp26 * (fRec19[IOTA0 & 3] + fTemp29));
-			double fTemp35 = fTemp34 + fTemp28 * (fTemp27 * fTemp9 + fTemp26 * (fRec0[IOTA0 & 3] + fTemp2));
-			double fTemp36 = fRec21[(IOTA0 - 1) & 3];
-			double fTemp37 = fRec21[(IOTA0 - 2) & 3];
-			double fTemp38 = fRec23[(IOTA0 - 1) & 1];
-			fRec23[IOTA0 & 1] = fConst13 + (fTemp38 - double(int(fConst13 + fTemp38)));
-			double fTemp39 = 2.0 * fTemp38 + -1.0;
-			fVec2[IOTA0 & 1] = fTemp39;
-			int iTemp40 = fVec2[(IOTA0 - 1) & 1] > fTemp39;
-			int iTemp41 = 1103515245 * (iRec24[(IOTA0 - 1) & 1] + 12345);
-			int iTemp42 = 1103515245 * (iTemp41 + 12345);
-			int iTemp43 = 1103515245 * (iTemp42 + 12345);
-			iRec24[IOTA0 & 1] = 1103515245 * (iTemp43 + 12345);
-			int iRec25 = iTemp43;
-			int iRec26 = iTemp42;
-			fRec22[IOTA0 & 1] = ((iTemp40) ? 4.656612875245797e-10 * double(iRec25) : fRec22[(IOTA0 - 1) & 1]);
-			fRec21[IOTA0 & 3] = fRec22[IOTA0 & 1] - fConst12 * (fConst10 * fTemp37 + fConst8 * fTemp36);
-			double fTemp44 = fRec27[(IOTA0 - 1) & 3];
-			double fTemp45 = fRec27[(IOTA0 - 2) & 3];
-			fRec28[IOTA0 & 1] = ((iTemp40) ? 4.656612875245797e-10 * double(iRec24[IOTA0 & 1]) : fRec28[(IOTA0 - 1) & 1]);
-			fRec27[IOTA0 & 3] = fRec28[IOTA0 & 1] - fConst12 * (fConst10 * fTemp45 + fConst8 * fTemp44);
-			double fTemp46 = (0.01 - 0.005 * fTemp28) * (fTemp45 + fRec27[IOTA0 & 3] + 2.0 * fTemp44);
-			fRec29[IOTA0 & 1] = fSlow4 + fConst2 * fRec29[(IOTA0 - 1) & 1];
-			double fTemp47 = fRec29[IOTA0 & 1];
-			double fTemp48 = fTemp47 * (fTemp46 + 0.005 * fTemp28 * (fTemp37 + fRec21[IOTA0 & 3] + 2.0 * fTemp36));
-			double fTemp49 = fRec31[(IOTA0 - 1) & 1];
-			fRec31[IOTA0 & 1] = fConst14 + (fTemp49 - double(int(fConst14 + fTemp49)));
-			double fTemp50 = fRec32[(IOTA0 - 1) & 1];
-			fRec32[IOTA0 & 1] = fConst15 + (fTemp50 - double(int(fConst15 + fTemp50)));
-			double fTemp51 = fRec33[(IOTA0 - 1) & 1];
-			fRec33[IOTA0 & 1] = fConst16 + (fTemp51 - double(int(fConst16 + fTemp51)));
-			fRec34[IOTA0 & 1] = fSlow5 + fConst2 * fRec34[(IOTA0 - 1) & 1];
-			double fTemp52 = fRec34[IOTA0 & 1];
-			double fTemp53 = fTemp52 * (0.4 * ftbl0vyr_dspSIG0[int(65536.0 * fTemp51)] + 0.35 * ftbl0vyr_dspSIG0[int(65536.0 * fTemp50)] + 0.25 * ftbl0vyr_dspSIG0[int(65536.0 * fTemp49)]);
-			double fTemp54 = 0.05 * fTemp53;
-			double fTemp55 = fRec35[(IOTA0 - 1) & 1];
-			fRec35[IOTA0 & 1] = fConst18 + (fTemp55 - double(int(fConst18 + fTemp55)));
-			double fTemp56 = fRec36[(IOTA0 - 1) & 1];
-			fRec36[IOTA0 & 1] = fConst19 + (fTemp56 - double(int(fConst19 + fTemp56)));
-			double fTemp57 = fRec37[(IOTA0 - 1) & 1];
-			fRec37[IOTA0 & 1] = fConst20 + (fTemp57 - double(int(fConst20 + fTemp57)));
-			fRec38[IOTA0 & 1] = fSlow6 + fConst2 * fRec38[(IOTA0 - 1) & 1];
-			double fTemp58 = fRec38[IOTA0 & 1];
-			double fTemp59 = fTemp58 * (0.4 * ftbl0vyr_dspSIG0[int(65536.0 * fTemp57)] + 0.3 * (ftbl0vyr_dspSIG0[int(65536.0 * fTemp56)] + ftbl0vyr_dspSIG0[int(65536.0 * fTemp55)]));
-			double fTemp60 = 0.015 * fTemp59;
-			double fTemp61 = fRec39[(IOTA0 - 2) & 3];
-			double fTemp62 = fRec39[(IOTA0 - 1) & 3];
-			double fTemp63 = fRec40[(IOTA0 - 2) & 3];
-			double fTemp64 = fRec40[(IOTA0 - 1) & 3];
-			iRec42[IOTA0 & 1] = 1103515245 * iRec42[(IOTA0 - 1) & 1] + 12345;
-			fRec41[IOTA0 & 1] = fConst23 * double(iRec42[IOTA0 & 1]) + fConst22 * fRec41[(IOTA0 - 1) & 1];
-			double fTemp65 = fRec41[IOTA0 & 1];
-			fRec43[IOTA0 & 1] = fSlow7 + fConst2 * fRec43[(IOTA0 - 1) & 1];
-			double fTemp66 = fRec43[IOTA0 & 1];
-			double fTemp67 = fTemp66 * fTemp65;
-			fRec40[IOTA0 & 3] = 1e+02 * fTemp67 - (fTemp20 * fTemp64 + fTemp17 * fTemp63);
-			fRec39[IOTA0 & 3] = fTemp25 * fTemp64 + fTemp24 * (fRec40[IOTA0 & 3] + fTemp63) - (fTemp10 * fTemp62 + fTemp8 * fTemp61);
-			BargraphZone::store (fHbargraph0, FAUSTFLOAT(fTemp26 * (fRec39[IOTA0 & 3] + fTemp61) + fTemp27 * fTemp62 + fTemp60 + fTemp54 + fConst12 * fTemp48 + 0.75 * fTemp35));
-			double fTemp68 = fTemp53 + fTemp59;
-			double fTemp69 = fConst25 * (fConst24 * fTemp48 + 0.005 * fTemp68 + 0.8);
-			double fTemp70 = fTemp69 + -1.999995;
-			int iTemp71 = int(fTemp70);
-			double fTemp72 = double(iTemp71);
-			double fTemp73 = ((fTemp70 == fTemp72) ? fTemp70 : ((fTemp70 >= 0.0) ? fTemp72 : fTemp72 + -1.0));
-			double fTemp74 = fTemp69 + (-5.0 - fTemp73);
-			double fTemp75 = fTemp69 + (-3.0 - fTemp73);
-			double fTemp76 = fTemp69 + (-2.0 - fTemp73);
-			double fTemp77 = fTemp69 + (-1.0 - fTemp73);
-			double fTemp78 = fTemp69 - fTemp73;
-			double fTemp79 = fTemp78 * fTemp77;
-			double fTemp80 = fRec44[(IOTA0 - 2) & 3];
-			double fTemp81 = fRec44[(IOTA0 - 1) & 3];
-			double fTemp82 = fRec45[(IOTA0 - 2) & 3];
-			double fTemp83 = fRec45[(IOTA0 - 1) & 3];
-			double fTemp84 = fTemp35 + 1.0;
-			fRec45[IOTA0 & 3] = 177.82794100389228 * fTemp0 * fTemp65 * fTemp84 - (fTemp20 * fTemp83 + fTemp17 * fTemp82);
-			fRec44[IOTA0 & 3] = fTemp25 * fTemp83 + fTemp24 * (fRec45[IOTA0 & 3] + fTemp82) - (fTemp10 * fTemp81 + fTemp8 * fTemp80);
-			double fTemp85 = 1.0 - 0.4 * fTemp66;
-			double fTemp86 = fTemp0 * fTemp85 * fTemp84 + 0.4 * fTemp66 * (fTemp27 * fTemp81 + fTemp26 * (fRec44[IOTA0 & 3] + fTemp80));
-			fVec3[IOTA0 & 262143] = fTemp86;
-			double fTemp87 = fTemp69 + (-4.0 - fTemp73);
-			fRec46[IOTA0 & 1] = fSlow8 + fConst2 * fRec46[(IOTA0 - 1) & 1];
-			double fTemp88 = fRec46[IOTA0 & 1];
-			output0[i0] = FAUSTFLOAT(fTemp88 * (fTemp78 * fTemp76 * fTemp87 * (fTemp74 * (0.041666666666666664 * fTemp75 * fVec3[(IOTA0 - std::min<int>(iConst26, std::max<int>(0, iTemp71 + 1))) & 262143] + 0.08333333333333333 * fTemp77 * fVec3[(IOTA0 - std::min<int>(iConst26, std::max<int>(0, iTemp71 + 3))) & 262143]) + 0.008333333333333333 * fTemp77 * fTemp75 * fVec3[(IOTA0 - std::min<int>(iConst26, std::max<int>(0, iTemp71 + 5))) & 262143]) + fVec3[(IOTA0 - std::min<int>(iConst26, std::max<int>(0, iTemp71))) & 262143] * (0.0 - 0.008333333333333333 * fTemp77 * fTemp76 * fTemp75 * fTemp87 * fTemp74) + fVec3[(IOTA0 - std::min<int>(iConst26, std::max<int>(0, iTemp71 + 2))) & 262143] * (0.0 - 0.08333333333333333 * fTemp79 * fTemp75 * fTemp87 * fTemp74) + fVec3[(IOTA0 - std::min<int>(iConst26, std::max<int>(0, iTemp71 + 4))) & 262143] * (0.0 - 0.041666666666666664 * fTemp79 * fTemp76 * fTemp75 * fTemp74)));
-			double fTemp89 = fRec47[(IOTA0 - 2) & 3];
-			double fTemp90 = fRec47[(IOTA0 - 1) & 3];
-			double fTemp91 = fRec48[(IOTA0 - 2) & 3];
-			double fTemp92 = fRec48[(IOTA0 - 1) & 3];
-			fRec48[IOTA0 & 3] = 4.656612875245797e-10 * fTemp23 * double(iRec12) - (fTemp20 * fTemp92 + fTemp17 * fTemp91);
-			fRec47[IOTA0 & 3] = fTemp25 * fTemp92 + fTemp24 * (fRec48[IOTA0 & 3] + fTemp91) - (fTemp10 * fTemp90 + fTemp8 * fTemp89);
-			double fTemp93 = fTemp34 + fTemp28 * (fTemp27 * fTemp90 + fTemp26 * (fRec47[IOTA0 & 3] + fTemp89));
-			double fTemp94 = fRec49[(IOTA0 - 1) & 3];
-			double fTemp95 = fRec49[(IOTA0 - 2) & 3];
-			fRec50[IOTA0 & 1] = ((iTemp40) ? 4.656612875245797e-10 * double(iRec26) : fRec50[(IOTA0 - 1) & 1]);
-			fRec49[IOTA0 & 3] = fRec50[IOTA0 & 1] - fConst12 * (fConst10 * fTemp95 + fConst8 * fTemp94);
-			double fTemp96 = fTemp47 * (fTemp46 + 0.005 * fTemp28 * (fTemp95 + fRec49[IOTA0 & 3] + 2.0 * fTemp94));
-			double fTemp97 = fRec51[(IOTA0 - 2) & 3];
-			double fTemp98 = fRec51[(IOTA0 - 1) & 3];
-			double fTemp99 = fRec52[(IOTA0 - 2) & 3];
-			double fTemp100 = fRec52[(IOTA0 - 1) & 3];
-			double fTemp101 = 1.0 - 2.0 * fTemp28;
-			fRec52[IOTA0 & 3] = 1e+02 * fTemp67 * fTemp101 - (fTemp20 * fTemp100 + fTemp17 * fTemp99);
-			fRec51[IOTA0 & 3] = fTemp25 * fTemp100 + fTemp24 * (fRec52[IOTA0 & 3] + fTemp99) - (fTemp10 * fTemp98 + fTemp8 * fTemp97);
-			double fTemp102 = fRec53[(IOTA0 - 1) & 1];
-			fRec53[IOTA0 & 1] = fConst27 + (fTemp102 - double(int(fConst27 + fTemp102)));
-			double fTemp103 = fRec54[(IOTA0 - 1) & 1];
-			fRec54[IOTA0 & 1] = fConst28 + (fTemp103 - double(int(fConst28 + fTemp103)));
-			double fTemp104 = fRec55[(IOTA0 - 1) & 1];
-			fRec55[IOTA0 & 1] = fConst29 + (fTemp104 - double(int(fConst29 + fTemp104)));
-			double fTemp105 = fTemp58 * (0.4 * ftbl0vyr_dspSIG0[int(65536.0 * fTemp104)] + 0.3 * (ftbl0vyr_dspSIG0[int(65536.0 * fTemp103)] + ftbl0vyr_dspSIG0[int(65536.0 * fTemp102)]));
-			double fTemp106 = fRec56[(IOTA0 - 1) & 1];
-			fRec56[IOTA0 & 1] = fConst30 + (fTemp106 - double(int(fConst30 + fTemp106)));
-			double fTemp107 = fRec57[(IOTA0 - 1) & 1];
-			fRec57[IOTA0 & 1] = fConst31 + (fTemp107 - double(int(fConst31 + fTemp107)));
-			double fTemp108 = fRec58[(IOTA0 - 1) & 1];
-			fRec58[IOTA0 & 1] = fConst32 + (fTemp108 - double(int(fConst32 + fTemp108)));
-			double fTemp109 = fTemp52 * (0.4 * ftbl0vyr_dspSIG0[int(65536.0 * fTemp108)] + 0.35 * ftbl0vyr_dspSIG0[int(65536.0 * fTemp107)] + 0.25 * ftbl0vyr_dspSIG0[int(65536.0 * fTemp106)]);
-			BargraphZone::store (fHbargraph1, FAUSTFLOAT(fTemp28 * (0.05 * fTemp109 + 0.015 * fTemp105) + fTemp33 * (fTemp54 + fTemp60) + fTemp26 * (fRec51[IOTA0 & 3] + fTemp97) + fTemp27 * fTemp98 + fConst12 * fTemp96 + 0.75 * fTemp93));
-			double fTemp110 = fConst25 * (fConst24 * fTemp96 + 0.005 * (fTemp33 * fTemp68 + fTemp28 * (fTemp109 + fTemp105)) + 0.8);
-			double fTemp111 = fTemp110 + -1.999995;
-			int iTemp112 = int(fTemp111);
-			double fTemp113 = double(iTemp112);
-			double fTemp114 = ((fTemp111 == fTemp113) ? fTemp111 : ((fTemp111 >= 0.0) ? fTemp113 : fTemp113 + -1.0));
-			double fTemp115 = fTemp110 + (-5.0 - fTemp114);
-			double fTemp116 = fTemp110 + (-3.0 - fTemp114);
-			double fTemp117 = fTemp110 + (-2.0 - fTemp114);
-			double fTemp118 = fTemp110 + (-1.0 - fTemp114);
-			double fTemp119 = fTemp110 - fTemp114;
-			double fTemp120 = fTemp119 * fTemp118;
-			double fTemp121 = fRec59[(IOTA0 - 2) & 3];
-			double fTemp122 = fRec59[(IOTA0 - 1) & 3];
-			double fTemp123 = fRec60[(IOTA0 - 2) & 3];
-			double fTemp124 = fRec60[(IOTA0 - 1) & 3];
-			double fTemp125 = fTemp93 + 1.0;
-			fRec60[IOTA0 & 3] = 177.82794100389228 * fTemp1 * fTemp65 * fTemp101 * fTemp125 - (fTemp20 * fTemp124 + fTemp17 * fTemp123);
-			fRec59[IOTA0 & 3] = fTemp25 * fTemp124 + fTemp24 * (fRec60[IOTA0 & 3] + fTemp123) - (fTemp10 * fTemp122 + fTemp8 * fTemp121);
-			double fTemp126 = fTemp1 * fTemp85 * fTemp125 + 0.4 * fTemp66 * (fTemp27 * fTemp122 + fTemp26 * (fRec59[IOTA0 & 3] + fTemp121));
-			fVec4[IOTA0 & 262143] = fTemp126;
-			double fTemp127 = fTemp110 + (-4.0 - fTemp114);
-			output1[i0] = FAUSTFLOAT(fTemp88 * (fTemp119 * fTemp117 * fTemp127 * (fTemp115 * (0.041666666666666664 * fTemp116 * fVec4[(IOTA0 - std::min<int>(iConst26, std::max<int>(0, iTemp112 + 1))) & 262143] + 0.08333333333333333 * fTemp118 * fVec4[(IOTA0 - std::min<int>(iConst26, std::max<int>(0, iTemp112 + 3))) & 262143]) + 0.008333333333333333 * fTemp118 * fTemp116 * fVec4[(IOTA0 - std::min<int>(iConst26, std::max<int>(0, iTemp112 + 5))) & 262143]) + fVec4[(IOTA0 - std::min<int>(iConst26, std::max<int>(0, iTemp112))) & 262143] * (0.0 - 0.008333333333333333 * fTemp118 * fTemp117 * fTemp116 * fTemp127 * fTemp115) + fVec4[(IOTA0 - std::min<int>(iConst26, std::max<int>(0, iTemp112 + 2))) & 262143] * (0.0 - 0.08333333333333333 * fTemp120 * fTemp116 * fTemp127 * fTemp115) + fVec4[(IOTA0 - std::min<int>(iConst26, std::max<int>(0, iTemp112 + 4))) & 262143] * (0.0 - 0.041666666666666664 * fTemp120 * fTemp117 * fTemp116 * fTemp115)));
-			IOTA0 = IOTA0 + 1;
+			double fTemp2 = fRec1[(IOTA1 - 1) & 1];
+			double fTemp3 = fConst1 + fTemp2;
+			fRec1[IOTA1 & 1] = ((fTemp3 >= 65536.0) ? fConst1 + (fTemp2 - 65536.0 * double(int(1.52587890625e-05 * fTemp3))) : fTemp3);
+			double fTemp4 = fRec2[(IOTA1 - 1) & 1];
+			double fTemp5 = fConst2 + fTemp4;
+			fRec2[IOTA1 & 1] = ((fTemp5 >= 65536.0) ? fConst2 + (fTemp4 - 65536.0 * double(int(1.52587890625e-05 * fTemp5))) : fTemp5);
+			double fTemp6 = fRec3[(IOTA1 - 1) & 1];
+			double fTemp7 = fConst3 + fTemp6;
+			fRec3[IOTA1 & 1] = ((fTemp7 >= 65536.0) ? fConst3 + (fTemp6 - 65536.0 * double(int(1.52587890625e-05 * fTemp7))) : fTemp7);
+			fRec4[IOTA1 & 1] = fSlow0 + fConst5 * fRec4[(IOTA1 - 1) & 1];
+			double fTemp8 = fRec4[IOTA1 & 1];
+			double fTemp9 = fTemp8 * (0.4 * ftbl0vyr_dspSIG0[int(fTemp6)] + 0.35 * ftbl0vyr_dspSIG0[int(fTemp4)] + 0.25 * ftbl0vyr_dspSIG0[int(fTemp2)]);
+			double fTemp10 = 0.05 * fTemp9;
+			double fTemp11 = fRec5[(IOTA1 - 1) & 3];
+			double fTemp12 = fRec5[(IOTA1 - 2) & 3];
+			double fTemp13 = fRec7[(IOTA1 - 1) & 1];
+			double fTemp14 = fConst13 + fTemp13;
+			fRec7[IOTA1 & 1] = ((fTemp14 >= 1.0) ? fConst13 + (fTemp13 - double(int(fTemp14))) : fTemp14);
+			double fTemp15 = 2.0 * fTemp13 + -1.0;
+			fVec0[IOTA1 & 1] = fTemp15;
+			int iTemp16 = fVec0[(IOTA1 - 1) & 1] > fTemp15;
+			int iTemp17 = 1103515245 * (iRec8[(IOTA1 - 1) & 1] + 12345);
+			int iTemp18 = 1103515245 * (iTemp17 + 12345);
+			int iTemp19 = 1103515245 * (iTemp18 + 12345);
+			iRec8[IOTA1 & 1] = 1103515245 * (iTemp19 + 12345);
+			int iRec9 = iTemp19;
+			int iRec10 = iTemp18;
+			fRec6[IOTA1 & 1] = ((iTemp16) ? 4.656612875245797e-10 * double(iRec9) : fRec6[(IOTA1 - 1) & 1]);
+			fRec5[IOTA1 & 3] = fRec6[IOTA1 & 1] - fConst12 * (fConst10 * fTemp12 + fConst8 * fTemp11);
+			fRec11[IOTA1 & 1] = fSlow1 + fConst5 * fRec11[(IOTA1 - 1) & 1];
+			double fTemp20 = fRec11[IOTA1 & 1];
+			double fTemp21 = fRec12[(IOTA1 - 1) & 3];
+			double fTemp22 = fRec12[(IOTA1 - 2) & 3];
+			fRec13[IOTA1 & 1] = ((iTemp16) ? 4.656612875245797e-10 * double(iRec8[IOTA1 & 1]) : fRec13[(IOTA1 - 1) & 1]);
+			fRec12[IOTA1 & 3] = fRec13[IOTA1 & 1] - fConst12 * (fConst10 * fTemp22 + fConst8 * fTemp21);
+			double fTemp23 = (0.01 - 0.005 * fTemp20) * (fTemp22 + fRec12[IOTA1 & 3] + 2.0 * fTemp21);
+			fRec14[IOTA1 & 1] = fSlow2 + fConst5 * fRec14[(IOTA1 - 1) & 1];
+			double fTemp24 = fRec14[IOTA1 & 1];
+			double fTemp25 = fTemp24 * (fTemp23 + 0.005 * fTemp20 * (fTemp12 + fRec5[IOTA1 & 3] + 2.0 * fTemp11));
+			double fTemp26 = fRec15[(IOTA1 - 1) & 1];
+			double fTemp27 = fConst15 + fTemp26;
+			fRec15[IOTA1 & 1] = ((fTemp27 >= 65536.0) ? fConst15 + (fTemp26 - 65536.0 * double(int(1.52587890625e-05 * fTemp27))) : fTemp27);
+			double fTemp28 = fRec16[(IOTA1 - 1) & 1];
+			double fTemp29 = fConst16 + fTemp28;
+			fRec16[IOTA1 & 1] = ((fTemp29 >= 65536.0) ? fConst16 + (fTemp28 - 65536.0 * double(int(1.52587890625e-05 * fTemp29))) : fTemp29);
+			double fTemp30 = fRec17[(IOTA1 - 1) & 1];
+			double fTemp31 = fConst17 + fTemp30;
+			fRec17[IOTA1 & 1] = ((fTemp31 >= 65536.0) ? fConst17 + (fTemp30 - 65536.0 * double(int(1.52587890625e-05 * fTemp31))) : fTemp31);
+			fRec18[IOTA1 & 1] = fSlow3 + fConst5 * fRec18[(IOTA1 - 1) & 1];
+			double fTemp32 = fRec18[IOTA1 & 1];
+			double fTemp33 = fTemp32 * (0.4 * ftbl0vyr_dspSIG0[int(fTemp30)] + 0.3 * (ftbl0vyr_dspSIG0[int(fTemp28)] + ftbl0vyr_dspSIG0[int(fTemp26)]));
+			double fTemp34 = 0.015 * fTemp33;
+			double fTemp35 = fRec19[(IOTA1 - 2) & 3];
+			fRec21[IOTA1 & 1] = fSlow4 + fConst5 * fRec21[(IOTA1 - 1) & 1];
+			double fTemp36 = std::min<double>(fRec21[IOTA1 & 1], fConst19);
+			fVec1[IOTA1 & 1] = fTemp36;
+			int iTemp37 = fTemp36 != fVec1[(IOTA1 - 1) & 1];
+			fRec22[IOTA1 & 1] = ((iTemp37) ? std::tan(fConst20 * fTemp36) : fRec22[(IOTA1 - 1) & 1]);
+			double fTemp38 = fRec22[IOTA1 & 1];
+			double fTemp39 = 1.0 / fTemp38;
+			double fTemp40 = (fTemp39 + 1.4142135623730951) / fTemp38 + 1.0;
+			fRec20[IOTA1 & 1] = ((iTemp37) ? ((fTemp39 + -1.4142135623730951) / fTemp38 + 1.0) / fTemp40 : fRec20[(IOTA1 - 1) & 1]);
+			double fTemp41 = fRec20[IOTA1 & 1];
+			double fTemp42 = fRec19[(IOTA1 - 1) & 3];
+			fRec23[IOTA1 & 1] = ((iTemp37) ? 2.0 * ((1.0 - 1.0 / vyr_dsp_faustpower2_f(fTemp38)) / fTemp40) : fRec23[(IOTA1 - 1) & 1]);
+			double fTemp43 = fRec23[IOTA1 & 1];
+			double fTemp44 = fRec24[(IOTA1 - 2) & 3];
+			fRec26[IOTA1 & 1] = fSlow5 + fConst5 * fRec26[(IOTA1 - 1) & 1];
+			double fTemp45 = std::min<double>(fRec26[IOTA1 & 1], fConst19);
+			fVec2[IOTA1 & 1] = fTemp45;
+			int iTemp46 = fTemp45 != fVec2[(IOTA1 - 1) & 1];
+			fRec27[IOTA1 & 1] = ((iTemp46) ? std::tan(fConst20 * fTemp45) : fRec27[(IOTA1 - 1) & 1]);
+			double fTemp47 = fRec27[IOTA1 & 1];
+			double fTemp48 = 1.0 / fTemp47;
+			double fTemp49 = (fTemp48 + 1.4142135623730951) / fTemp47 + 1.0;
+			fRec25[IOTA1 & 1] = ((iTemp46) ? ((fTemp48 + -1.4142135623730951) / fTemp47 + 1.0) / fTemp49 : fRec25[(IOTA1 - 1) & 1]);
+			double fTemp50 = fRec25[IOTA1 & 1];
+			double fTemp51 = fRec24[(IOTA1 - 1) & 3];
+			double fTemp52 = vyr_dsp_faustpower2_f(fTemp47);
+			fRec28[IOTA1 & 1] = ((iTemp46) ? 2.0 * ((1.0 - 1.0 / fTemp52) / fTemp49) : fRec28[(IOTA1 - 1) & 1]);
+			double fTemp53 = fRec28[IOTA1 & 1];
+			int iTemp54 = 1103515245 * (iRec29[(IOTA1 - 1) & 1] + 12345);
+			int iTemp55 = 1103515245 * (iTemp54 + 12345);
+			iRec29[IOTA1 & 1] = 1103515245 * (iTemp55 + 12345);
+			int iRec30 = iTemp55;
+			int iRec31 = iTemp54;
+			fRec32[IOTA1 & 1] = fSlow6 + fConst5 * fRec32[(IOTA1 - 1) & 1];
+			double fTemp56 = fRec32[IOTA1 & 1];
+			fRec24[IOTA1 & 3] = 4.656612875245797e-10 * fTemp56 * double(iRec30) - (fTemp53 * fTemp51 + fTemp50 * fTemp44);
+			fRec33[IOTA1 & 1] = ((iTemp46) ? 1.0 / (fTemp52 * fTemp49) : fRec33[(IOTA1 - 1) & 1]);
+			double fTemp57 = fRec33[IOTA1 & 1];
+			fRec34[IOTA1 & 1] = ((iTemp46) ? (0.0 - 2.0 / fTemp52) / fTemp49 : fRec34[(IOTA1 - 1) & 1]);
+			double fTemp58 = fRec34[IOTA1 & 1];
+			fRec19[IOTA1 & 3] = fTemp58 * fTemp51 + fTemp57 * (fRec24[IOTA1 & 3] + fTemp44) - (fTemp43 * fTemp42 + fTemp41 * fTemp35);
+			fRec35[IOTA1 & 1] = ((iTemp37) ? 1.0 / fTemp40 : fRec35[(IOTA1 - 1) & 1]);
+			double fTemp59 = fRec35[IOTA1 & 1];
+			fRec36[IOTA1 & 1] = ((iTemp37) ? 2.0 / fTemp40 : fRec36[(IOTA1 - 1) & 1]);
+			double fTemp60 = fRec36[IOTA1 & 1];
+			double fTemp61 = fRec37[(IOTA1 - 2) & 3];
+			double fTemp62 = fRec37[(IOTA1 - 1) & 3];
+			double fTemp63 = fRec38[(IOTA1 - 2) & 3];
+			double fTemp64 = fRec38[(IOTA1 - 1) & 3];
+			fRec38[IOTA1 & 3] = 4.656612875245797e-10 * fTemp56 * double(iRec29[IOTA1 & 1]) - (fTemp53 * fTemp64 + fTemp50 * fTemp63);
+			fRec37[IOTA1 & 3] = fTemp58 * fTemp64 + fTemp57 * (fRec38[IOTA1 & 3] + fTemp63) - (fTemp43 * fTemp62 + fTemp41 * fTemp61);
+			double fTemp65 = 1.0 - fTemp20;
+			double fTemp66 = fTemp65 * (fTemp60 * fTemp62 + fTemp59 * (fRec37[IOTA1 & 3] + fTemp61));
+			double fTemp67 = fTemp66 + fTemp20 * (fTemp60 * fTemp42 + fTemp59 * (fRec19[IOTA1 & 3] + fTemp35));
+			double fTemp68 = fRec39[(IOTA1 - 2) & 3];
+			double fTemp69 = fRec39[(IOTA1 - 1) & 3];
+			double fTemp70 = fRec40[(IOTA1 - 2) & 3];
+			double fTemp71 = fRec40[(IOTA1 - 1) & 3];
+			iRec42[IOTA1 & 1] = 1103515245 * iRec42[(IOTA1 - 1) & 1] + 12345;
+			fRec41[IOTA1 & 1] = fConst23 * double(iRec42[IOTA1 & 1]) + fConst22 * fRec41[(IOTA1 - 1) & 1];
+			double fTemp72 = fRec41[IOTA1 & 1];
+			fRec43[IOTA1 & 1] = fSlow7 + fConst5 * fRec43[(IOTA1 - 1) & 1];
+			double fTemp73 = fRec43[IOTA1 & 1];
+			double fTemp74 = fTemp73 * fTemp72;
+			fRec40[IOTA1 & 3] = 1e+02 * fTemp74 - (fTemp53 * fTemp71 + fTemp50 * fTemp70);
+			fRec39[IOTA1 & 3] = fTemp58 * fTemp71 + fTemp57 * (fRec40[IOTA1 & 3] + fTemp70) - (fTemp43 * fTemp69 + fTemp41 * fTemp68);
+			if (i0 == count - 1) BargraphZone::store (fHbargraph0, FAUSTFLOAT(fTemp59 * (fRec39[IOTA1 & 3] + fTemp68) + fTemp60 * fTemp69 + 0.75 * fTemp67 + fTemp34 + fConst12 * fTemp25 + fTemp10));
+			double fTemp75 = fRec44[(IOTA1 - 2) & 3];
+			double fTemp76 = fRec44[(IOTA1 - 1) & 3];
+			double fTemp77 = fRec45[(IOTA1 - 2) & 3];
+			double fTemp78 = fRec45[(IOTA1 - 1) & 3];
+			double fTemp79 = fTemp67 + 1.0;
+			fRec45[IOTA1 & 3] = 177.82794100389228 * fTemp0 * fTemp72 * fTemp79 - (fTemp53 * fTemp78 + fTemp50 * fTemp77);
+			fRec44[IOTA1 & 3] = fTemp58 * fTemp78 + fTemp57 * (fRec45[IOTA1 & 3] + fTemp77) - (fTemp43 * fTemp76 + fTemp41 * fTemp75);
+			double fTemp80 = 1.0 - 0.4 * fTemp73;
+			double fTemp81 = fTemp0 * fTemp80 * fTemp79 + 0.4 * fTemp73 * (fTemp60 * fTemp76 + fTemp59 * (fRec44[IOTA1 & 3] + fTemp75));
+			fVec3[IOTA1 & 262143] = fTemp81;
+			double fTemp82 = fTemp9 + fTemp33;
+			double fTemp83 = std::max<double>(1.999995, std::min<double>(fConst24, fConst26 * (fConst25 * fTemp25 + 0.005 * fTemp82 + 0.8)));
+			int iTemp84 = int(fTemp83 + -1.999995);
+			double fTemp85 = fVec3[(IOTA1 - (iTemp84 + 2)) & 262143];
+			double fTemp86 = fVec3[(IOTA1 - (iTemp84 + 3)) & 262143];
+			double fTemp87 = fTemp83 + (-2.5 - double(iTemp84));
+			double fTemp88 = vyr_dsp_faustpower2_f(fTemp87);
+			double fTemp89 = fTemp88 + -6.25;
+			double fTemp90 = fTemp88 + -2.25;
+			double fTemp91 = fVec3[(IOTA1 - (iTemp84 + 4)) & 262143];
+			double fTemp92 = fVec3[(IOTA1 - (iTemp84 + 1)) & 262143];
+			double fTemp93 = fVec3[(IOTA1 - iTemp84) & 262143];
+			double fTemp94 = fVec3[(IOTA1 - (iTemp84 + 5)) & 262143];
+			fRec46[IOTA1 & 1] = fSlow8 + fConst5 * fRec46[(IOTA1 - 1) & 1];
+			double fTemp95 = fRec46[IOTA1 & 1];
+			output0[i0] = FAUSTFLOAT(fTemp95 * ((fTemp88 + -0.25) * (0.008333333333333333 * fTemp90 * (fTemp87 * (fTemp94 - fTemp93) + 2.5 * (fTemp94 + fTemp93)) + 0.041666666666666664 * fTemp89 * (fTemp87 * (fTemp92 - fTemp91) - 1.5 * (fTemp92 + fTemp91))) + 0.08333333333333333 * fTemp90 * fTemp89 * (fTemp87 * (fTemp86 - fTemp85) + 0.5 * (fTemp86 + fTemp85))));
+			double fTemp96 = fRec47[(IOTA1 - 2) & 3];
+			double fTemp97 = fRec47[(IOTA1 - 1) & 3];
+			double fTemp98 = fRec48[(IOTA1 - 2) & 3];
+			double fTemp99 = fRec48[(IOTA1 - 1) & 3];
+			fRec48[IOTA1 & 3] = 4.656612875245797e-10 * fTemp56 * double(iRec31) - (fTemp53 * fTemp99 + fTemp50 * fTemp98);
+			fRec47[IOTA1 & 3] = fTemp58 * fTemp99 + fTemp57 * (fRec48[IOTA1 & 3] + fTemp98) - (fTemp43 * fTemp97 + fTemp41 * fTemp96);
+			double fTemp100 = fTemp66 + fTemp20 * (fTemp60 * fTemp97 + fTemp59 * (fRec47[IOTA1 & 3] + fTemp96));
+			double fTemp101 = fRec49[(IOTA1 - 1) & 3];
+			double fTemp102 = fRec49[(IOTA1 - 2) & 3];
+			fRec50[IOTA1 & 1] = ((iTemp16) ? 4.656612875245797e-10 * double(iRec10) : fRec50[(IOTA1 - 1) & 1]);
+			fRec49[IOTA1 & 3] = fRec50[IOTA1 & 1] - fConst12 * (fConst10 * fTemp102 + fConst8 * fTemp101);
+			double fTemp103 = fTemp24 * (fTemp23 + 0.005 * fTemp20 * (fTemp102 + fRec49[IOTA1 & 3] + 2.0 * fTemp101));
+			double fTemp104 = fRec51[(IOTA1 - 2) & 3];
+			double fTemp105 = fRec51[(IOTA1 - 1) & 3];
+			double fTemp106 = fRec52[(IOTA1 - 2) & 3];
+			double fTemp107 = fRec52[(IOTA1 - 1) & 3];
+			double fTemp108 = 1.0 - 2.0 * fTemp20;
+			fRec52[IOTA1 & 3] = 1e+02 * fTemp74 * fTemp108 - (fTemp53 * fTemp107 + fTemp50 * fTemp106);
+			fRec51[IOTA1 & 3] = fTemp58 * fTemp107 + fTemp57 * (fRec52[IOTA1 & 3] + fTemp106) - (fTemp43 * fTemp105 + fTemp41 * fTemp104);
+			double fTemp109 = fRec53[(IOTA1 - 1) & 1];
+			double fTemp110 = fConst27 + fTemp109;
+			fRec53[IOTA1 & 1] = ((fTemp110 >= 65536.0) ? fConst27 + (fTemp109 - 65536.0 * double(int(1.52587890625e-05 * fTemp110))) : fTemp110);
+			double fTemp111 = fRec54[(IOTA1 - 1) & 1];
+			double fTemp112 = fConst28 + fTemp111;
+			fRec54[IOTA1 & 1] = ((fTemp112 >= 65536.0) ? fConst28 + (fTemp111 - 65536.0 * double(int(1.52587890625e-05 * fTemp112))) : fTemp112);
+			double fTemp113 = fRec55[(IOTA1 - 1) & 1];
+			double fTemp114 = fConst29 + fTemp113;
+			fRec55[IOTA1 & 1] = ((fTemp114 >= 65536.0) ? fConst29 + (fTemp113 - 65536.0 * double(int(1.52587890625e-05 * fTemp114))) : fTemp114);
+			double fTemp115 = fTemp32 * (0.4 * ftbl0vyr_dspSIG0[int(fTemp113)] + 0.3 * (ftbl0vyr_dspSIG0[int(fTemp111)] + ftbl0vyr_dspSIG0[int(fTemp109)]));
+			double fTemp116 = fRec56[(IOTA1 - 1) & 1];
+			double fTemp117 = fConst30 + fTemp116;
+			fRec56[IOTA1 & 1] = ((fTemp117 >= 65536.0) ? fConst30 + (fTemp116 - 65536.0 * double(int(1.52587890625e-05 * fTemp117))) : fTemp117);
+			double fTemp118 = fRec57[(IOTA1 - 1) & 1];
+			double fTemp119 = fConst31 + fTemp118;
+			fRec57[IOTA1 & 1] = ((fTemp119 >= 65536.0) ? fConst31 + (fTemp118 - 65536.0 * double(int(1.52587890625e-05 * fTemp119))) : fTemp119);
+			double fTemp120 = fRec58[(IOTA1 - 1) & 1];
+			double fTemp121 = fConst32 + fTemp120;
+			fRec58[IOTA1 & 1] = ((fTemp121 >= 65536.0) ? fConst32 + (fTemp120 - 65536.0 * double(int(1.52587890625e-05 * fTemp121))) : fTemp121);
+			double fTemp122 = fTemp8 * (0.4 * ftbl0vyr_dspSIG0[int(fTemp120)] + 0.35 * ftbl0vyr_dspSIG0[int(fTemp118)] + 0.25 * ftbl0vyr_dspSIG0[int(fTemp116)]);
+			if (i0 == count - 1) BargraphZone::store (fHbargraph1, FAUSTFLOAT(fTemp20 * (0.05 * fTemp122 + 0.015 * fTemp115) + fTemp65 * (fTemp10 + fTemp34) + fTemp59 * (fRec51[IOTA1 & 3] + fTemp104) + fTemp60 * fTemp105 + fConst12 * fTemp103 + 0.75 * fTemp100));
+			double fTemp123 = fRec59[(IOTA1 - 2) & 3];
+			double fTemp124 = fRec59[(IOTA1 - 1) & 3];
+			double fTemp125 = fRec60[(IOTA1 - 2) & 3];
+			double fTemp126 = fRec60[(IOTA1 - 1) & 3];
+			double fTemp127 = fTemp100 + 1.0;
+			fRec60[IOTA1 & 3] = 177.82794100389228 * fTemp1 * fTemp72 * fTemp108 * fTemp127 - (fTemp53 * fTemp126 + fTemp50 * fTemp125);
+			fRec59[IOTA1 & 3] = fTemp58 * fTemp126 + fTemp57 * (fRec60[IOTA1 & 3] + fTemp125) - (fTemp43 * fTemp124 + fTemp41 * fTemp123);
+			double fTemp128 = fTemp1 * fTemp80 * fTemp127 + 0.4 * fTemp73 * (fTemp60 * fTemp124 + fTemp59 * (fRec59[IOTA1 & 3] + fTemp123));
+			fVec4[IOTA1 & 262143] = fTemp128;
+			double fTemp129 = std::max<double>(1.999995, std::min<double>(fConst24, fConst26 * (fConst25 * fTemp103 + 0.005 * (fTemp65 * fTemp82 + fTemp20 * (fTemp122 + fTemp115)) + 0.8)));
+			int iTemp130 = int(fTemp129 + -1.999995);
+			double fTemp131 = fVec4[(IOTA1 - (iTemp130 + 2)) & 262143];
+			double fTemp132 = fVec4[(IOTA1 - (iTemp130 + 3)) & 262143];
+			double fTemp133 = fTemp129 + (-2.5 - double(iTemp130));
+			double fTemp134 = vyr_dsp_faustpower2_f(fTemp133);
+			double fTemp135 = fTemp134 + -6.25;
+			double fTemp136 = fTemp134 + -2.25;
+			double fTemp137 = fVec4[(IOTA1 - (iTemp130 + 4)) & 262143];
+			double fTemp138 = fVec4[(IOTA1 - (iTemp130 + 1)) & 262143];
+			double fTemp139 = fVec4[(IOTA1 - iTemp130) & 262143];
+			double fTemp140 = fVec4[(IOTA1 - (iTemp130 + 5)) & 262143];
+			output1[i0] = FAUSTFLOAT(fTemp95 * ((fTemp134 + -0.25) * (0.008333333333333333 * fTemp136 * (fTemp133 * (fTemp140 - fTemp139) + 2.5 * (fTemp140 + fTemp139)) + 0.041666666666666664 * fTemp135 * (fTemp133 * (fTemp138 - fTemp137) - 1.5 * (fTemp138 + fTemp137))) + 0.08333333333333333 * fTemp136 * fTemp135 * (fTemp133 * (fTemp132 - fTemp131) + 0.5 * (fTemp132 + fTemp131))));
+			IOTA1 = IOTA1 + 1;
 		}
+		this->IOTA1 = IOTA1;
+		std::copy_n (fRec1, 2, this->fRec1);
+		std::copy_n (fRec2, 2, this->fRec2);
+		std::copy_n (fRec3, 2, this->fRec3);
+		std::copy_n (fRec4, 2, this->fRec4);
+		std::copy_n (fRec7, 2, this->fRec7);
+		std::copy_n (fVec0, 2, this->fVec0);
+		std::copy_n (iRec8, 2, this->iRec8);
+		std::copy_n (fRec6, 2, this->fRec6);
+		std::copy_n (fRec5, 4, this->fRec5);
+		std::copy_n (fRec11, 2, this->fRec11);
+		std::copy_n (fRec13, 2, this->fRec13);
+		std::copy_n (fRec12, 4, this->fRec12);
+		std::copy_n (fRec14, 2, this->fRec14);
+		std::copy_n (fRec15, 2, this->fRec15);
+		std::copy_n (fRec16, 2, this->fRec16);
+		std::copy_n (fRec17, 2, this->fRec17);
+		std::copy_n (fRec18, 2, this->fRec18);
+		std::copy_n (fRec21, 2, this->fRec21);
+		std::copy_n (fVec1, 2, this->fVec1);
+		std::copy_n (fRec22, 2, this->fRec22);
+		std::copy_n (fRec20, 2, this->fRec20);
+		std::copy_n (fRec23, 2, this->fRec23);
+		std::copy_n (fRec26, 2, this->fRec26);
+		std::copy_n (fVec2, 2, this->fVec2);
+		std::copy_n (fRec27, 2, this->fRec27);
+		std::copy_n (fRec25, 2, this->fRec25);
+		std::copy_n (fRec28, 2, this->fRec28);
+		std::copy_n (iRec29, 2, this->iRec29);
+		std::copy_n (fRec32, 2, this->fRec32);
+		std::copy_n (fRec24, 4, this->fRec24);
+		std::copy_n (fRec33, 2, this->fRec33);
+		std::copy_n (fRec34, 2, this->fRec34);
+		std::copy_n (fRec19, 4, this->fRec19);
+		std::copy_n (fRec35, 2, this->fRec35);
+		std::copy_n (fRec36, 2, this->fRec36);
+		std::copy_n (fRec38, 4, this->fRec38);
+		std::copy_n (fRec37, 4, this->fRec37);
+		std::copy_n (iRec42, 2, this->iRec42);
+		std::copy_n (fRec41, 2, this->fRec41);
+		std::copy_n (fRec43, 2, this->fRec43);
+		std::copy_n (fRec40, 4, this->fRec40);
+		std::copy_n (fRec39, 4, this->fRec39);
+		std::copy_n (fRec45, 4, this->fRec45);
+		std::copy_n (fRec44, 4, this->fRec44);
+		std::copy_n (fRec46, 2, this->fRec46);
+		std::copy_n (fRec48, 4, this->fRec48);
+		std::copy_n (fRec47, 4, this->fRec47);
+		std::copy_n (fRec50, 2, this->fRec50);
+		std::copy_n (fRec49, 4, this->fRec49);
+		std::copy_n (fRec52, 4, this->fRec52);
+		std::copy_n (fRec51, 4, this->fRec51);
+		std::copy_n (fRec53, 2, this->fRec53);
+		std::copy_n (fRec54, 2, this->fRec54);
+		std::copy_n (fRec55, 2, this->fRec55);
+		std::copy_n (fRec56, 2, this->fRec56);
+		std::copy_n (fRec57, 2, this->fRec57);
+		std::copy_n (fRec58, 2, this->fRec58);
+		std::copy_n (fRec60, 4, this->fRec60);
+		std::copy_n (fRec59, 4, this->fRec59);
 	}
 
 };

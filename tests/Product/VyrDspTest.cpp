@@ -165,10 +165,11 @@ TEST (VyrDsp, MetadataNamesTheUnitAndTheFaustLibrariesItUses)
     EXPECT_NE (meta.find ("compile_options")->find ("-double"), std::string::npos);
     EXPECT_NE (meta.find ("compile_options")->find ("-inpl"), std::string::npos);
 
-    // The libraries of the Faust release this unit is generated with (Debian's 2.54.9).
+    // The libraries of the Faust release this unit is generated with (Debian's 2.54.9). The
+    // delay line reads its taps directly, so delays.lib is not among them.
     const std::map<std::string, std::string> libraries {
-        { "basics.lib", "Faust Basic Element Library" }, { "delays.lib", "Faust Delay Library" },
-        { "filters.lib", "Faust Filters Library" },      { "maths.lib", "Faust Math Library" },
+        { "basics.lib", "Faust Basic Element Library" }, { "filters.lib", "Faust Filters Library" },
+        { "maths.lib", "Faust Math Library" },
         { "noises.lib", "Faust Noise Generator Library" }, { "signals.lib", "Faust Signal Routing Library" },
     };
     for (const auto& [library, name] : libraries)

@@ -1,6 +1,5 @@
 #include "AutoGainControl.h"
 
-#include "TopBarPopupHost.h"
 #include "dsp-engine/DSPGraphProcessor.h"
 
 void AutoGainControl::createButton()
@@ -52,7 +51,7 @@ void AutoGainControl::showAutoGainAdvancedMenu()
     popup = std::make_unique<ScaledMenuWrapper<AutoGainMenuContent>> (zoom, popupWidth, graph->lufsAutoGainDSP, graph,
                                                                       manualGainParameter, correctionParameter, speedParameter,
                                                                       topBarButtonLookAndFeel, closeLater);
-    TopBarPopupHost::openBelow (*popup, *button, (int) ((float) popupWidth * zoom), (int) ((float) popupHeight * zoom));
+    placePopup (*popup, *button, (int) ((float) popupWidth * zoom), (int) ((float) popupHeight * zoom));
     juce::Desktop::getInstance().addGlobalMouseListener (this);
 }
 

@@ -2,10 +2,12 @@
 
 #include "AutoGainMenuContent.h"
 #include "ScaledMenuWrapper.h"
+#include "TopBarPopupHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 class DSPGraphProcessor;
@@ -35,6 +37,12 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
+
+    /** Puts a freshly built popup on screen below the button: a temporary window of its own
+        (TopBarPopupHost::openBelow). Replaceable where there is no desktop to open it on. */
+    std::function<void (juce::Component& popup, const juce::Component& button, int width, int height)> placePopup {
+        TopBarPopupHost::openBelow
+    };
 
     juce::TextButton* getButton() const noexcept { return button.get(); }
     ScaledMenuWrapper<AutoGainMenuContent>* getPopup() const noexcept { return popup.get(); }

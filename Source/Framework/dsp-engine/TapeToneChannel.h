@@ -87,8 +87,6 @@ private:
         double onePoleExponent = 0.0;                    // -2 pi x cutoff / rate, or 0
     };
     Stage beginSample (double x);
-    /** beginSample for the two channels of processPair. */
-    class PairFrontEnd;
     /** The gain of the compressor's curve in nepers, from the log of the stage's envelope. */
     double compressorLogGain (const Stage& stage, double logEnvelope) const
     {
@@ -124,37 +122,9 @@ private:
         and the reciprocals of its Q vectors; returns the channel's output. */
     double filter (const Stage& stage, const SampleDesign& design, const vecmath::f64x4 (&inverseQ)[4], const LevelGains& gains);
 
-    /** Two channels' section designs side by side: channel a in lanes 0-3 of every vector,
-        b in lanes 4-7. */
-    struct PairSection
-    {
-        vecmath::f64x8 p, r, s, q, m0, m1, m2;
-    };
-    struct PairDesign
-    {
-        PairSection vectors[4];
-    };
-    /** What the pair designs take from the two channels that does not change within a block. */
-    struct PairConstants
-    {
-        vecmath::f64x8 bellG[3], bellOnePlusG2[3], bellGK[3], bellK[3];
-        vecmath::f64x8 shelfG, sectionK, lastVectorDamping;
-    };
-    static PairConstants pairConstants (const TapeToneChannel& a, const TapeToneChannel& b);
-    /** design for two channels with the same number of vectors, eight lanes at a time. The
-        sines and cosines are (high-pass a, low-pass a, high-pass b, low-pass b); the gains are
-        the exponentials of both channels' LevelGains, a's in the low lanes. */
-    static void designPair (const PairConstants& constants, const vecmath::f64x4& sine, const vecmath::f64x4& cosine,
-                            const vecmath::f64x8 (&gains)[3], bool lastVectorInUse, PairDesign& out);
-
-    /** filter for two channels at once, their sections side by side in eight-lane vectors;
-        both designs must use the same number of vectors. Returns the channels' outputs.
-        `vectors` is the designs' count, fixed at compile time so that the
-        section vectors stay in registers. */
-    /** `sections (v, part)` gives part (a section design) of vector v for both channels. */
-    template <int vectors, typename Sections>
-    static void filterPair (TapeToneChannel& a, TapeToneChannel& b, const Stage& stageA, const Stage& stageB, const Sections& sections,
-                            const vecmath::f64x8 (&inverseQ)[4], const vecmath::f64x8& otherGains, double& resultA, double& resultB);
+    /** processPair's stages and the constants they gather from both channels. */
+    class PairFrontEnd;
+    class PairPipeline;
 
     const TapeCharacterPreset& format() const { return tapeCharacterPresets()[(size_t) selectedFormat]; }
 
@@ -219,5 +189,6 @@ private:
     double lowPassTravel = 0.0;
     double onePoleExponentPerHz = 0.0; // -2 pi / rate
     static constexpr double highPassK = 1.0 / 0.7071;
+    static constexpr double shelfQ = 0.4;
     std::array<double, maxLowPassSections> lowPassK {};
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VectorMath.h"
+
 #include <cmath>
 
 /** Soft-knee feed-forward compressor of one tape-tone channel. Levels in dB refer
@@ -67,6 +69,18 @@ public:
         if (over >= kneeWidth)
             return (threshold - x) * aboveKneeFactor;
         return over * over * kneeFactor;
+    }
+
+    /** logGainFromLog lane by lane, for a vector (GCC vector extension) of logarithms. */
+    template <typename V>
+    VECMATH_INLINE V logGainFromLogLanes (const V& logEnvelope) const
+    {
+        const V none {};
+        const V x = dbPerNeper * logEnvelope;
+        const V over = x - threshold + kneeWidth / 2.0;
+        const V inKnee = over * over * kneeFactor;
+        const V gain = over >= none + kneeWidth ? (threshold - x) * aboveKneeFactor : inKnee;
+        return over <= none ? none : gain;
     }
 
     bool isActive() const { return amount >= bypassBelowAmount; }

@@ -97,52 +97,56 @@ namespace vecmath
     }
 
     /** Natural logarithm of positive, finite, normal arguments. */
-    VECMATH_INLINE f64x4 log (const f64x4& x)
+    template <typename V>
+    VECMATH_INLINE V log (const V& x)
     {
+        using Int = typename Lanes<V>::Int;
+        auto broadcast = [] (double v) __attribute__ ((always_inline)) { return Lanes<V>::splat (v); };
         // x = 2^e m with m in [sqrt(1/2), sqrt(2)); log m = 2 atanh (s), s = (m - 1) / (m + 1).
-        const i64x4 bits = (i64x4) x;
-        const i64x4 mantissaMask = { 0x000FFFFFFFFFFFFF, 0x000FFFFFFFFFFFFF, 0x000FFFFFFFFFFFFF, 0x000FFFFFFFFFFFFF };
-        const i64x4 one = (i64x4) broadcast (1.0);
-        f64x4 m = (f64x4) ((bits & mantissaMask) | one);
-        i64x4 e = ((bits >> 52) & 0x7FF) - 1023;
+        const Int bits = (Int) x;
+        const Int one = (Int) broadcast (1.0);
+        V m = (V) ((bits & 0x000FFFFFFFFFFFFF) | one);
+        Int e = ((bits >> 52) & 0x7FF) - 1023;
         const auto high = m > broadcast (1.4142135623730951);
         m = high ? m * broadcast (0.5) : m;
         e = e - high; // a true comparison is -1
         // Exponent to double through a bias instead of a lane-by-lane conversion.
-        const f64x4 bias = broadcast (6755399441055744.0); // 1.5 x 2^52: small integers keep its binade
-        const f64x4 ed = (f64x4) ((i64x4) bias + e) - bias;
+        const V bias = broadcast (6755399441055744.0); // 1.5 x 2^52: small integers keep its binade
+        const V ed = (V) ((Int) bias + e) - bias;
 
-        const f64x4 s = (m - broadcast (1.0)) / (m + broadcast (1.0));
-        const f64x4 z = s * s, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
-        auto c = [] (double v) __attribute__ ((always_inline)) { return broadcast (v); };
+        const V s = (m - broadcast (1.0)) / (m + broadcast (1.0));
+        const V z = s * s, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+        auto c = broadcast;
         // atanh (s) / s = sum z^n / (2n + 1); |s| <= 0.172 leaves a remainder below 1e-17 after z^9.
-        const f64x4 series = (c (1.0) + c (1.0 / 3.0) * z) + (c (1.0 / 5.0) + c (1.0 / 7.0) * z) * z2
-                             + ((c (1.0 / 9.0) + c (1.0 / 11.0) * z) + (c (1.0 / 13.0) + c (1.0 / 15.0) * z) * z2) * z4
-                             + (c (1.0 / 17.0) + c (1.0 / 19.0) * z) * z8;
+        const V series = (c (1.0) + c (1.0 / 3.0) * z) + (c (1.0 / 5.0) + c (1.0 / 7.0) * z) * z2
+                         + ((c (1.0 / 9.0) + c (1.0 / 11.0) * z) + (c (1.0 / 13.0) + c (1.0 / 15.0) * z) * z2) * z4
+                         + (c (1.0 / 17.0) + c (1.0 / 19.0) * z) * z8;
         return ed * broadcast (6.93147180369123816490e-01) + (broadcast (2.0) * s * series + ed * broadcast (1.90821492927058770002e-10));
     }
 
     /** Sine and cosine of angles in 0 .. pi/2, each with small relative error. */
-    VECMATH_INLINE void sinCosFirstQuadrant (const f64x4& angle, f64x4& sine, f64x4& cosine)
+    template <typename V>
+    VECMATH_INLINE void sinCosFirstQuadrant (const V& angle, V& sine, V& cosine)
     {
+        auto broadcast = [] (double v) __attribute__ ((always_inline)) { return Lanes<V>::splat (v); };
         // Above pi/4 work on the complement, computed with a two-part pi/2.
         const auto upper = angle > broadcast (0.7853981633974483);
-        const f64x4 complement = (broadcast (1.5707963267948966) - angle) + broadcast (6.123233995736766e-17);
-        const f64x4 x = upper ? complement : angle;
-        const f64x4 x2 = x * x;
+        const V complement = (broadcast (1.5707963267948966) - angle) + broadcast (6.123233995736766e-17);
+        const V x = upper ? complement : angle;
+        const V x2 = x * x;
 
         // Both series on y = x^2 in Estrin's scheme, as in exp.
-        const f64x4 y = x2, y2 = y * y, y4 = y2 * y2;
-        auto c = [] (double v) __attribute__ ((always_inline)) { return broadcast (v); };
+        const V y = x2, y2 = y * y, y4 = y2 * y2;
+        auto c = broadcast;
         // sin x = x (1 - y/3! + y^2/5! - ... - y^7/15!)
-        const f64x4 sinSeries = (c (1.0) + c (-1.0 / 6.0) * y) + (c (1.0 / 120.0) + c (-1.0 / 5040.0) * y) * y2
-                                + ((c (1.0 / 362880.0) + c (-1.0 / 39916800.0) * y) + (c (1.0 / 6227020800.0) + c (-1.0 / 1307674368000.0) * y) * y2) * y4;
+        const V sinSeries = (c (1.0) + c (-1.0 / 6.0) * y) + (c (1.0 / 120.0) + c (-1.0 / 5040.0) * y) * y2
+                            + ((c (1.0 / 362880.0) + c (-1.0 / 39916800.0) * y) + (c (1.0 / 6227020800.0) + c (-1.0 / 1307674368000.0) * y) * y2) * y4;
         // cos x = 1 - y/2! + y^2/4! - ... + y^8/16!
-        const f64x4 cosSeries = (c (1.0) + c (-0.5) * y) + (c (1.0 / 24.0) + c (-1.0 / 720.0) * y) * y2
-                                + ((c (1.0 / 40320.0) + c (-1.0 / 3628800.0) * y) + (c (1.0 / 479001600.0) + c (-1.0 / 87178291200.0) * y) * y2) * y4
-                                + c (1.0 / 20922789888000.0) * (y4 * y4);
-        const f64x4 sinX = x * sinSeries;
-        const f64x4 cosX = cosSeries;
+        const V cosSeries = (c (1.0) + c (-0.5) * y) + (c (1.0 / 24.0) + c (-1.0 / 720.0) * y) * y2
+                            + ((c (1.0 / 40320.0) + c (-1.0 / 3628800.0) * y) + (c (1.0 / 479001600.0) + c (-1.0 / 87178291200.0) * y) * y2) * y4
+                            + c (1.0 / 20922789888000.0) * (y4 * y4);
+        const V sinX = x * sinSeries;
+        const V cosX = cosSeries;
 
         sine = upper ? cosX : sinX;
         cosine = upper ? sinX : cosX;

@@ -310,6 +310,7 @@ void FrameworkEditorContent::applyInitialZoom()
 void FrameworkEditorContent::disableBackgroundSnapshots()
 {
     modalManager.snapshotBackground = false;
+    settingsDialog.snapshotBackground = false;
 }
 
 void FrameworkEditorContent::scheduleFirstUpdateCheck()

@@ -2,6 +2,7 @@
 
 #include "ThemeStyleEntry.h"
 #include "TrailFade.h"
+#include "dsp-engine/BargraphZone.h"
 #include "processor/FrameworkProcessor.h"
 
 namespace GUIComponents
@@ -140,7 +141,7 @@ namespace GUIComponents
         auto& step = history[writeIndex];
         step.resize (zones.size());
         for (size_t s = 0; s < zones.size(); ++s)
-            step[s] = zones[s] != nullptr ? (float) *zones[s] : minDb;
+            step[s] = zones[s] != nullptr ? (float) BargraphZone::load (*zones[s]) : minDb; // written by the audio thread
         writeIndex = (writeIndex + 1) % history.size();
     }
 

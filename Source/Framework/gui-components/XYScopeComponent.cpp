@@ -2,6 +2,7 @@
 
 #include "ThemeStyleEntry.h"
 #include "TrailFade.h"
+#include "dsp-engine/BargraphZone.h"
 #include "processor/FrameworkProcessor.h"
 
 namespace GUIComponents
@@ -101,8 +102,9 @@ namespace GUIComponents
     {
         if (! history.empty())
         {
-            history[writeIndex] = { xZone != nullptr ? (float) *xZone : 0.0f,
-                                    yZone != nullptr ? (float) *yZone : 0.0f };
+            // The audio thread writes the zones while this reads them.
+            history[writeIndex] = { xZone != nullptr ? (float) BargraphZone::load (*xZone) : 0.0f,
+                                    yZone != nullptr ? (float) BargraphZone::load (*yZone) : 0.0f };
             writeIndex = (writeIndex + 1) % history.size();
         }
     }

@@ -1,9 +1,13 @@
 // The editor in a window for ten seconds while the audio runs on its own thread at 16x
-// oversampling with every parameter automated: its meters keep moving the whole time and the
-// audio thread allocates nothing.
+// oversampling with every parameter automated: its meters and the displays fed by the audio
+// (spectrum analyser, XY scope, scrolling bar graph) keep moving the whole time and the audio
+// thread allocates nothing.
 
 #include "editor/FrameworkEditor.h"
+#include "gui-components/ScrollingBarGraphComponent.h"
+#include "gui-components/SpectrumAnalyzerComponent.h"
 #include "gui-components/VisualMeter.h"
+#include "gui-components/XYScopeComponent.h"
 #include "processor/FrameworkProcessor.h"
 
 #include "realtime/AllocationCounter.h"
@@ -15,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <thread>
 
 namespace
@@ -89,9 +94,41 @@ namespace
             readings.push_back (meter->getDisplayedLevel());
         return readings;
     }
+
+    /** A fingerprint of what a component draws now: its picture, hashed. Read from the
+        picture, so it holds however often the component repaints. */
+    juce::uint64 pictureOf (juce::Component& component)
+    {
+        const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        juce::uint64 hash = 1469598103934665603ull; // FNV-1a
+        for (int y = 0; y < pixels.height; ++y)
+        {
+            const auto* line = pixels.getLinePointer (y);
+            for (int i = 0; i < pixels.width * pixels.pixelStride; ++i)
+                hash = (hash ^ line[i]) * 1099511628211ull;
+        }
+        return hash;
+    }
+
+    /** The theme's display components that draw what the audio feeds them, by type name. */
+    std::map<std::string, juce::Component*> audioFedDisplays (juce::Component& content)
+    {
+        std::map<std::string, juce::Component*> displays;
+        for (auto* child : content.getChildren())
+        {
+            if (auto* spectrum = dynamic_cast<GUIComponents::SpectrumAnalyzerComponent*> (child))
+                displays[spectrum->getTypeName()] = spectrum;
+            if (auto* scope = dynamic_cast<GUIComponents::XYScopeComponent*> (child))
+                displays[scope->getTypeName()] = scope;
+            if (auto* graph = dynamic_cast<GUIComponents::ScrollingBarGraphComponent*> (child))
+                displays[graph->getTypeName()] = graph;
+        }
+        return displays;
+    }
 }
 
-TEST (EditorUnderLoad, TenSecondsAt16xWithEveryParameterAutomatedKeepMetersLiveAndAllocateNothing)
+TEST (EditorUnderLoad, TenSecondsAt16xWithEveryParameterAutomatedKeepMetersAndDisplaysLiveAndAllocateNothing)
 {
     TempHome home;
     FrameworkProcessor processor;
@@ -108,15 +145,22 @@ TEST (EditorUnderLoad, TenSecondsAt16xWithEveryParameterAutomatedKeepMetersLiveA
     ASSERT_TRUE (MessagePump::until ([&] { return content.isInterfaceBuilt() && ! content.isLoadingScreenShowing(); }));
     auto& meters = content.getLevelMeterManager();
     ASSERT_FALSE (meters.getMeters().empty());
+    const auto displays = audioFedDisplays (content);
+    ASSERT_EQ (displays.size(), 3u) << "the theme's analyser, scope and bar graph";
 
     {
         AutomatedAudioThread audio (processor);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (500); // the first blocks' one-time work
         audio.counting = true;
 
-        // Ten one-second windows: in each, some meter shows a new value.
+        // Ten one-second windows: in each, some meter shows a new value and every display
+        // draws a new picture.
         auto previous = meterReadings (meters);
+        std::map<std::string, juce::uint64> previousPictures;
+        for (const auto& [name, display] : displays)
+            previousPictures[name] = pictureOf (*display);
         int liveWindows = 0;
+        std::map<std::string, int> liveDisplayWindows;
         for (int second = 0; second < 10; ++second)
         {
             juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
@@ -124,10 +168,19 @@ TEST (EditorUnderLoad, TenSecondsAt16xWithEveryParameterAutomatedKeepMetersLiveA
             if (readings != previous)
                 ++liveWindows;
             previous = readings;
+            for (const auto& [name, display] : displays)
+            {
+                const auto picture = pictureOf (*display);
+                if (picture != previousPictures[name])
+                    ++liveDisplayWindows[name];
+                previousPictures[name] = picture;
+            }
         }
         audio.counting = false;
 
         EXPECT_EQ (liveWindows, 10) << "the meters stood still for a second";
+        for (const auto& [name, display] : displays)
+            EXPECT_EQ (liveDisplayWindows[name], 10) << name << " drew the same picture for a second";
         EXPECT_GT (audio.countedBlocks.load(), 100) << "the audio thread hardly ran";
         EXPECT_EQ (audio.allocations.load(), 0) << "allocations on the audio thread over "
                                                 << audio.countedBlocks.load() << " blocks";

@@ -1,0 +1,609 @@
+#include "TapeToneChannel.h"
+#include "StateVariableFilter.h"
+#include "VectorMath.h"
+#include "oversampling/VectorLevel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// TapeToneChannel::processPair: both channels lane by lane in shared vectors, a chunk of
+// samples at a time, stage by stage (see PairPipeline).
+
+#if defined(__GNUC__)
+ #define TAPETONE_INLINE inline __attribute__ ((always_inline))
+#else
+ #define TAPETONE_INLINE inline
+#endif
+
+namespace
+{
+    using vecmath::f64x4;
+    using vecmath::f64x8;
+    using vecmath::i64x8;
+    using f64x2 = double __attribute__ ((vector_size (16)));
+
+    TAPETONE_INLINE f64x2 splat2 (double x) { return f64x2 { x, x }; }
+    TAPETONE_INLINE f64x2 sqrt2 (f64x2 x)
+    {
+#if defined(__SSE2__)
+        return __builtin_ia32_sqrtpd (x);
+#else
+        return f64x2 { std::sqrt (x[0]), std::sqrt (x[1]) };
+#endif
+    }
+    TAPETONE_INLINE f64x2 clamp2 (f64x2 x, f64x2 lo, f64x2 hi)
+    {
+        x = x < lo ? lo : x;
+        return x > hi ? hi : x;
+    }
+
+    // Lane moves within each channel's four lanes: an eight-lane vector holds channel a in
+    // lanes 0-3 and b in lanes 4-7, a four-lane vector one channel.
+    TAPETONE_INLINE f64x8 shiftedByOne (const f64x8& v, const f64x8& fill) { return __builtin_shufflevector (v, fill, 8, 0, 1, 2, 8, 4, 5, 6); }
+    TAPETONE_INLINE f64x4 shiftedByOne (const f64x4& v, const f64x4& fill) { return __builtin_shufflevector (v, fill, 4, 0, 1, 2); }
+    TAPETONE_INLINE f64x8 shiftedByTwo (const f64x8& v, const f64x8& fill) { return __builtin_shufflevector (v, fill, 8, 8, 0, 1, 8, 8, 4, 5); }
+    TAPETONE_INLINE f64x4 shiftedByTwo (const f64x4& v, const f64x4& fill) { return __builtin_shufflevector (v, fill, 4, 4, 0, 1); }
+    TAPETONE_INLINE f64x8 lastLanes (const f64x8& v) { return __builtin_shufflevector (v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
+    TAPETONE_INLINE f64x4 lastLanes (const f64x4& v) { return __builtin_shufflevector (v, v, 3, 3, 3, 3); }
+    /** Lanes 0-2 of each channel move up one; lane 0 comes from the same channel's lane of `first`. */
+    TAPETONE_INLINE f64x8 shiftedIn (const f64x8& v, const f64x8& first) { return __builtin_shufflevector (v, first, 8, 0, 1, 2, 12, 4, 5, 6); }
+    TAPETONE_INLINE f64x4 shiftedIn (const f64x4& v, const f64x4& first) { return __builtin_shufflevector (v, first, 4, 0, 1, 2); }
+}
+
+/** What the stages of processPair hand each other over a chunk of samples. */
+struct PairChunk
+{
+    static constexpr int size = 16; // a multiple of eight
+
+    // Each section vector's filter coefficients for one sample, two channels side by side.
+    // With R = alpha ic1 + beta ic2 the part of each section's output that comes from its
+    // state, a lane maps its input x to through x + R; `through2` is through times the
+    // previous lane's through and `product` the product of through over the lanes up to
+    // this one (the scan of the lanes' maps needs them). The state then moves to
+    // ic1' = u1 (x - ic2) + w11 ic1 and ic2' = u2 (x - ic2) + u1 ic1 + ic2.
+    struct Coefficients
+    {
+        f64x8 alpha, beta, through, through2, product, u1, w11, u2;
+    };
+
+    // From the front end, channel a at [0] and b at [1].
+    alignas (64) double signal[2][size];
+    alignas (64) double level[2][size];
+    alignas (64) double onePoleExponent[2][size];
+    alignas (64) double compressorEnvelope[2][size]; // 1 where the curve does not apply
+    alignas (64) int64_t compressing[2][size];       // all bits set where it does
+    alignas (64) f64x4 angles[size];                 // high-pass a, low-pass a, high-pass b, low-pass b
+    // Their sines, cosines and the compressor curve's log gain, a chunk at a time.
+    alignas (64) f64x4 sine[size], cosine[size];
+    alignas (64) double compressorLogGain[2][size];
+    // From the designs.
+    alignas (64) double filterInput[2][size]; // after the compressor's gain
+    alignas (64) double onePoleCoefficient[2][size];
+    Coefficients coefficients[size][4];
+};
+
+/** beginSample of two channels at once, each lane one channel's equations: what does not
+    change within a block is gathered into lane pairs once, and the detector and DC-blocker
+    state stays in registers from sample to sample. */
+class TapeToneChannel::PairFrontEnd
+{
+public:
+    PairFrontEnd (TapeToneChannel& first, TapeToneChannel& second) : a (first), b (second)
+    {
+        loadGains();
+        sensitivity = both (&TapeToneChannel::sensitivity);
+        averaging = both (&TapeToneChannel::detectorAveragingCoef);
+        release = both (&TapeToneChannel::detectorReleaseCoef);
+        drive = both (&TapeToneChannel::drive);
+        wet = 0.05 + 0.95 * both (&TapeToneChannel::saturationAmount);
+        compensation = both (&TapeToneChannel::outputCompensation);
+        dcCoef = both (&TapeToneChannel::dcCoef);
+        highPassBase = f64x2 { a.format().highPassBase, b.format().highPassBase };
+        lowPassBase = f64x2 { a.format().lowPassBase, b.format().lowPassBase };
+        highPassTravel = both (&TapeToneChannel::highPassTravel);
+        lowPassTravel = both (&TapeToneChannel::lowPassTravel);
+        const f64x2 rate = both (&TapeToneChannel::rate);
+        highPassLimit = 0.4 * rate;
+        lowPassLimit = 0.49 * rate;
+        nyquistLimit = StateVariableFilter::maxFrequencyRatio * both (&TapeToneChannel::sectionRate);
+        angleScale = both (&TapeToneChannel::angleScale);
+        onePoleExponentPerHz = f64x2 { a.onePole ? a.onePoleExponentPerHz : 0.0, b.onePole ? b.onePoleExponentPerHz : 0.0 };
+
+        meanSquare = both (&TapeToneChannel::meanSquare);
+        envelope = both (&TapeToneChannel::envelope);
+        dcState = both (&TapeToneChannel::dcState);
+    }
+
+    /** Hands the detector and DC-blocker state back to the channels. */
+    ~PairFrontEnd()
+    {
+        a.meanSquare = meanSquare[0];
+        b.meanSquare = meanSquare[1];
+        a.envelope = envelope[0];
+        b.envelope = envelope[1];
+        a.dcState = dcState[0];
+        b.dcState = dcState[1];
+    }
+
+    /** Runs sample i of the chunk up to the filter designs and records what they need. */
+    TAPETONE_INLINE void begin (double xA, double xB, PairChunk& chunk, int i)
+    {
+        if (a.glidedCalibration != a.calibration || b.glidedCalibration != b.calibration)
+        {
+            if (a.glidedCalibration != a.calibration)
+                a.glideCalibration();
+            if (b.glidedCalibration != b.calibration)
+                b.glideCalibration();
+            loadGains();
+        }
+        const f64x2 u = f64x2 { xA, xB } * inputGain;
+
+        // detect
+        const f64x2 g = (u < 0.0 ? -u : u) * sensitivity;
+        meanSquare = g * g * (1.0 - averaging) + averaging * meanSquare;
+        const f64x2 released = sqrt2 (meanSquare) * (1.0 - release) + release * envelope;
+        envelope = g > envelope ? g : released;
+        const f64x2 level = clamp2 (envelope / (envelope + 1.0), splat2 (0.0), splat2 (1.0));
+        a.level = chunk.level[0][i] = level[0];
+        b.level = chunk.level[1][i] = level[1];
+
+        // saturate, then the output gain and the DC blocker
+        const f64x2 d = u * drive;
+        const f64x2 d2 = d * d;
+        const f64x2 inverseDenominator = 1.0 / (27.0 + 9.0 * d2);
+        const f64x2 symmetric = d > 3.0 ? splat2 (1.0) : (d < -3.0 ? splat2 (-1.0) : d * (27.0 + d2) * inverseDenominator);
+        const f64x2 asymmetric = d * (27.0 + (d >= 0.0 ? splat2 (0.8) : splat2 (1.2)) * d2) * inverseDenominator;
+        const f64x2 shape = 0.1 + 0.4 * level;
+        const f64x2 saturated = compensation * (wet * ((1.0 - shape) * symmetric + shape * asymmetric) + (1.0 - wet) * u);
+        const f64x2 y = saturated * outputGain;
+        const f64x2 signal = y - dcState;
+        dcState = y - signal * dcCoef;
+
+        // the cutoffs
+        const f64x2 highPassCutoff = clamp2 (highPassBase + highPassTravel * level, splat2 (10.0), highPassLimit);
+        const f64x2 lowPassTarget = lowPassBase + lowPassTravel * level;
+        f64x2 lowPassCutoff = lowPassTarget > highPassCutoff + 100.0 ? lowPassTarget : highPassCutoff + 100.0;
+        lowPassCutoff = lowPassCutoff < lowPassLimit ? lowPassCutoff : lowPassLimit;
+        const f64x2 minimum = splat2 (StateVariableFilter::minFrequency);
+        const f64x2 highPassAngle = angleScale * clamp2 (highPassCutoff, minimum, nyquistLimit);
+        const f64x2 lowPassAngle = angleScale * clamp2 (lowPassCutoff, minimum, nyquistLimit);
+        const f64x2 onePoleExponent = onePoleExponentPerHz * lowPassCutoff;
+
+        chunk.signal[0][i] = signal[0];
+        chunk.signal[1][i] = signal[1];
+        chunk.angles[i] = vecmath::f64x4 { highPassAngle[0], lowPassAngle[0], highPassAngle[1], lowPassAngle[1] };
+        chunk.onePoleExponent[0][i] = onePoleExponent[0];
+        chunk.onePoleExponent[1][i] = onePoleExponent[1];
+        followCompressor (a, signal[0] * inputGain[0], chunk, 0, i);
+        followCompressor (b, signal[1] * inputGain[1], chunk, 1, i);
+    }
+
+private:
+    TAPETONE_INLINE f64x2 both (double TapeToneChannel::*member) const { return f64x2 { a.*member, b.*member }; }
+
+    void loadGains()
+    {
+        inputGain = both (&TapeToneChannel::inputGain);
+        outputGain = both (&TapeToneChannel::outputGain);
+    }
+
+    // The compressor's envelope follower, per channel; the envelope is recorded where the
+    // curve applies, 1 (gain 1) elsewhere.
+    static TAPETONE_INLINE void followCompressor (TapeToneChannel& c, double measured, PairChunk& chunk, int channel, int i)
+    {
+        bool compressing = false;
+        double envelope = 1.0;
+        if (c.compressor.isActive())
+        {
+            const double e = c.compressor.followEnvelope (measured);
+            compressing = c.compressor.onCurve (e);
+            if (compressing)
+                envelope = e;
+        }
+        chunk.compressorEnvelope[channel][i] = envelope;
+        chunk.compressing[channel][i] = compressing ? -1 : 0;
+    }
+
+    TapeToneChannel& a;
+    TapeToneChannel& b;
+    f64x2 inputGain, outputGain, sensitivity, averaging, release, drive, wet, compensation, dcCoef;
+    f64x2 highPassBase, lowPassBase, highPassTravel, lowPassTravel, highPassLimit, lowPassLimit, nyquistLimit, angleScale,
+        onePoleExponentPerHz;
+    f64x2 meanSquare, envelope, dcState;
+};
+
+/** The stages of processPair after the front end, over one chunk: the sines, cosines and
+    logarithms of the whole chunk, eight lanes at a time; then every sample's section
+    designs, which do not depend on each other, into the chunk's coefficients; then the
+    filters, which carry their state from sample to sample. Apart, the designs of
+    consecutive samples overlap in the processor instead of queueing behind the filters,
+    and the filters keep their state in registers. */
+class TapeToneChannel::PairPipeline
+{
+public:
+    using V = f64x8;
+
+    TAPETONE_INLINE PairPipeline (TapeToneChannel& first, TapeToneChannel& second) : a (first), b (second)
+    {
+        using vecmath::load;
+        using vecmath::join;
+        auto pair = [&] (const std::array<double, numBellLanes> TapeToneChannel::*member, int v) __attribute__ ((always_inline))
+        { return join (load ((a.*member).data() + v), load ((b.*member).data() + v)); };
+        for (int i = 0; i < 3; ++i)
+        {
+            bellG[i] = pair (&TapeToneChannel::bellG, 4 * i);
+            bellOnePlusG2[i] = pair (&TapeToneChannel::bellOnePlusG2, 4 * i);
+            bellGK[i] = pair (&TapeToneChannel::bellGK, 4 * i);
+            bellK[i] = pair (&TapeToneChannel::bellK, 4 * i);
+        }
+        for (int i = 0; i < 2; ++i)
+            logGainPerLevel[i] = pair (&TapeToneChannel::bellLogGainPerLevel, 4 * i);
+        shelfG = V { 0.0, a.shelfG, 0.0, 0.0, 0.0, b.shelfG, 0.0, 0.0 };
+        sectionK = V { 0.0, 1.0 / shelfQ, highPassK, a.lowPassK[0], 0.0, 1.0 / shelfQ, highPassK, b.lowPassK[0] };
+        lastVectorDamping = join (load (a.lastVectorDamping.data()), load (b.lastVectorDamping.data()));
+        for (int v = 2; v < 4; ++v)
+        {
+            vecmath::i64x4 maskA, maskB;
+            std::memcpy (&maskA, a.laneInChain.data() + 4 * v, sizeof maskA);
+            std::memcpy (&maskB, b.laneInChain.data() + 4 * v, sizeof maskB);
+            inChain[v - 2] = join (maskA, maskB);
+        }
+    }
+
+    /** The sines and cosines of the chunk's cutoff angles, two samples per vector, and the
+        compressor curve's log gains, eight samples per vector. */
+    TAPETONE_INLINE void transcendentals (PairChunk& chunk, int count) const
+    {
+        using vecmath::join;
+        for (int i = 0; i < count; i += 2)
+        {
+            V sine, cosine;
+            vecmath::sinCosFirstQuadrant (join (chunk.angles[i], chunk.angles[i + 1]), sine, cosine);
+            chunk.sine[i] = vecmath::lowHalf (sine);
+            chunk.sine[i + 1] = vecmath::highHalf (sine);
+            chunk.cosine[i] = vecmath::lowHalf (cosine);
+            chunk.cosine[i + 1] = vecmath::highHalf (cosine);
+        }
+        const TapeToneChannel* channels[] = { &a, &b };
+        for (int c = 0; c < 2; ++c)
+        {
+            const auto& compressor = channels[c]->compressor;
+            for (int i = 0; i < count; i += 8)
+            {
+                V gain {};
+                if (compressor.isActive())
+                {
+                    V envelope;
+                    i64x8 compressing;
+                    std::memcpy (&envelope, chunk.compressorEnvelope[c] + i, sizeof envelope);
+                    std::memcpy (&compressing, chunk.compressing[c] + i, sizeof compressing);
+                    const V curve = compressor.logGainFromLogLanes (vecmath::log (envelope));
+                    gain = compressing ? curve : gain;
+                }
+                std::memcpy (chunk.compressorLogGain[c] + i, &gain, sizeof gain);
+            }
+        }
+    }
+
+    /** Every section's coefficients for each sample of the chunk, the compressor's gain and
+        the one-pole coefficient. */
+    template <int vectors>
+    TAPETONE_INLINE void designs (PairChunk& chunk, int count) const
+    {
+        using vecmath::broadcast;
+        using vecmath::join;
+        for (int i = 0; i < count; ++i)
+        {
+            const double levelA = chunk.level[0][i], levelB = chunk.level[1][i];
+            const V level = join (broadcast (levelA), broadcast (levelB));
+            auto others = [&] (const TapeToneChannel& c, double l, int channel) __attribute__ ((always_inline))
+            {
+                return f64x4 { c.bellLogGainPerLevel[8] * l, c.shelfLogRootGainScale * (c.shelfLevelScale * l - 1.0),
+                               chunk.onePoleExponent[channel][i], chunk.compressorLogGain[channel][i] };
+            };
+            V gains[3];
+            gains[0] = vecmath::exp (logGainPerLevel[0] * level);
+            gains[1] = vecmath::exp (logGainPerLevel[1] * level);
+            gains[2] = vecmath::exp (join (others (a, levelA, 0), others (b, levelB, 1)));
+
+            chunk.filterInput[0][i] = a.compressor.isActive() ? a.compressor.applyGain (chunk.signal[0][i], gains[2][3]) : chunk.signal[0][i];
+            chunk.filterInput[1][i] = b.compressor.isActive() ? b.compressor.applyGain (chunk.signal[1][i], gains[2][7]) : chunk.signal[1][i];
+            chunk.onePoleCoefficient[0][i] = std::clamp (1.0 - gains[2][2], 0.0, 1.0);
+            chunk.onePoleCoefficient[1][i] = std::clamp (1.0 - gains[2][6], 0.0, 1.0);
+
+            const f64x4& sine = chunk.sine[i];
+            const f64x4& cosine = chunk.cosine[i];
+            auto* out = chunk.coefficients[i];
+            coefficients<0> (bells (0, gains[0]), out[0]);
+            coefficients<1> (bells (1, gains[1]), out[1]);
+            coefficients<2> (thirdVector (sine, cosine, gains[2]), out[2]);
+            if constexpr (vectors == 4)
+                coefficients<3> (lastVector (sine, cosine), out[3]);
+        }
+    }
+
+    /** The filters over the chunk, with their state in `state`. W is V for both channels at
+        once, or a four-lane vector for channel `channel` alone (without AVX-512's 32
+        registers the eight-lane state would not stay in registers). */
+    template <int vectors, typename W>
+    struct FilterState
+    {
+        W ic1[vectors], ic2[vectors];
+        double onePoleState[2];
+    };
+
+    template <int vectors, typename W>
+    TAPETONE_INLINE FilterState<vectors, W> loadState (int channel) const
+    {
+        FilterState<vectors, W> s;
+        for (int v = 0; v < vectors; ++v)
+        {
+            s.ic1[v] = part<W> (gather (&TapeToneChannel::integrator1, v), channel);
+            s.ic2[v] = part<W> (gather (&TapeToneChannel::integrator2, v), channel);
+        }
+        s.onePoleState[0] = a.onePoleState;
+        s.onePoleState[1] = b.onePoleState;
+        return s;
+    }
+
+    template <int vectors, typename W>
+    TAPETONE_INLINE void storeState (const FilterState<vectors, W>& s, int channel)
+    {
+        for (int v = 0; v < vectors; ++v)
+        {
+            store (s.ic1[v], a.integrator1, b.integrator1, v, channel);
+            store (s.ic2[v], a.integrator2, b.integrator2, v, channel);
+        }
+        if (sizeof (W) == sizeof (V) || channel == 0)
+            a.onePoleState = s.onePoleState[0];
+        if (sizeof (W) == sizeof (V) || channel == 1)
+            b.onePoleState = s.onePoleState[1];
+    }
+
+    template <int vectors, typename W>
+    TAPETONE_INLINE void filters (const PairChunk& chunk, int count, FilterState<vectors, W>& s, int channel, double* outA, double* outB) const
+    {
+        constexpr bool both = sizeof (W) == sizeof (V);
+        const W zero {};
+        const bool onePoleA = a.onePole, onePoleB = b.onePole;
+        for (int i = 0; i < count; ++i)
+        {
+            W signal;
+            if constexpr (both)
+                signal = vecmath::join (vecmath::broadcast (chunk.filterInput[0][i]), vecmath::broadcast (chunk.filterInput[1][i]));
+            else
+                signal = vecmath::broadcast (chunk.filterInput[channel][i]);
+            for (int v = 0; v < vectors; ++v)
+            {
+                const auto& c = chunk.coefficients[i][v];
+                const W ic1 = s.ic1[v], ic2 = s.ic2[v];
+                const W u1 = part<W> (c.u1, channel);
+                const W rest = part<W> (c.alpha, channel) * ic1 + part<W> (c.beta, channel) * ic2;
+                const W rest1 = part<W> (c.through, channel) * shiftedByOne (rest, zero) + rest;
+                const W rest2 = part<W> (c.through2, channel) * shiftedByTwo (rest1, zero) + rest1;
+                const W outputs = part<W> (c.product, channel) * signal + rest2;
+                const W difference = shiftedIn (outputs, signal) - ic2;
+                signal = lastLanes (outputs);
+                s.ic1[v] = u1 * difference + part<W> (c.w11, channel) * ic1;
+                s.ic2[v] = part<W> (c.u2, channel) * difference + (u1 * ic1 + ic2);
+            }
+            if (both || channel == 0)
+            {
+                double y = signal[0];
+                if (onePoleA)
+                    y = s.onePoleState[0] += (y - s.onePoleState[0]) * chunk.onePoleCoefficient[0][i];
+                outA[i] = y;
+            }
+            if (both || channel == 1)
+            {
+                double y = signal[0];
+                if constexpr (both)
+                    y = signal[4];
+                if (onePoleB)
+                    y = s.onePoleState[1] += (y - s.onePoleState[1]) * chunk.onePoleCoefficient[1][i];
+                outB[i] = y;
+            }
+        }
+    }
+
+private:
+    struct Section
+    {
+        V p, r, s, q, m0, m1, m2;
+    };
+
+    // A bell's design as in TapeToneChannel::design.
+    TAPETONE_INLINE Section bells (int i, const V& a) const
+    {
+        const V one = V {} + 1.0;
+        Section d;
+        d.p = a > one ? a : one;
+        d.r = bellG[i] * d.p;
+        d.s = bellG[i] * d.r;
+        d.q = d.p * bellOnePlusG2[i] + bellGK[i] * (a < one ? a : one);
+        d.m0 = one;
+        d.m1 = bellK[i] * (a * a - one);
+        d.m2 = V {};
+        return d;
+    }
+
+    // Bell 9, then one form, P = c^2, R = s c, S = s^2, Q = c^2 + s (s + K c), for the
+    // shelf (s = g sqrt A, c = 1, K = 1 / Q), the high-pass and the first low-pass section
+    // (the sine and cosine of their prewarped angles).
+    TAPETONE_INLINE Section thirdVector (const f64x4& sine, const f64x4& cosine, const V& gains) const
+    {
+        const V one = V {} + 1.0;
+        const Section bell9 = bells (2, gains);
+        const V rootShelfGain = gains;
+        const V shelfGain = rootShelfGain * rootShelfGain; // in lanes 1 and 5
+        const V angleSine = __builtin_shufflevector (sine, sine, 0, 0, 0, 1, 2, 2, 2, 3);
+        const V angleCosine = __builtin_shufflevector (cosine, cosine, 0, 0, 0, 1, 2, 2, 2, 3);
+        const auto isShelf = V { 0, 1, 0, 0, 0, 1, 0, 0 } != V {};
+        const auto isBell = V { 1, 0, 0, 0, 1, 0, 0, 0 } != V {};
+        const V sn = isShelf ? shelfG * rootShelfGain : angleSine;
+        const V cs = isShelf ? one : angleCosine;
+        const V c2 = cs * cs;
+        Section d;
+        d.p = isBell ? bell9.p : c2;
+        d.r = isBell ? bell9.r : sn * cs;
+        d.s = isBell ? bell9.s : sn * sn;
+        d.q = isBell ? bell9.q : c2 + sn * (sn + sectionK * cs);
+        // m0 = (1, shelf A^2, 1, 0), m1 = (bell, K (1 - A) A, -K, 0), m2 = (0, 1 - A^2, -1, 1)
+        const V shelfSquare = shelfGain * shelfGain;
+        d.m0 = isShelf ? shelfSquare : V { 1, 0, 1, 0, 1, 0, 1, 0 };
+        d.m1 = isBell ? bell9.m1 : (isShelf ? sectionK * (1.0 - shelfGain) * shelfGain : V { 0, 0, -highPassK, 0, 0, 0, -highPassK, 0 });
+        d.m2 = isShelf ? 1.0 - shelfSquare : V { 0, 0, -1, 1, 0, 0, -1, 1 };
+        return d;
+    }
+
+    // Low-pass sections 2-4 at the low-pass angle.
+    TAPETONE_INLINE Section lastVector (const f64x4& sine, const f64x4& cosine) const
+    {
+        const V lowSine = __builtin_shufflevector (sine, sine, 1, 1, 1, 1, 3, 3, 3, 3);
+        const V lowCosine = __builtin_shufflevector (cosine, cosine, 1, 1, 1, 1, 3, 3, 3, 3);
+        Section e;
+        e.p = lowCosine * lowCosine;
+        e.r = lowSine * lowCosine;
+        e.s = lowSine * lowSine;
+        e.q = e.p + lowSine * (lowSine + lastVectorDamping * lowCosine);
+        e.m0 = V {};
+        e.m1 = V {};
+        e.m2 = V {} + 1.0;
+        return e;
+    }
+
+    // StateVariableFilter's equations for a design, with a1 = P / Q, a2 = R / Q, a3 = S / Q:
+    // the output m0 x + m1 v1 + m2 v2 is through x + alpha ic1 + beta ic2, and the state
+    // update 2 v - ic is u (x - ic2) + ... (see PairChunk::Coefficients). A section out of
+    // use passes its input (through 1, alpha = beta = 0) and keeps its state.
+    template <int v>
+    TAPETONE_INLINE void coefficients (const Section& d, PairChunk::Coefficients& out) const
+    {
+        const V one = V {} + 1.0, zero {};
+        const V inverse = one / d.q;
+        const V a1 = d.p * inverse, a2 = d.r * inverse, a3 = d.s * inverse;
+        const V mixed = d.m1 * a2 + d.m2 * a3;
+        V through = d.m0 + mixed;
+        V alpha = d.m1 * a1 + d.m2 * a2;
+        V beta = d.m2 - mixed;
+        V u1 = a2 + a2, w11 = (a1 + a1) - one, u2 = a3 + a3;
+        if constexpr (v >= 2)
+        {
+            const i64x8 use = inChain[v - 2];
+            through = use ? through : one;
+            alpha = use ? alpha : zero;
+            beta = use ? beta : zero;
+            u1 = use ? u1 : zero;
+            w11 = use ? w11 : one;
+            u2 = use ? u2 : zero;
+        }
+        const V through2 = through * shiftedByOne (through, one);
+        out.alpha = alpha;
+        out.beta = beta;
+        out.through = through;
+        out.through2 = through2;
+        out.product = through2 * shiftedByTwo (through2, one);
+        out.u1 = u1;
+        out.w11 = w11;
+        out.u2 = u2;
+    }
+
+    TAPETONE_INLINE V gather (std::array<double, numLanes> TapeToneChannel::*member, int v) const
+    {
+        return vecmath::join (vecmath::load ((a.*member).data() + 4 * v), vecmath::load ((b.*member).data() + 4 * v));
+    }
+
+    static TAPETONE_INLINE void store (const V& both, std::array<double, numLanes>& toA, std::array<double, numLanes>& toB, int v, int)
+    {
+        vecmath::store (toA.data() + 4 * v, vecmath::lowHalf (both));
+        vecmath::store (toB.data() + 4 * v, vecmath::highHalf (both));
+    }
+    static TAPETONE_INLINE void store (const f64x4& one, std::array<double, numLanes>& toA, std::array<double, numLanes>& toB, int v, int channel)
+    {
+        vecmath::store ((channel == 0 ? toA : toB).data() + 4 * v, one);
+    }
+
+    /** All of v (W = V), or channel `channel`'s half of it. */
+    template <typename W>
+    static TAPETONE_INLINE W part (const V& v, int channel)
+    {
+        if constexpr (sizeof (W) == sizeof (V))
+            return v;
+        else
+            return channel == 0 ? vecmath::lowHalf (v) : vecmath::highHalf (v);
+    }
+
+    TapeToneChannel& a;
+    TapeToneChannel& b;
+    V bellG[3], bellOnePlusG2[3], bellGK[3], bellK[3], logGainPerLevel[2];
+    V shelfG, sectionK, lastVectorDamping;
+    i64x8 inChain[2];
+};
+
+// Compiled three times and picked at load time by the processor's features: the vector
+// kernels gain from AVX2 and FMA, and AVX-512's 32 registers hold both channels' filter state.
+// ThreadSanitizer builds take the single plain version: GCC runs the clones' load-time
+// resolver before the sanitizer's runtime is up, which crashes the program before main.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && ! defined(__SANITIZE_THREAD__)
+__attribute__ ((target_clones ("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
+void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const double* inA, const double* inB, double* outA, double* outB,
+                                   int count)
+{
+    PairFrontEnd frontEnd (a, b);
+    PairPipeline pipeline (a, b);
+    static const bool bothInOneVector = detectVectorLevel() == VectorLevel::avx512;
+
+    // A chunk's front end reads all its inputs before the filters write any output, so the
+    // buffers may be the same.
+    auto run = [&] (auto vectorCount, auto lanes) __attribute__ ((always_inline))
+    {
+        constexpr int vectors = decltype (vectorCount)::value;
+        using W = typename decltype (lanes)::type;
+        constexpr int passes = sizeof (W) == sizeof (f64x8) ? 1 : 2;
+        PairPipeline::FilterState<vectors, W> state[passes];
+        for (int p = 0; p < passes; ++p)
+            state[p] = pipeline.loadState<vectors, W> (p);
+        PairChunk chunk;
+        for (int start = 0; start < count; start += PairChunk::size)
+        {
+            const int n = std::min (PairChunk::size, count - start);
+            for (int i = 0; i < n; ++i)
+                frontEnd.begin (inA[start + i], inB[start + i], chunk, i);
+            // The vectors of the last stretch reach past n: fill them with harmless values.
+            for (int i = n; i < (n + 7) / 8 * 8; ++i)
+            {
+                chunk.angles[i] = chunk.angles[0];
+                for (int c = 0; c < 2; ++c)
+                {
+                    chunk.compressorEnvelope[c][i] = 1.0;
+                    chunk.compressing[c][i] = 0;
+                }
+            }
+            pipeline.transcendentals (chunk, n);
+            pipeline.designs<vectors> (chunk, n);
+            for (int p = 0; p < passes; ++p)
+                pipeline.filters<vectors, W> (chunk, n, state[p], p, outA + start, outB + start);
+        }
+        for (int p = 0; p < passes; ++p)
+            pipeline.storeState<vectors, W> (state[p], p);
+    };
+    struct Wide { using type = f64x8; };
+    struct Narrow { using type = f64x4; };
+    const bool four = a.lastVectorInUse || b.lastVectorInUse;
+    if (bothInOneVector)
+    {
+        if (four)
+            run (std::integral_constant<int, 4> {}, Wide {});
+        else
+            run (std::integral_constant<int, 3> {}, Wide {});
+    }
+    else
+    {
+        if (four)
+            run (std::integral_constant<int, 4> {}, Narrow {});
+        else
+            run (std::integral_constant<int, 3> {}, Narrow {});
+    }
+}
