@@ -1,6 +1,6 @@
 #include "EmbeddedResource.h"
 
-#include "DecodedImageCache.h"
+#include "DecodedImageStore.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -24,7 +24,7 @@ namespace Theme
     {
         if (! exists())
             return {};
-        return DecodedImageCache::getInstance()->decode (data, size);
+        return DecodedImageStore::getInstance()->decode (data, size);
     }
 
     namespace

@@ -14,20 +14,20 @@ namespace Theme
         JUCE's image cache is not used: it keeps a release timer running while it holds images,
         and JUCE's shutdown, which a host runs on whatever thread releases the last instance,
         then deletes that timer off the message thread (a JUCE assertion, and a race with the
-        timer's callback). This cache has no timer; JUCE's shutdown deletes it. */
-    class DecodedImageCache : private juce::DeletedAtShutdown
+        timer's callback). This store has no timer; JUCE's shutdown deletes it. */
+    class DecodedImageStore : private juce::DeletedAtShutdown
     {
     public:
-        ~DecodedImageCache() override;
+        ~DecodedImageStore() override;
 
-        JUCE_DECLARE_SINGLETON (DecodedImageCache, false)
+        JUCE_DECLARE_SINGLETON (DecodedImageStore, false)
 
         /** The image the bytes decode to (PNG, JPEG or GIF), keyed by their address; null when
             they do not decode. */
         juce::Image decode (const void* data, int size);
 
     private:
-        DecodedImageCache() = default;
+        DecodedImageStore() = default;
 
         struct Entry
         {

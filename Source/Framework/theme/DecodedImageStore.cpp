@@ -1,23 +1,23 @@
-#include "DecodedImageCache.h"
+#include "DecodedImageStore.h"
 
 #include <algorithm>
 
 namespace Theme
 {
-    JUCE_IMPLEMENT_SINGLETON (DecodedImageCache)
+    JUCE_IMPLEMENT_SINGLETON (DecodedImageStore)
 
-    DecodedImageCache::~DecodedImageCache()
+    DecodedImageStore::~DecodedImageStore()
     {
         clearSingletonInstance();
     }
 
-    juce::Image DecodedImageCache::decode (const void* data, int size)
+    juce::Image DecodedImageStore::decode (const void* data, int size)
     {
         if (data == nullptr || size <= 0)
             return {};
 
         const std::lock_guard<std::mutex> guard (lock);
-        // Images only this cache still holds go; the others are in use somewhere.
+        // Images only this store still holds go; the others are in use somewhere.
         entries.erase (std::remove_if (entries.begin(), entries.end(),
                                        [] (const Entry& e) { return e.image.getReferenceCount() <= 1; }),
                        entries.end());
