@@ -40,6 +40,8 @@ namespace GUIComponents
         bool isAnimating() const { return isTimerRunning(); }
         const std::vector<juce::AttributedString>& getTextLines() const noexcept { return textLines; }
         const juce::Image& getTextImage() const noexcept { return textImage; }
+        /** Text layers the process keeps, each shared by the backdrops drawn from the same theme at one size. */
+        static int getNumSharedTextLayers();
 
     private:
         void timerCallback() override;
@@ -48,6 +50,9 @@ namespace GUIComponents
         void readPaletteColours();
         void measureFont();
         void renderTextImage();
+        void renderScreenImage (float deviceScale);
+        /** Everything the text layer is drawn from, to find it among the shared ones. */
+        juce::String textLayerKey() const;
         juce::Colour colourOf (int markupColour) const;
 
         juce::String asciiText;
@@ -62,6 +67,10 @@ namespace GUIComponents
         float lineHeight = 16.0f;
         juce::Image textImage;
         bool textImageValid = false;
+        // The text layer resampled once to the screen's pixels, so the animation's repaints
+        // only copy pixels instead of resampling the 4x layer 12.5 times a second.
+        juce::Image screenImage;
+        float screenImageScale = 0.0f;
         std::unique_ptr<juce::Drawable> logo;
         std::array<juce::Image, numFrames> frames;
         int currentFrame = 0;

@@ -1,0 +1,136 @@
+// What an open editor costs while no audio plays, in real windows at zoom 1.0:
+// - the message thread over ten seconds once the interface is built and has settled, as the
+//   process's CPU time in percent of one core (the X server's own work is not counted);
+// - resident memory after one editor, and what a second editor of a second instance adds.
+// Needs an X display: run it through scripts/with-display.sh (it points DISPLAY at
+// VYR_TEST_DISPLAY). The timing columns mean nothing here.
+
+#include "editor/FrameworkEditor.h"
+#include "processor/FrameworkProcessor.h"
+
+#include "support/MessagePump.h"
+#include "support/TempHome.h"
+#include "support/TestDisplay.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <fstream>
+#include <unistd.h>
+
+namespace
+{
+    double processCpuSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &now);
+        return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+    }
+
+    double wallSeconds() { return juce::Time::getMillisecondCounterHiRes() * 0.001; }
+
+    void pumpFor (double seconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
+    }
+
+    double residentMegabytes()
+    {
+        std::ifstream statm ("/proc/self/statm");
+        long pages = 0, resident = 0;
+        statm >> pages >> resident;
+        return (double) resident * (double) sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
+    }
+
+    /** An editor of the processor in a window of its own, its interface built and painted. */
+    std::unique_ptr<FrameworkEditor> openInAWindow (FrameworkProcessor& processor, int x)
+    {
+        auto editor = std::make_unique<FrameworkEditor> (processor);
+        editor->setTopLeftPosition (x, 40);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+        auto& content = *editor->getContent();
+        if (! MessagePump::until ([&] { return content.isInterfaceBuilt() && ! content.isLoadingScreenShowing(); }))
+            return nullptr;
+        pumpFor (2.0); // the first paints, caches and fades settle
+        return editor;
+    }
+}
+
+static void BM_IdleEditorInAWindow (benchmark::State& state)
+{
+    if (! TestDisplay::select())
+    {
+        state.SkipWithError ("no X display: run through scripts/with-display.sh");
+        return;
+    }
+    TestDisplay::XErrorCounter::install();
+    juce::ScopedJuceInitialiser_GUI gui;
+    TempHome home;
+
+    for (auto _ : state)
+    {
+        FrameworkProcessor processor;
+        processor.setEditorZoom (1.0f);
+        processor.prepareToPlay (48000.0, 512); // prepared, as in a host with its transport stopped
+        auto editor = openInAWindow (processor, 40);
+        if (editor == nullptr)
+        {
+            state.SkipWithError ("the interface was never built");
+            return;
+        }
+
+        const double cpuBefore = processCpuSeconds(), wallBefore = wallSeconds();
+        pumpFor (10.0);
+        const double cpu = processCpuSeconds() - cpuBefore, wall = wallSeconds() - wallBefore;
+
+        state.counters["cpuPercentOfOneCore"] = 100.0 * cpu / wall;
+        state.counters["xErrors"] = TestDisplay::XErrorCounter::count();
+        editor->removeFromDesktop();
+        editor.reset();
+    }
+}
+BENCHMARK (BM_IdleEditorInAWindow)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+static void BM_ResidentMemoryOfOneAndTwoEditors (benchmark::State& state)
+{
+    if (! TestDisplay::select())
+    {
+        state.SkipWithError ("no X display: run through scripts/with-display.sh");
+        return;
+    }
+    TestDisplay::XErrorCounter::install();
+    juce::ScopedJuceInitialiser_GUI gui;
+    TempHome home;
+
+    for (auto _ : state)
+    {
+        // Two prepared instances first, as a host has them before it opens their editors.
+        FrameworkProcessor firstProcessor, secondProcessor;
+        for (auto* processor : { &firstProcessor, &secondProcessor })
+        {
+            processor->setEditorZoom (1.0f);
+            processor->prepareToPlay (48000.0, 512);
+        }
+        const double before = residentMegabytes();
+        auto first = openInAWindow (firstProcessor, 40);
+        const double withOne = residentMegabytes();
+        auto second = openInAWindow (secondProcessor, 900);
+        const double withTwo = residentMegabytes();
+        if (first == nullptr || second == nullptr)
+        {
+            state.SkipWithError ("an interface was never built");
+            return;
+        }
+
+        state.counters["processesMB"] = before;
+        state.counters["afterFirstEditorMB"] = withOne;
+        state.counters["firstEditorAddsMB"] = withOne - before;
+        state.counters["secondEditorAddsMB"] = withTwo - withOne;
+        for (auto* editor : { first.get(), second.get() })
+            editor->removeFromDesktop();
+        second.reset();
+        first.reset();
+    }
+}
+BENCHMARK (BM_ResidentMemoryOfOneAndTwoEditors)->Iterations (1)->Unit (benchmark::kMillisecond);
