@@ -4,6 +4,7 @@
 #include "gui-components/ScrollingBarGraphComponent.h"
 #include "look-and-feels/ScopedTestTheme.h"
 #include "processor/FrameworkProcessor.h"
+#include "support/ImageDifference.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -129,5 +130,44 @@ TEST (ScrollingBarGraph, RefreshRateIsHeldBetween10And120Hz)
     {
         GraphOnProcessor g (graphTheme (threeSources, juce::String (R"(, "refreshRateHz": )") + rate));
         EXPECT_EQ (g.graph.getTimerIntervalMs(), interval) << rate;
+    }
+}
+
+// The graph used to repaint on every tick; it now repaints only when a step changed what it
+// draws. A step reported as unchanged must leave the rendering as it was (up to the
+// renderer's 1/256-pixel edge resolution).
+TEST (ScrollingBarGraph, RepaintsOnlyWhenAStepChangesTheDrawing)
+{
+    GraphOnProcessor g (graphTheme (threeSources, R"(, "normalized": true, "showFill": true, "showMarker": true,
+        "tertiaryShowFill": true)"));
+    g.graph.setVisible (true);
+    auto shown = g.paint();
+
+    struct Phase { const char* what; double left, right, gainReduction; int steps, repaints; };
+    const Phase phases[] = {
+        { "outputs at rest fill the ring of 5, then stop repainting", 0.25, -0.5, -6.0, 12, 5 },
+        { "a move below a renderer step changes nothing drawn", 0.25 + 1.0e-7, -0.5, -6.0, 6, 0 },
+        { "a move of a pixel scrolls through the ring", 0.27, -0.5, -6.0, 12, 5 },
+        { "the third source alone moving", 0.27, -0.5, -3.0, 12, 5 },
+    };
+    for (const auto& phase : phases)
+    {
+        int repaints = 0;
+        for (int i = 0; i < phase.steps; ++i)
+        {
+            g.set ("vyr_mod_l", phase.left);
+            g.set ("vyr_mod_r", phase.right);
+            g.set ("tapetone_gr", phase.gainReduction);
+            const bool changed = g.graph.scrollOneStep();
+            const auto now = g.paint();
+            if (changed)
+            {
+                ++repaints;
+                shown = now;
+            }
+            else
+                EXPECT_LE (ImageDifference::largestChannelDifference (now, shown), 2) << phase.what;
+        }
+        EXPECT_EQ (repaints, phase.repaints) << phase.what;
     }
 }

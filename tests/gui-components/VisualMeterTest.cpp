@@ -4,8 +4,11 @@
 #include "gui-components/MeterBallisticsPreset.h"
 #include "gui-components/VisualMeter.h"
 #include "look-and-feels/SimpleMeterLookAndFeel.h"
+#include "look-and-feels/VyrMeterLookAndFeel.h"
 
 #include "look-and-feels/LookTestSupport.h"
+#include "support/ImageDifference.h"
+#include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -190,4 +193,89 @@ TEST (VisualMeter, WithoutMeterLookAGreenBarOnGrey)
     const auto image = LookTestSupport::paintAtZoom (meter, 1.0f, juce::Colours::black);
     EXPECT_EQ (LookTestSupport::countNear (image, { 5, 0, 1, 100 }, juce::Colour (0xff008000)), 75);
     EXPECT_EQ (LookTestSupport::countNear (image, { 5, 0, 1, 100 }, juce::Colour (0xff555555)), 25);
+}
+
+namespace
+{
+    juce::Image paintMeter (VisualMeter& meter)
+    {
+        juce::Image image (juce::Image::ARGB, meter.getWidth(), meter.getHeight(), true);
+        juce::Graphics g (image);
+        meter.paintEntireComponent (g, false);
+        return image;
+    }
+}
+
+// Meters used to repaint on every tick; they now repaint only when what they draw moved, so an
+// idle editor costs nothing. The renderer itself is the reference: whenever a tick asks for no
+// repaint, painting now gives the pixels on screen (those of the last requested repaint) up to
+// the renderer's own edge resolution, 1/256 of a pixel: a step or two of one channel.
+TEST (VisualMeter, RepaintsOnlyWhenTheDrawingChanges)
+{
+    VyrMeterLookAndFeel look;
+    for (const bool horizontal : { false, true })
+    {
+        ClockedMeter meter (horizontal);
+        meter.setLookAndFeel (&look);
+        meter.showValueText = true;
+        meter.setSize (horizontal ? 200 : 24, horizontal ? 24 : 200);
+        meter.setVisible (true);
+        auto& recorder = RepaintRecorder::attachTo (meter);
+        auto shown = paintMeter (meter);
+        int largestDrift = 0;
+
+        int ticksWithRepaint = 0, ticksWithout = 0;
+        const auto tickAndCheck = [&] (int n)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                recorder.clear();
+                meter.nowMs += 1000.0 * tickSeconds;
+                meter.tick();
+                // A paint without a pending repaint draws what the last one drew, so it records
+                // nothing new in the meter.
+                const auto now = paintMeter (meter);
+                if (recorder.any())
+                {
+                    ++ticksWithRepaint;
+                    shown = now;
+                }
+                else
+                {
+                    ++ticksWithout;
+                    largestDrift = std::max (largestDrift, ImageDifference::largestChannelDifference (now, shown));
+                }
+            }
+        };
+
+        tickAndCheck (30); // silence from the start: nothing moves
+        EXPECT_EQ (ticksWithRepaint, 0);
+
+        meter.setLevelDb (-12.0f);
+        tickAndCheck (1); // the bar jumps up (no attack time)
+        EXPECT_EQ (ticksWithRepaint, 1);
+
+        ticksWithRepaint = ticksWithout = 0;
+        meter.setLevelDb (-12.00001f); // far below a renderer step (1/256 pixel) of this bar
+        tickAndCheck (30);
+        EXPECT_EQ (ticksWithRepaint, 0);
+
+        meter.setLevelDb (0.5f); // over 0 dB: the bar rises and the clip light comes on
+        tickAndCheck (1);
+        EXPECT_EQ (ticksWithRepaint, 1);
+        EXPECT_TRUE (meter.isClipped());
+
+        // Release after the peak hold: the bar and the peak line fall for a while, then rest.
+        ticksWithRepaint = ticksWithout = 0;
+        meter.setLevelDb (-100.0f);
+        tickAndCheck (60 * 15);
+        EXPECT_GT (ticksWithRepaint, 100) << "the fall was not drawn";
+        EXPECT_GT (ticksWithout, 60) << "the meter kept repainting once at rest";
+        ticksWithRepaint = 0;
+        tickAndCheck (60);
+        EXPECT_EQ (ticksWithRepaint, 0);
+        EXPECT_LE (largestDrift, 2) << "the screen fell behind what the meter would draw";
+
+        meter.setLookAndFeel (nullptr);
+    }
 }

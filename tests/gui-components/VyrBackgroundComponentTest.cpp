@@ -5,6 +5,7 @@
 #include "look-and-feels/ScopedTestTheme.h"
 #include "theme/EmbeddedResource.h"
 #include "support/MessagePump.h"
+#include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -46,18 +47,6 @@ namespace
             }
         return rows;
     }
-
-    /** Records what a component asks to repaint, through JUCE's own cached-image hook. */
-    struct RepaintRecorder : juce::CachedComponentImage
-    {
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { everything = true; return true; }
-        bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return true; }
-        void releaseResources() override {}
-
-        bool everything = false;
-        std::vector<juce::Rectangle<int>> areas;
-    };
 }
 
 TEST (VyrBackground, PaintsTheMarkTheAccentBlockAndTheReelFrameInThePalettesColours)
@@ -165,4 +154,30 @@ TEST (VyrBackground, TheAnimationAdvancesEvery80MsAndRepaintsOnlyTheFrame)
         EXPECT_EQ (area, juce::Rectangle<int> (157, 84, 133, 71));
     EXPECT_EQ (background->getCurrentFrame(), (first + (int) recorder->areas.size()) % 12);
     background->setCachedComponentImage (nullptr);
+}
+
+// The text layer is resampled once to the screen's pixels and then only copied, so the
+// animation's repaints stay cheap; what reaches the screen is what drawing the 4x layer
+// straight onto it gives, at every zoom.
+TEST (VyrBackground, TheScreenCopyOfTheTextLayerDrawsWhatTheLayerItselfDraws)
+{
+    ScopedTestTheme theme (paletteTheme);
+    auto background = themedBackground (300, 200);
+    for (const float zoom : { 1.0f, 1.5f, 0.5f, 1.0f })
+    {
+        const auto cached = background->createComponentSnapshot (background->getLocalBounds(), false, zoom);
+        juce::Image direct (juce::Image::ARGB, cached.getWidth(), cached.getHeight(), true);
+        {
+            juce::Graphics g (direct);
+            g.addTransform (juce::AffineTransform::scale (zoom));
+            g.drawImage (background->getTextImage(), background->getLocalBounds().toFloat());
+        }
+        const auto frame = (background->getFrameArea().toFloat() * zoom).getSmallestIntegerContainer();
+        int differing = 0;
+        for (int y = 0; y < cached.getHeight(); ++y)
+            for (int x = 0; x < cached.getWidth(); ++x)
+                if (! frame.contains (x, y) && cached.getPixelAt (x, y) != direct.getPixelAt (x, y))
+                    ++differing;
+        EXPECT_EQ (differing, 0) << "zoom " << zoom;
+    }
 }

@@ -4,6 +4,7 @@
 #include "gui-components/XYScopeComponent.h"
 #include "look-and-feels/ScopedTestTheme.h"
 #include "processor/FrameworkProcessor.h"
+#include "support/ImageDifference.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -118,5 +119,42 @@ TEST (XYScope, RefreshRateIsHeldBetween10And120Hz)
     {
         ScopeOnProcessor s (juce::String (R"(, "refreshRateHz": )") + c.rate);
         EXPECT_EQ (s.scope.getTimerIntervalMs(), c.intervalMs) << c.rate;
+    }
+}
+
+// The scope used to repaint on every tick; it now repaints only when a sample changed what it
+// draws. A sample reported as unchanged must leave the rendering as it was (up to the
+// renderer's 1/256-pixel edge resolution).
+TEST (XYScope, RepaintsOnlyWhenASampleChangesTheTrail)
+{
+    ScopeOnProcessor s (R"(, "historyLength": 4)");
+    auto shown = s.sample (0.0, 0.0);
+
+    struct Phase { const char* what; double x, y; int samples, repaints; };
+    const Phase phases[] = {
+        { "outputs at rest fill the ring of 4, then stop repainting", 0.5, -0.25, 10, 4 },
+        { "a move below a renderer step changes nothing drawn", 0.5 + 1.0e-7, -0.25, 5, 0 },
+        { "a move of a pixel runs through the ring", 0.5, -0.2, 10, 4 },
+        { "a move to the border", 1.0, -0.2, 10, 4 },
+        { "a value beyond the border is drawn on it: nothing moves", 3.0, -0.2, 5, 0 },
+    };
+    for (const auto& phase : phases)
+    {
+        int repaints = 0;
+        for (int i = 0; i < phase.samples; ++i)
+        {
+            *s.x = phase.x;
+            *s.y = phase.y;
+            const bool changed = s.scope.takeSample();
+            const auto now = s.scope.createComponentSnapshot (s.scope.getLocalBounds(), false, 1.0f);
+            if (changed)
+            {
+                ++repaints;
+                shown = now;
+            }
+            else
+                EXPECT_LE (ImageDifference::largestChannelDifference (now, shown), 2) << phase.what;
+        }
+        EXPECT_EQ (repaints, phase.repaints) << phase.what;
     }
 }

@@ -1,5 +1,6 @@
 #include "ScrollingBarGraphComponent.h"
 
+#include "DrawnPositionGrid.h"
 #include "ThemeStyleEntry.h"
 #include "TrailFade.h"
 #include "dsp-engine/BargraphZone.h"
@@ -61,6 +62,7 @@ namespace GUIComponents
         applyTheme();
         history.clear();
         fitHistory();
+        repaintFilter.restart();
         writeIndex = 0;
         restartTimer();
         lastScrollMs = juce::Time::getMillisecondCounterHiRes();
@@ -131,18 +133,25 @@ namespace GUIComponents
             fitHistory();
             writeIndex = 0;
         }
+        repaintFilter.restart(); // sources, ranges or ring may have changed
         repaint();
     }
 
-    void ScrollingBarGraphComponent::scrollOneStep()
+    bool ScrollingBarGraphComponent::scrollOneStep()
     {
         if (history.empty() || zones.empty())
-            return;
+            return false;
         auto& step = history[writeIndex];
         step.resize (zones.size());
+        const DrawnPositionGrid grid (*this);
+        newestDrawn.resize (zones.size());
         for (size_t s = 0; s < zones.size(); ++s)
+        {
             step[s] = zones[s] != nullptr ? (float) BargraphZone::load (*zones[s]) : minDb; // written by the audio thread
+            newestDrawn[s] = grid.step (valueY (step[s], s));
+        }
         writeIndex = (writeIndex + 1) % history.size();
+        return repaintFilter.add (newestDrawn, history.size());
     }
 
     void ScrollingBarGraphComponent::timerCallback()
@@ -150,10 +159,11 @@ namespace GUIComponents
         const double now = juce::Time::getMillisecondCounterHiRes();
         if (now - lastScrollMs >= (double) scrollIntervalMs)
         {
-            scrollOneStep();
+            // Repainting only a graph that moved on screen: outputs at rest cost no paint.
+            if (scrollOneStep())
+                repaint();
             lastScrollMs = now;
         }
-        repaint();
     }
 
     float ScrollingBarGraphComponent::normaliseValue (float value, size_t source) const

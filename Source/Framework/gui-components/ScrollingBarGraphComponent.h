@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GUIComponentBase.h"
+#include "TrailRepaintFilter.h"
 #include "theme/ThemeManager.h"
 
 #include <vector>
@@ -10,7 +11,8 @@ namespace GUIComponents
     /** A strip chart of several DSP outputs: at a fixed scroll interval it records one value
         per source and draws each source as a fading line from the oldest step (left edge) to
         the newest (right edge), with optional fills, grid and markers. Sources 0 and 1 share
-        one range; source 2 and later have their own, and a fill that hangs from the top. */
+        one range; source 2 and later have their own, and a fill that hangs from the top.
+        It repaints when a step changed the drawing: outputs at rest cost no paint. */
     class ScrollingBarGraphComponent : public GUIComponentBase,
                                        private juce::Timer,
                                        public Theme::ThemeManager::Listener
@@ -26,8 +28,9 @@ namespace GUIComponents
 
         void paint (juce::Graphics&) override;
 
-        /** Records one step now, whatever the scroll interval. */
-        void scrollOneStep();
+        /** Records one step now, whatever the scroll interval; true when the graph now draws
+            differently. */
+        bool scrollOneStep();
         /** A value of the source to 0 (bottom) .. 1 (top). */
         float normaliseValue (float value, size_t source) const;
 
@@ -82,6 +85,8 @@ namespace GUIComponents
         juce::Colour tertiaryFillColour { 0x4045ff8c };
         juce::Colour tertiaryFillColourBottom { 0x0045ff8c };
         double lastScrollMs = 0.0;
+        TrailRepaintFilter repaintFilter;
+        std::vector<int> newestDrawn;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScrollingBarGraphComponent)
     };

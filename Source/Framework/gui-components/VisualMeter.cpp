@@ -1,5 +1,6 @@
 #include "VisualMeter.h"
 
+#include "DrawnPositionGrid.h"
 #include "look-and-feels/VisualMeterLookAndFeelMethods.h"
 
 #include <cmath>
@@ -152,14 +153,65 @@ void VisualMeter::advanceBallistics()
     }
 }
 
-void VisualMeter::timerCallback()
+bool VisualMeter::Drawing::operator== (const Drawing& other) const
+{
+    return level == other.level && rmsLevel == other.rmsLevel && peakHold == other.peakHold
+        && levelShown == other.levelShown && rmsShown == other.rmsShown
+        && peakHoldShown == other.peakHoldShown && clipLit == other.clipLit && valueText == other.valueText
+        && minDb == other.minDb && maxDb == other.maxDb && warningDb == other.warningDb
+        && criticalDb == other.criticalDb && inverted == other.inverted && clipIndicator == other.clipIndicator;
+}
+
+VisualMeter::Drawing VisualMeter::currentDrawing() const
+{
+    // Steps along the whole length: finer than along the meter area inside it, so a move the
+    // look would draw is never missed.
+    const DrawnPositionGrid grid (*this);
+    const float length = (float) (isHorizontal() ? getWidth() : getHeight());
+    Drawing drawing;
+    drawing.level = grid.step (displayedLevel * length);
+    drawing.rmsLevel = grid.step (displayedRmsLevel * length);
+    drawing.peakHold = showPeakHold ? grid.step (peakHoldLevel * length) : 0;
+    // Looks draw something (a glow tip, a peak line) for any proportion above zero.
+    drawing.levelShown = displayedLevel > 0.0f;
+    drawing.rmsShown = displayedRmsLevel > 0.0f;
+    drawing.peakHoldShown = showPeakHold && peakHoldLevel > 0.0f;
+    drawing.clipLit = showClipIndicator && clipped;
+    drawing.minDb = minDb;
+    drawing.maxDb = maxDb;
+    drawing.warningDb = warningThresholdDb;
+    drawing.criticalDb = criticalThresholdDb;
+    drawing.inverted = inverted;
+    drawing.clipIndicator = showClipIndicator;
+    if (showValueText)
+        if (auto* methods = dynamic_cast<VisualMeterLookAndFeelMethods*> (&getLookAndFeel()))
+            drawing.valueText = methods->getPeakLabelText (getDisplayedLevelDb(), *this);
+    return drawing;
+}
+
+bool VisualMeter::drawingDiffersFromLastPaint() const
+{
+    return ! painted || currentDrawing() != lastPainted;
+}
+
+void VisualMeter::tick()
 {
     advanceBallistics();
-    repaint();
+    // Repainting only what moved on screen: a meter at rest (no audio) costs no paint at all.
+    if (drawingDiffersFromLastPaint())
+        repaint();
+}
+
+void VisualMeter::timerCallback()
+{
+    tick();
 }
 
 void VisualMeter::paint (juce::Graphics& g)
 {
+    lastPainted = currentDrawing();
+    painted = true;
+
     auto* methods = dynamic_cast<VisualMeterLookAndFeelMethods*> (&getLookAndFeel());
     if (methods == nullptr)
     {

@@ -6,8 +6,10 @@
 
 /** One level meter: a bar on a fixed dB scale with meter ballistics, a held peak line, a
     latched clip indicator and an optional value text. Its owner writes a level in dB; the
-    meter's own 16 ms timer moves the drawn bar towards it and repaints. All drawing goes
-    through the look-and-feel's VisualMeterLookAndFeelMethods. Message thread only. */
+    meter's own 16 ms timer moves the drawn bar towards it, and repaints when what it draws
+    changed: a bar, peak line or value text that moved on screen, or the clip light. A meter
+    at rest costs no paint. All drawing goes through the look-and-feel's
+    VisualMeterLookAndFeelMethods. Message thread only. */
 class VisualMeter : public juce::Component,
                     private juce::Timer,
                     public juce::SettableTooltipClient
@@ -69,6 +71,10 @@ public:
 
     /** One ballistics tick (the timer's work, without the repaint). */
     void advanceBallistics();
+    /** The timer's work: one ballistics tick, then a repaint when the drawing changed. */
+    void tick();
+    /** Whether a paint now would draw something other than the last paint did. */
+    bool drawingDiffersFromLastPaint() const;
 
     bool isHorizontal() const noexcept { return horizontal != 0; }
     bool isInverted() const noexcept { return inverted; }
@@ -103,6 +109,21 @@ public:
     std::function<double()> millisecondClock = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
 private:
+    /** What a paint draws, with positions in the renderer's steps (DrawnPositionGrid). */
+    struct Drawing
+    {
+        int level = 0, rmsLevel = 0, peakHold = 0;
+        bool levelShown = false, rmsShown = false, peakHoldShown = false, clipLit = false;
+        juce::String valueText;
+        // The scale and options the owner sets directly, which the looks draw too.
+        float minDb = 0.0f, maxDb = 0.0f, warningDb = 0.0f, criticalDb = 0.0f;
+        bool inverted = false, clipIndicator = false;
+
+        bool operator== (const Drawing&) const;
+        bool operator!= (const Drawing& other) const { return ! operator== (other); }
+    };
+    Drawing currentDrawing() const;
+
     void timerCallback() override;
     float proportionOf (float db) const;
     float fall (float value, float target) const;
@@ -121,6 +142,8 @@ private:
     float peakHoldLevel = 0.0f;
     bool clipped = false;
     float refreshRateHz = 60.0f;
+    Drawing lastPainted;
+    bool painted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VisualMeter)
 };

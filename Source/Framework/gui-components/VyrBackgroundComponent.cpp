@@ -170,6 +170,17 @@ namespace GUIComponents
             y += lineHeight;
         }
         textImageValid = true;
+        screenImage = {};
+    }
+
+    void VyrBackgroundComponent::renderScreenImage (float deviceScale)
+    {
+        screenImage = juce::Image (juce::Image::ARGB, juce::roundToInt ((float) getWidth() * deviceScale),
+                                   juce::roundToInt ((float) getHeight() * deviceScale), true);
+        screenImageScale = deviceScale;
+        juce::Graphics g (screenImage);
+        g.addTransform (juce::AffineTransform::scale (deviceScale));
+        g.drawImage (textImage, getLocalBounds().toFloat());
     }
 
     void VyrBackgroundComponent::paint (juce::Graphics& g)
@@ -180,7 +191,18 @@ namespace GUIComponents
             renderTextImage();
 
         if (textImage.isValid())
-            g.drawImage (textImage, getLocalBounds().toFloat());
+        {
+            // Resampled at the screen's scale exactly as a direct draw would, then copied 1:1.
+            const float deviceScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+            if (! screenImage.isValid() || screenImageScale != deviceScale
+                || screenImage.getWidth() != juce::roundToInt ((float) getWidth() * deviceScale)
+                || screenImage.getHeight() != juce::roundToInt ((float) getHeight() * deviceScale))
+                renderScreenImage (deviceScale);
+
+            juce::Graphics::ScopedSaveState state (g);
+            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+            g.drawImageTransformed (screenImage, juce::AffineTransform::scale (1.0f / deviceScale));
+        }
 
         const auto& frame = frames[(size_t) currentFrame];
         if (frame.isValid())

@@ -48,6 +48,7 @@ namespace GUIComponents
         void readPaletteColours();
         void measureFont();
         void renderTextImage();
+        void renderScreenImage (float deviceScale);
         juce::Colour colourOf (int markupColour) const;
 
         juce::String asciiText;
@@ -62,6 +63,10 @@ namespace GUIComponents
         float lineHeight = 16.0f;
         juce::Image textImage;
         bool textImageValid = false;
+        // The text layer resampled once to the screen's pixels, so the animation's repaints
+        // only copy pixels instead of resampling the 4x layer 12.5 times a second.
+        juce::Image screenImage;
+        float screenImageScale = 0.0f;
         std::unique_ptr<juce::Drawable> logo;
         std::array<juce::Image, numFrames> frames;
         int currentFrame = 0;

@@ -1,5 +1,6 @@
 #include "XYScopeComponent.h"
 
+#include "DrawnPositionGrid.h"
 #include "ThemeStyleEntry.h"
 #include "TrailFade.h"
 #include "dsp-engine/BargraphZone.h"
@@ -47,6 +48,7 @@ namespace GUIComponents
         applyTheme();
         history.assign ((size_t) juce::jmax (1, historyLength), {});
         writeIndex = 0;
+        repaintFilter.restart();
         restartTimer();
         lastSampleMs = juce::Time::getMillisecondCounterHiRes();
     }
@@ -95,18 +97,24 @@ namespace GUIComponents
             history.resize ((size_t) historyLength);
             writeIndex = 0;
         }
+        repaintFilter.restart(); // sources, size or ring may have changed
         repaint();
     }
 
-    void XYScopeComponent::takeSample()
+    bool XYScopeComponent::takeSample()
     {
-        if (! history.empty())
-        {
-            // The audio thread writes the zones while this reads them.
-            history[writeIndex] = { xZone != nullptr ? (float) BargraphZone::load (*xZone) : 0.0f,
-                                    yZone != nullptr ? (float) BargraphZone::load (*yZone) : 0.0f };
-            writeIndex = (writeIndex + 1) % history.size();
-        }
+        if (history.empty())
+            return false;
+        // The audio thread writes the zones while this reads them.
+        const juce::Point<float> sample { xZone != nullptr ? (float) BargraphZone::load (*xZone) : 0.0f,
+                                          yZone != nullptr ? (float) BargraphZone::load (*yZone) : 0.0f };
+        history[writeIndex] = sample;
+        writeIndex = (writeIndex + 1) % history.size();
+
+        const DrawnPositionGrid grid (*this);
+        const auto drawn = mapToPlot (sample);
+        newestDrawn.assign ({ grid.step (drawn.x), grid.step (drawn.y) });
+        return repaintFilter.add (newestDrawn, history.size());
     }
 
     void XYScopeComponent::timerCallback()
@@ -114,15 +122,17 @@ namespace GUIComponents
         const double now = juce::Time::getMillisecondCounterHiRes();
         if (now - lastSampleMs >= (double) sampleIntervalMs)
         {
-            takeSample();
+            // Repainting only a trail that moved on screen: outputs at rest cost no paint.
+            if (takeSample())
+                repaint();
             lastSampleMs = now;
         }
-        repaint();
     }
 
     void XYScopeComponent::resized()
     {
         plotArea = getLocalBounds().toFloat();
+        repaintFilter.restart();
     }
 
     juce::Point<float> XYScopeComponent::mapToPlot (juce::Point<float> value) const

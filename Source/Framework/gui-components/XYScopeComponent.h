@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GUIComponentBase.h"
+#include "TrailRepaintFilter.h"
 #include "theme/ThemeManager.h"
 
 #include <vector>
@@ -9,7 +10,8 @@ namespace GUIComponents
 {
     /** Two DSP outputs plotted against each other (x and y, each in -1..1) as a fading trail
         of the last samples, with an optional centre cross and a marker on the newest point.
-        Its timer samples the outputs at the theme's interval and repaints on every tick. */
+        Its timer samples the outputs at the theme's interval and repaints when the trail's
+        drawing changed: a scope whose outputs stand still costs no paint. */
     class XYScopeComponent : public GUIComponentBase,
                              private juce::Timer,
                              public Theme::ThemeManager::Listener
@@ -26,8 +28,9 @@ namespace GUIComponents
         void paint (juce::Graphics&) override;
         void resized() override;
 
-        /** Takes one sample of the two outputs now, whatever the interval. */
-        void takeSample();
+        /** Takes one sample of the two outputs now, whatever the interval; true when the
+            trail now draws differently. */
+        bool takeSample();
         /** A value pair in -1..1 (clamped) to a point in the plot, +1 at the top. */
         juce::Point<float> mapToPlot (juce::Point<float> value) const;
 
@@ -64,6 +67,8 @@ namespace GUIComponents
         juce::Colour markerColour { 0xffffffff };
         juce::Rectangle<float> plotArea;
         double lastSampleMs = 0.0;
+        TrailRepaintFilter repaintFilter;
+        std::vector<int> newestDrawn;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XYScopeComponent)
     };

@@ -135,13 +135,18 @@ void FilmstripMeterLookAndFeel::drawClipIndicator (juce::Graphics& g, juce::Rect
     }
 }
 
-void FilmstripMeterLookAndFeel::drawPeakLabel (juce::Graphics& g, juce::Rectangle<float> bounds, float levelDb, const VisualMeter&)
+juce::String FilmstripMeterLookAndFeel::getPeakLabelText (float levelDb, const VisualMeter&)
+{
+    return MeterLookAndFeel::peakLabelText (levelDb);
+}
+
+void FilmstripMeterLookAndFeel::drawPeakLabel (juce::Graphics& g, juce::Rectangle<float> bounds, float levelDb, const VisualMeter& meter)
 {
     if (bounds.getWidth() <= 0.0f || bounds.getHeight() <= 0.0f)
         return;
     g.setColour (findColour (VisualMeter::textColourId));
     g.setFont (getUIFont (10.0f, false));
-    g.drawText (MeterLookAndFeel::peakLabelText (levelDb), bounds.toNearestInt(), juce::Justification::centred, false);
+    g.drawText (getPeakLabelText (levelDb, meter), bounds.toNearestInt(), juce::Justification::centred, false);
 }
 
 void FilmstripMeterLookAndFeel::drawMissingFilmstrip (juce::Graphics& g, juce::Rectangle<float> b, float level, const VisualMeter& meter)

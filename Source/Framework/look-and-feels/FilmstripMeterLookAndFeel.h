@@ -38,6 +38,7 @@ public:
     void drawPeakHold (juce::Graphics&, juce::Rectangle<float> bounds, float proportion, const VisualMeter&) override;
     void drawClipIndicator (juce::Graphics&, juce::Rectangle<float> bounds, bool clipped, const VisualMeter&) override;
     void drawPeakLabel (juce::Graphics&, juce::Rectangle<float> bounds, float levelDb, const VisualMeter&) override;
+    juce::String getPeakLabelText (float levelDb, const VisualMeter&) override;
     void drawScale (juce::Graphics&, juce::Rectangle<float>, const VisualMeter&) override {}
 
     /** The grey placeholder with a green level and "No Filmstrip", drawn without a level strip. */

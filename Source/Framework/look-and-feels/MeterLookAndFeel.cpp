@@ -120,11 +120,11 @@ juce::String MeterLookAndFeel::peakLabelText (float levelDb)
     return levelDb > -60.0f ? juce::String (levelDb, 1) : juce::String ("-inf");
 }
 
-void MeterLookAndFeel::drawPeakLabel (juce::Graphics& g, juce::Rectangle<float> b, float levelDb, const VisualMeter&)
+void MeterLookAndFeel::drawPeakLabel (juce::Graphics& g, juce::Rectangle<float> b, float levelDb, const VisualMeter& meter)
 {
     g.setColour (findColour (VisualMeter::textColourId));
     g.setFont (getUIFont (10.0f, false));
-    g.drawText (peakLabelText (levelDb), b.toNearestInt(), juce::Justification::centred, false);
+    g.drawText (getPeakLabelText (levelDb, meter), b.toNearestInt(), juce::Justification::centred, false);
 }
 
 void MeterLookAndFeel::drawScale (juce::Graphics& g, juce::Rectangle<float> a, const VisualMeter& meter)

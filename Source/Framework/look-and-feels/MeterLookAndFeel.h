@@ -20,6 +20,7 @@ public:
     void drawPeakHold (juce::Graphics&, juce::Rectangle<float> bounds, float proportion, const VisualMeter&) override;
     void drawClipIndicator (juce::Graphics&, juce::Rectangle<float> bounds, bool clipped, const VisualMeter&) override;
     void drawPeakLabel (juce::Graphics&, juce::Rectangle<float> bounds, float levelDb, const VisualMeter&) override;
+    juce::String getPeakLabelText (float levelDb, const VisualMeter&) override { return peakLabelText (levelDb); }
     void drawScale (juce::Graphics&, juce::Rectangle<float> area, const VisualMeter&) override;
 
     /** The value text of a meter: one decimal above -60 dB, else "-inf". */

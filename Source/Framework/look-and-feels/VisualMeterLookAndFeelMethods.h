@@ -27,6 +27,8 @@ public:
     virtual void drawPeakHold (juce::Graphics&, juce::Rectangle<float> peakHoldBounds, float peakHoldProportion, const VisualMeter&) = 0;
     virtual void drawClipIndicator (juce::Graphics&, juce::Rectangle<float> clipBounds, bool clipped, const VisualMeter&) = 0;
     virtual void drawPeakLabel (juce::Graphics&, juce::Rectangle<float> labelBounds, float levelDb, const VisualMeter&) = 0;
+    /** The value text drawPeakLabel shows for a level; the meter compares it to skip repaints. */
+    virtual juce::String getPeakLabelText (float levelDb, const VisualMeter&) { return juce::String (levelDb, 1); }
     virtual void drawScale (juce::Graphics&, juce::Rectangle<float> meterArea, const VisualMeter&) = 0;
 
     /** Inside the clip indicator: left and top edges inclusive, right and bottom exclusive. */

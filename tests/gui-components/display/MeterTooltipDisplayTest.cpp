@@ -17,7 +17,12 @@ namespace
             xdotool.waitForProcessToFinish (5000);
     }
 
-    struct HostWindow : juce::Component
+    /** A window with two meters and, like the editor's reel animation, a small area repainted
+        every 80 ms. Meters at rest no longer repaint; without any paint traffic JUCE 7 on X11
+        left the pointer's last move undelivered here (the window stayed open), while the
+        editor always has its animation running. */
+    struct HostWindow : juce::Component,
+                        private juce::Timer
     {
         HostWindow()
         {
@@ -35,7 +40,10 @@ namespace
             setBounds (300, 200, 200, 200);
             addToDesktop (juce::ComponentPeer::windowHasTitleBar);
             setVisible (true);
+            startTimer (80);
         }
+
+        void timerCallback() override { repaint (150, 150, 20, 20); }
 
         ~HostWindow() override { manager.detach(); }
 
