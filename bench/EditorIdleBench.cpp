@@ -1,8 +1,9 @@
-// What an open editor costs the message thread while no audio plays: the editor in a real
-// window at zoom 1.0, its interface built, then ten seconds of the message loop, reported as
-// the process's CPU time in percent of one core. Needs an X display: run it through
-// scripts/with-display.sh (it points DISPLAY at VYR_TEST_DISPLAY). The X server's own work
-// is not counted; the timing columns mean nothing here.
+// What an open editor costs while no audio plays, in real windows at zoom 1.0:
+// - the message thread over ten seconds once the interface is built and has settled, as the
+//   process's CPU time in percent of one core (the X server's own work is not counted);
+// - resident memory after one editor, and what a second editor of a second instance adds.
+// Needs an X display: run it through scripts/with-display.sh (it points DISPLAY at
+// VYR_TEST_DISPLAY). The timing columns mean nothing here.
 
 #include "editor/FrameworkEditor.h"
 #include "processor/FrameworkProcessor.h"
@@ -14,6 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <fstream>
+#include <unistd.h>
 
 namespace
 {
@@ -29,6 +32,28 @@ namespace
     void pumpFor (double seconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
+    }
+
+    double residentMegabytes()
+    {
+        std::ifstream statm ("/proc/self/statm");
+        long pages = 0, resident = 0;
+        statm >> pages >> resident;
+        return (double) resident * (double) sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
+    }
+
+    /** An editor of the processor in a window of its own, its interface built and painted. */
+    std::unique_ptr<FrameworkEditor> openInAWindow (FrameworkProcessor& processor, int x)
+    {
+        auto editor = std::make_unique<FrameworkEditor> (processor);
+        editor->setTopLeftPosition (x, 40);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+        auto& content = *editor->getContent();
+        if (! MessagePump::until ([&] { return content.isInterfaceBuilt() && ! content.isLoadingScreenShowing(); }))
+            return nullptr;
+        pumpFor (2.0); // the first paints, caches and fades settle
+        return editor;
     }
 }
 
@@ -48,17 +73,12 @@ static void BM_IdleEditorInAWindow (benchmark::State& state)
         FrameworkProcessor processor;
         processor.setEditorZoom (1.0f);
         processor.prepareToPlay (48000.0, 512); // prepared, as in a host with its transport stopped
-        auto editor = std::make_unique<FrameworkEditor> (processor);
-        editor->setTopLeftPosition (40, 40);
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        editor->setVisible (true);
-        auto& content = *editor->getContent();
-        if (! MessagePump::until ([&] { return content.isInterfaceBuilt() && ! content.isLoadingScreenShowing(); }))
+        auto editor = openInAWindow (processor, 40);
+        if (editor == nullptr)
         {
             state.SkipWithError ("the interface was never built");
             return;
         }
-        pumpFor (2.0); // the first paints, caches and fades settle
 
         const double cpuBefore = processCpuSeconds(), wallBefore = wallSeconds();
         pumpFor (10.0);
@@ -71,3 +91,46 @@ static void BM_IdleEditorInAWindow (benchmark::State& state)
     }
 }
 BENCHMARK (BM_IdleEditorInAWindow)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+static void BM_ResidentMemoryOfOneAndTwoEditors (benchmark::State& state)
+{
+    if (! TestDisplay::select())
+    {
+        state.SkipWithError ("no X display: run through scripts/with-display.sh");
+        return;
+    }
+    TestDisplay::XErrorCounter::install();
+    juce::ScopedJuceInitialiser_GUI gui;
+    TempHome home;
+
+    for (auto _ : state)
+    {
+        // Two prepared instances first, as a host has them before it opens their editors.
+        FrameworkProcessor firstProcessor, secondProcessor;
+        for (auto* processor : { &firstProcessor, &secondProcessor })
+        {
+            processor->setEditorZoom (1.0f);
+            processor->prepareToPlay (48000.0, 512);
+        }
+        const double before = residentMegabytes();
+        auto first = openInAWindow (firstProcessor, 40);
+        const double withOne = residentMegabytes();
+        auto second = openInAWindow (secondProcessor, 900);
+        const double withTwo = residentMegabytes();
+        if (first == nullptr || second == nullptr)
+        {
+            state.SkipWithError ("an interface was never built");
+            return;
+        }
+
+        state.counters["processesMB"] = before;
+        state.counters["afterFirstEditorMB"] = withOne;
+        state.counters["firstEditorAddsMB"] = withOne - before;
+        state.counters["secondEditorAddsMB"] = withTwo - withOne;
+        for (auto* editor : { first.get(), second.get() })
+            editor->removeFromDesktop();
+        second.reset();
+        first.reset();
+    }
+}
+BENCHMARK (BM_ResidentMemoryOfOneAndTwoEditors)->Iterations (1)->Unit (benchmark::kMillisecond);

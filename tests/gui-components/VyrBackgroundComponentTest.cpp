@@ -5,6 +5,7 @@
 #include "look-and-feels/ScopedTestTheme.h"
 #include "theme/EmbeddedResource.h"
 #include "support/MessagePump.h"
+#include "support/ImageDifference.h"
 #include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
@@ -180,4 +181,35 @@ TEST (VyrBackground, TheScreenCopyOfTheTextLayerDrawsWhatTheLayerItselfDraws)
                     ++differing;
         EXPECT_EQ (differing, 0) << "zoom " << zoom;
     }
+}
+
+// The 4x text layer (24 MB at the editor's size) is drawn once per process for one theme and
+// size: a second editor shares it, and a theme change in one editor leaves the other's layer
+// as it was. The last backdrop takes the shared layers with it.
+TEST (VyrBackground, EditorsWithOneThemeShareTheTextLayerAndAThemeChangeStaysWithItsEditor)
+{
+    ASSERT_EQ (VyrBackgroundComponent::getNumSharedTextLayers(), 0);
+    ScopedTestTheme theme (paletteTheme);
+    auto first = themedBackground (300, 200);
+    auto second = themedBackground (300, 200);
+    snapshot (*first);
+    const auto before = snapshot (*second);
+    EXPECT_TRUE (first->getTextImage() == second->getTextImage()) << "the same layer drawn twice";
+    EXPECT_EQ (VyrBackgroundComponent::getNumSharedTextLayers(), 1);
+
+    {
+        ScopedTestTheme other (R"({ "global": { "palette": { "accentSecondary": "#FF20C040" } } })");
+        first->applyTheme();
+        snapshot (*first);
+    }
+    EXPECT_FALSE (first->getTextImage() == second->getTextImage());
+    EXPECT_EQ (VyrBackgroundComponent::getNumSharedTextLayers(), 2);
+    const auto after = snapshot (*second);
+    EXPECT_EQ (ImageDifference::largestChannelDifference (before, after), 0);
+    EXPECT_NE (ImageDifference::largestChannelDifference (snapshot (*first), after), 0);
+
+    second.reset();
+    EXPECT_EQ (VyrBackgroundComponent::getNumSharedTextLayers(), 1);
+    first.reset();
+    EXPECT_EQ (VyrBackgroundComponent::getNumSharedTextLayers(), 0);
 }

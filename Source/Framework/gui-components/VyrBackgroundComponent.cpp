@@ -5,6 +5,9 @@
 #include "theme/ThemeAccessors.h"
 #include "theme/ThemeManager.h"
 
+#include <map>
+#include <mutex>
+
 namespace GUIComponents
 {
     namespace
@@ -12,6 +15,52 @@ namespace GUIComponents
         constexpr float textLayerScale = 4.0f;
         const juce::Point<float> logoOrigin { 126.0f, 0.0f };
         const juce::Rectangle<float> accentBlock { 27.0f, 83.0f, 130.0f, 71.0f };
+
+        /** Text layers by everything they are drawn from, shared by every backdrop of the
+            process: a second editor with the same theme and size draws none of its own (the
+            layer is 24 MB at the editor's base size). Layers are never drawn into once
+            shared; one that only this table still holds is dropped, so none outlives the
+            last backdrop. Editors may close on a host's thread: hence the lock. */
+        struct SharedTextLayers
+        {
+            static juce::Image find (const juce::String& key)
+            {
+                const std::scoped_lock lock (mutex());
+                dropUnused();
+                const auto found = layers().find (key);
+                return found != layers().end() ? found->second : juce::Image();
+            }
+
+            static void add (const juce::String& key, const juce::Image& layer)
+            {
+                const std::scoped_lock lock (mutex());
+                layers()[key] = layer;
+            }
+
+            static void dropUnused()
+            {
+                for (auto it = layers().begin(); it != layers().end();)
+                    it = it->second.getReferenceCount() <= 1 ? layers().erase (it) : std::next (it);
+            }
+
+            static void release()
+            {
+                const std::scoped_lock lock (mutex());
+                dropUnused();
+            }
+
+            static std::map<juce::String, juce::Image>& layers()
+            {
+                static std::map<juce::String, juce::Image> table;
+                return table;
+            }
+
+            static std::mutex& mutex()
+            {
+                static std::mutex m;
+                return m;
+            }
+        };
     }
 
     VyrBackgroundComponent::VyrBackgroundComponent()
@@ -33,6 +82,8 @@ namespace GUIComponents
     {
         // Hosts may close the editor on a thread of their own.
         stopTimer();
+        textImage = {};
+        SharedTextLayers::release();
     }
 
     void VyrBackgroundComponent::initialise()
@@ -141,10 +192,17 @@ namespace GUIComponents
 
         const int imageWidth = (int) std::ceil ((float) getWidth() * textLayerScale);
         const int imageHeight = (int) std::ceil ((float) getHeight() * textLayerScale);
-        if (! textImage.isValid() || textImage.getWidth() != imageWidth || textImage.getHeight() != imageHeight)
-            textImage = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, true);
-        else
-            textImage.clear (textImage.getBounds());
+        screenImage = {};
+        const auto key = textLayerKey();
+        textImage = SharedTextLayers::find (key);
+        if (textImage.isValid())
+        {
+            textImageValid = true;
+            return;
+        }
+        // Always a new image: a shared one is never drawn into.
+        textImage = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, true);
+        SharedTextLayers::add (key, textImage);
 
         juce::Graphics g (textImage);
         g.addTransform (juce::AffineTransform::scale (textLayerScale));
@@ -170,7 +228,25 @@ namespace GUIComponents
             y += lineHeight;
         }
         textImageValid = true;
-        screenImage = {};
+    }
+
+    int VyrBackgroundComponent::getNumSharedTextLayers()
+    {
+        const std::scoped_lock lock (SharedTextLayers::mutex());
+        SharedTextLayers::dropUnused();
+        return (int) SharedTextLayers::layers().size();
+    }
+
+    juce::String VyrBackgroundComponent::textLayerKey() const
+    {
+        juce::String key;
+        key << getWidth() << 'x' << getHeight() << ' ' << textInsetTop << ',' << textInsetLeft << ','
+            << textInsetBottom << ',' << textInsetRight << ' ' << juce::String (lineHeight, 3) << ' '
+            << textFont.toString() << ' ' << textFont.getTypefaceName() << ' ' << textFont.getTypefaceStyle() << ' '
+            << textColour.toString() << accentSecondaryColour.toString() << backgroundBottomColour.toString()
+            << accentPrimaryColour.toString() << ' ' << (logo != nullptr ? "mark" : "nomark") << ' '
+            << juce::String::toHexString (asciiText.hashCode64()) << ' ' << asciiText.length();
+        return key;
     }
 
     void VyrBackgroundComponent::renderScreenImage (float deviceScale)

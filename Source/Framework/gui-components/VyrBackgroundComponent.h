@@ -40,6 +40,8 @@ namespace GUIComponents
         bool isAnimating() const { return isTimerRunning(); }
         const std::vector<juce::AttributedString>& getTextLines() const noexcept { return textLines; }
         const juce::Image& getTextImage() const noexcept { return textImage; }
+        /** Text layers the process keeps, each shared by the backdrops drawn from the same theme at one size. */
+        static int getNumSharedTextLayers();
 
     private:
         void timerCallback() override;
@@ -49,6 +51,8 @@ namespace GUIComponents
         void measureFont();
         void renderTextImage();
         void renderScreenImage (float deviceScale);
+        /** Everything the text layer is drawn from, to find it among the shared ones. */
+        juce::String textLayerKey() const;
         juce::Colour colourOf (int markupColour) const;
 
         juce::String asciiText;
