@@ -95,6 +95,31 @@ TEST (FrameworkEditor, ZoomKeysResizeTheWindow)
     EXPECT_EQ (editor.getWidth(), 836);
 }
 
+TEST (FrameworkEditor, ZoomKeysReachBothLimitsExactly)
+{
+    TempHome home;
+    FrameworkProcessor processor;
+    FrameworkEditor editor (processor);
+    ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
+    auto& content = *editor.getContent();
+    const juce::KeyPress zoomIn ('=', juce::ModifierKeys::ctrlModifier, '='), zoomOut ('-', juce::ModifierKeys::ctrlModifier, '-');
+
+    // Five steps down from 100 %, then twenty-five up: exactly the limits, not a float's drift short of them.
+    for (int step = 0; step < 5; ++step)
+        content.keyPressed (zoomOut);
+    EXPECT_EQ (processor.getEditorZoom(), 0.5f);
+    EXPECT_EQ (std::make_pair (editor.getWidth(), editor.getHeight()), std::make_pair (418, 225));
+    for (int step = 0; step < 25; ++step)
+        content.keyPressed (zoomIn);
+    EXPECT_EQ (processor.getEditorZoom(), 3.0f);
+    EXPECT_EQ (std::make_pair (editor.getWidth(), editor.getHeight()), std::make_pair (2508, 1350));
+
+    // A zoom off the tenths (a corner drag) keeps its offset.
+    content.getZoomController().setZoom (1.37f);
+    content.keyPressed (zoomIn);
+    EXPECT_NEAR (processor.getEditorZoom(), 1.47f, 1.0e-5f);
+}
+
 TEST (FrameworkEditor, CrashWhileAttachingSwitchesToSoftwareAndTellsTheUserAfterTheBuild)
 {
     TempHome home;

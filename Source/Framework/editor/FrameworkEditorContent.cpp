@@ -7,6 +7,8 @@
 #include "Product/ProductIdentity.h"
 #include "processor/FrameworkProcessor.h"
 
+#include <cmath>
+
 FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::unique_ptr<AsyncThemeLoader> loader)
     : abCompareManager (std::make_unique<ABCompareManager> (p)),
       topBarManager (p, presetButtonLookAndFeel, topBarButtonLookAndFeel, abCompareManager.get()),
@@ -247,6 +249,18 @@ void FrameworkEditorContent::commitZoom (float zoom)
         onZoomChanged (zoom);
 }
 
+namespace
+{
+    /** A zoom key's step, kept on the tenths where it lands near one: float steps drift, and
+        twenty-five of them from 50 % would stop at 299.99993 % (a window a pixel short). */
+    float zoomStep (float zoom, float step)
+    {
+        const float next = zoom + step;
+        const float tenth = std::round (next * 10.0f) / 10.0f;
+        return std::abs (next - tenth) < 0.001f ? tenth : next;
+    }
+}
+
 bool FrameworkEditorContent::keyPressed (const juce::KeyPress& key)
 {
     if (! key.getModifiers().isCtrlDown())
@@ -254,9 +268,9 @@ bool FrameworkEditorContent::keyPressed (const juce::KeyPress& key)
 
     const auto character = key.getTextCharacter();
     if (key.getKeyCode() == juce::KeyPress::numberPadAdd || character == '+' || character == '=')
-        zoomController.setZoom (zoomController.zoom + 0.1f);
+        zoomController.setZoom (zoomStep (zoomController.zoom, 0.1f));
     else if (key.getKeyCode() == juce::KeyPress::numberPadSubtract || character == '-')
-        zoomController.setZoom (zoomController.zoom - 0.1f);
+        zoomController.setZoom (zoomStep (zoomController.zoom, -0.1f));
     else if (character == '0')
         zoomController.setZoom (1.0f);
     else

@@ -1,5 +1,7 @@
 #include "EmbeddedResource.h"
 
+#include "DecodedImageStore.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -22,7 +24,7 @@ namespace Theme
     {
         if (! exists())
             return {};
-        return juce::ImageCache::getFromMemory (data, size);
+        return DecodedImageStore::getInstance()->decode (data, size);
     }
 
     namespace

@@ -13,8 +13,9 @@ namespace Theme
 
         bool exists() const noexcept { return data != nullptr && size > 0; }
 
-        /** PNG, JPEG or GIF through JUCE's image cache, keyed by the resource's address, so one
-            resource is decoded once however many assets name it. Null when it does not decode. */
+        /** PNG, JPEG or GIF through the process's decoded-image store, keyed by the resource's
+            address, so one resource is decoded once however many assets and editors name it.
+            Null when it does not decode. */
         juce::Image decodeImage() const;
 
         /** A typeface from TrueType or OpenType bytes; null when none can be made. Creation is

@@ -1,5 +1,7 @@
 // Vyr.clap's editor embedded in a real X11 window, as a host on Linux embeds it: the host
-// makes a window, hands it to the plug-in and reads back through Xlib what appeared in it.
+// makes a window, hands it to the plug-in and reads back through Xlib what appeared in it;
+// and twenty rounds of a user's session (zoom to both limits, every settings tab) write
+// nothing outside the temporary HOME.
 // Runs on the display of scripts/with-display.sh; reports itself skipped without one.
 
 #include "clap/ClapTestHost.h"
@@ -8,19 +10,17 @@
 
 // After gtest: Xlib defines macros (None, Bool) that gtest's names would collide with.
 #include "HangWatchdog.h"
+#include "IsolatedEnvironment.h"
+#include "ProductFileCensus.h"
+#include "SettingsWindowWalk.h"
 #include "TestDisplay.h"
 #include <X11/Xutil.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <thread>
-
-extern char** environ;
 
 namespace
 {
@@ -94,19 +94,51 @@ namespace
         return census;
     }
 
-    /** Runs a program with its arguments (no shell) and waits for it. */
-    bool run (std::vector<std::string> arguments)
+    /** A host's audio thread: processes blocks of silence until stopped. */
+    class ClapAudioThread
     {
-        std::vector<char*> argv;
-        for (auto& a : arguments)
-            argv.push_back (a.data());
-        argv.push_back (nullptr);
-        pid_t pid = 0;
-        if (posix_spawnp (&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-            return false;
-        int status = 0;
-        return waitpid (pid, &status, 0) == pid && WIFEXITED (status) && WEXITSTATUS (status) == 0;
-    }
+    public:
+        explicit ClapAudioThread (const clap_plugin_t* p) : plugin (p), thread ([this] { run(); }) {}
+        ~ClapAudioThread() { stop(); }
+
+        /** Stops the thread; the number of blocks it processed. */
+        int stop()
+        {
+            stopping = true;
+            if (thread.joinable())
+                thread.join();
+            return blocks.load();
+        }
+
+    private:
+        void run()
+        {
+            std::vector<float> left (256), right (256);
+            float* channels[2] = { left.data(), right.data() };
+            clap_audio_buffer_t buffer {};
+            buffer.data32 = channels;
+            buffer.channel_count = 2;
+            ClapEventList none;
+            clap_process_t process {};
+            process.frames_count = 256;
+            process.audio_inputs = &buffer;
+            process.audio_outputs = &buffer;
+            process.audio_inputs_count = process.audio_outputs_count = 1;
+            process.in_events = &none.input;
+            process.out_events = &none.output;
+            while (! stopping)
+            {
+                if (plugin->process (plugin, &process) == CLAP_PROCESS_CONTINUE)
+                    ++blocks;
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+        }
+
+        const clap_plugin_t* plugin;
+        std::atomic<bool> stopping { false };
+        std::atomic<int> blocks { 0 };
+        std::thread thread;
+    };
 
     class ClapGuiOnADisplay : public ::testing::Test
     {
@@ -181,8 +213,8 @@ namespace
             int x = 0, y = 0;
             Window unused = 0;
             XTranslateCoordinates (display, window, DefaultRootWindow (display), 20, 20, &x, &y, &unused);
-            EXPECT_TRUE (run ({ "xdotool", "mousemove", std::to_string (x), std::to_string (y), "click", "1" }));
-            EXPECT_TRUE (run ({ "xdotool", "key", "--clearmodifiers", keys }));
+            EXPECT_TRUE (ScreenUser::run ({ "xdotool", "mousemove", std::to_string (x), std::to_string (y), "click", "1" }));
+            EXPECT_TRUE (ScreenUser::run ({ "xdotool", "key", "--clearmodifiers", keys }));
         }
 
         /** The window manager hands the keyboard focus over in its own time: click and press
@@ -342,30 +374,7 @@ TEST_F (ClapGuiOnADisplay, OpensAndClosesRepeatedlyWhileTheAudioRuns)
     ASSERT_TRUE (plugin->start_processing (plugin));
 
     // The host's audio thread keeps processing while its main thread opens and closes the editor.
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
-    std::thread audio ([&]
-    {
-        std::vector<float> left (256), right (256);
-        float* channels[2] = { left.data(), right.data() };
-        clap_audio_buffer_t buffer {};
-        buffer.data32 = channels;
-        buffer.channel_count = 2;
-        ClapEventList none;
-        clap_process_t process {};
-        process.frames_count = 256;
-        process.audio_inputs = &buffer;
-        process.audio_outputs = &buffer;
-        process.audio_inputs_count = process.audio_outputs_count = 1;
-        process.in_events = &none.input;
-        process.out_events = &none.output;
-        while (! stop)
-        {
-            if (plugin->process (plugin, &process) == CLAP_PROCESS_CONTINUE)
-                ++blocks;
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-        }
-    });
+    ClapAudioThread audio (plugin);
 
     for (int opening = 0; opening < 10; ++opening)
     {
@@ -377,14 +386,123 @@ TEST_F (ClapGuiOnADisplay, OpensAndClosesRepeatedlyWhileTheAudioRuns)
     // The plug-in destroyed with its editor open cleans up after the host.
     ASSERT_NE (openEditor(), 0u);
 
-    stop = true;
-    audio.join();
-    EXPECT_GT (blocks.load(), 10);
+    EXPECT_GT (audio.stop(), 10);
     plugin->stop_processing (plugin);
     plugin->deactivate (plugin);
     plugin->destroy (plugin);
     plugin = nullptr;
     EXPECT_TRUE (eventually (display, [&] { return childrenOf (display, parent).empty(); }));
+}
+
+// A user's session, twenty times over, with audio running: open the editor in the host's
+// window, zoom out and in to both limits with the keys (the host resizing its window each
+// time the plug-in asks), back to 100 %, every tab of the settings window, close. Everything
+// the plug-in writes must land in the temporary HOME; JUCE's assertions and leaks inside the
+// plug-in show in the output, which fails the test.
+TEST (ClapEditorRounds, TwentyRoundsOfZoomAndEverySettingsTabWhileAudioRunsWriteNothingOutsideTheTemporaryHome)
+{
+    IsolatedEnvironment isolated;
+    const auto census = ProductFileCensus::ofSharedFolders ({ VYR_SOURCE_DIR, VYR_BINARY_DIR });
+    const auto before = census.take();
+    const int xErrorsBefore = TestDisplay::XErrorCounter::count();
+    const auto started = std::chrono::steady_clock::now();
+
+    Display* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr);
+    const Window parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 836, 450, 0, 0, parentBackground);
+    XStoreName (display, parent, "Vyr test host");
+    XMapWindow (display, parent);
+    XSync (display, False);
+    {
+        ClapTestHost host (VYR_CLAP_PATH);
+        const clap_plugin_t* plugin = host.createPlugin ("com.orvane.vyr");
+        ASSERT_NE (plugin, nullptr);
+        ASSERT_TRUE (plugin->init (plugin));
+        const auto* gui = ClapTestHost::extension<clap_plugin_gui_t> (plugin, CLAP_EXT_GUI);
+        ASSERT_NE (gui, nullptr);
+        ASSERT_TRUE (plugin->activate (plugin, 48000.0, 1, 256));
+        ASSERT_TRUE (plugin->start_processing (plugin));
+        ClapAudioThread audio (plugin);
+
+        // The host's main thread: answers the plug-in's callback requests and gives its window
+        // the size the plug-in asks for.
+        int callbacksServed = 0;
+        size_t resizesServed = 0;
+        ScreenUser user (display, [&]
+        {
+            if (const int requested = host.callbackRequests.load(); requested != callbacksServed)
+            {
+                callbacksServed = requested;
+                plugin->on_main_thread (plugin);
+            }
+            for (; resizesServed < host.resizeRequests.size(); ++resizesServed)
+            {
+                const auto [width, height] = host.resizeRequests[resizesServed];
+                XResizeWindow (display, parent, width, height);
+                gui->set_size (plugin, width, height);
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        });
+
+        for (int round = 0; round < 20 && ! ::testing::Test::HasFatalFailure(); ++round)
+        {
+            SCOPED_TRACE ("round " + std::to_string (round));
+            ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+            clap_window_t window {};
+            window.api = CLAP_WINDOW_API_X11;
+            window.x11 = parent;
+            ASSERT_TRUE (gui->set_parent (plugin, &window));
+            ASSERT_TRUE (gui->show (plugin));
+            Window editor = 0;
+            ASSERT_TRUE (user.waitFor ([&]
+            {
+                const auto children = childrenOf (display, parent);
+                editor = children.size() == 1 ? children[0] : 0;
+                return editor != 0;
+            }));
+            ASSERT_TRUE (user.waitFor ([&]
+            {
+                const auto census = censusOf (display, editor, 836, 450);
+                return census.distinctColours >= 3 && census.backgroundShare < 0.01;
+            }, 60000)) << "the interface never showed";
+
+            const auto hasSize = [&] (uint32_t width, uint32_t height)
+            {
+                uint32_t w = 0, h = 0;
+                const auto shown = attributesOf (display, editor);
+                return gui->get_size (plugin, &w, &h) && w == width && h == height && shown.width == (int) width
+                       && shown.height == (int) height;
+            };
+            // The window manager moves the host's window when it outgrows the screen.
+            const auto origin = [&] { return user.screenPositionOf (editor); };
+            using namespace SettingsWindowWalk;
+
+            EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint), repeated ("ctrl+minus", 5), [&] { return hasSize (418, 225); }));
+            EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint, 0.5f), repeated ("ctrl+equal", 25),
+                                          [&] { return hasSize (2508, 1350); }));
+            EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint, 3.0f), { "ctrl+0" }, [&] { return hasSize (836, 450); }));
+            EXPECT_TRUE (user.waitFor ([&] { return censusOf (display, editor, 836, 450).backgroundShare < 0.01; }))
+                << "the interface did not show again at 100 %";
+
+            openShowEveryTabAndClose (user, origin());
+
+            gui->destroy (plugin);
+            EXPECT_TRUE (user.waitFor ([&] { return childrenOf (display, parent).empty(); }));
+        }
+        EXPECT_GT (audio.stop(), 100);
+        plugin->stop_processing (plugin);
+        plugin->deactivate (plugin);
+        plugin->destroy (plugin);
+    }
+    XDestroyWindow (display, parent);
+    XCloseDisplay (display);
+
+    const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+    std::printf ("20 rounds in %.1f s\n", seconds);
+    EXPECT_EQ (ProductFileCensus::differences (before, census.take()), std::vector<std::string> {})
+        << "written outside the temporary HOME";
+    EXPECT_EQ (isolated.leftovers(), std::vector<std::string> {}) << "left in the temp or working folder";
+    EXPECT_EQ (TestDisplay::XErrorCounter::count(), xErrorsBefore);
 }
 
 int main (int argc, char** argv)

@@ -1,19 +1,28 @@
 // Vyr.vst3's editor through JUCE's VST3 hosting, in a window on the test display: it shows
-// the loading screen, then the interface; it follows the zoom keys; and it opens and closes
-// again and again while the audio thread runs, without adding one allocation there.
+// the loading screen, then the interface; it follows the zoom keys; it opens and closes
+// again and again while the audio thread runs, without adding one allocation there; and
+// twenty rounds of a user's session (zoom to both limits, every settings tab) write nothing
+// outside the temporary HOME.
 
 #include "ScreenPixels.h"
 
 #include "editor/StoredRendering.h"
 
 #include "realtime/AllocationCounter.h"
+#include "support/IsolatedEnvironment.h"
+#include "support/ProductFileCensus.h"
+#include "support/StderrCapture.h"
 #include "support/TempHome.h"
 #include "support/MessagePump.h"
 #include "support/VST3TestHost.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
+
+// After gtest and JUCE: Xlib's macros (None, Bool) collide with their names.
+#include "support/SettingsWindowWalk.h"
 
 namespace
 {
@@ -248,4 +257,79 @@ TEST (VST3EditorOnScreen, OpenGLRendererInsideTheHostsWindow)
     VST3TestHost::pumpMessages (100);
     EXPECT_EQ (StoredRendering::read (home).gpuCrashGuardState, "idle");
     EXPECT_EQ (StoredRendering::read (home).gpuRenderer, "OpenGL");
+}
+
+TEST (VST3EditorOnScreen, TwentyRoundsOfZoomAndEverySettingsTabWhileAudioRunsWriteNothingOutsideTheTemporaryHome)
+{
+    IsolatedEnvironment isolated;
+    const auto census = ProductFileCensus::ofSharedFolders ({ VYR_SOURCE_DIR, VYR_BINARY_DIR });
+    const auto before = census.take();
+    const auto started = std::chrono::steady_clock::now();
+
+    // The plug-in's JUCE reports assertions (a timer deleted off the message thread when the
+    // host releases the last instance, say) on standard error only.
+    StderrCapture pluginOutput ((isolated.root / "stderr.txt").string());
+    Display* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr);
+    ScreenUser user (display, [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (5); });
+    {
+        VST3TestHost::ToleratePluginThreadRestarts tolerateRestarts;
+        auto instance = VST3TestHost::load (44100.0, 256);
+        ASSERT_NE (instance, nullptr);
+        instance->prepareToPlay (44100.0, 256);
+        {
+            AudioThread audio (*instance);
+            for (int round = 0; round < 20; ++round)
+            {
+                SCOPED_TRACE ("round " + std::to_string (round));
+                std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+                ASSERT_NE (editor, nullptr);
+                {
+                    HostWindow window (*editor);
+                    ASSERT_TRUE (MessagePump::until ([&] { return window.showsInterface(); })) << "the interface never showed";
+                    ASSERT_EQ (editor->getWidth(), 836);
+                    ASSERT_EQ (editor->getHeight(), 450);
+                    const auto origin = [&] { const auto p = editor->getScreenPosition(); return ScreenUser::Point { p.x, p.y }; };
+                    const auto hasSize = [&] (int width, int height)
+                    {
+                        return editor->getWidth() == width && editor->getHeight() == height && window.getWidth() == width
+                               && window.getHeight() == height;
+                    };
+                    using namespace SettingsWindowWalk;
+
+                    // The zoom keys, pressed until the zoom stops at its limits; the host's window follows.
+                    EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint), repeated ("ctrl+minus", 5),
+                                                  [&] { return hasSize (418, 225); }))
+                        << editor->getWidth() << " x " << editor->getHeight();
+                    EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint, 0.5f), repeated ("ctrl+equal", 25),
+                                                  [&] { return hasSize (2508, 1350); }))
+                        << editor->getWidth() << " x " << editor->getHeight();
+                    EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint, 3.0f), { "ctrl+0" },
+                                                  [&] { return hasSize (836, 450); }))
+                        << editor->getWidth() << " x " << editor->getHeight();
+                    EXPECT_TRUE (MessagePump::until ([&] { return window.showsInterface(); }));
+
+                    openShowEveryTabAndClose (user, origin());
+                    settleBeforeClosing();
+                }
+                editor.reset();
+                VST3TestHost::pumpMessages (20);
+                if (::testing::Test::HasFatalFailure())
+                    break;
+            }
+            EXPECT_GT (audio.blocks.load(), 100);
+        }
+        instance->releaseResources();
+        instance.reset();
+        VST3TestHost::pumpMessages (100);
+    }
+    XCloseDisplay (display);
+    EXPECT_EQ (pluginOutput.finish().find ("JUCE Assertion failure"), std::string::npos)
+        << "the plug-in raised a JUCE assertion (its output is above)";
+
+    const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+    std::cout << "20 rounds in " << seconds << " s" << std::endl;
+    EXPECT_EQ (ProductFileCensus::differences (before, census.take()), std::vector<std::string> {})
+        << "written outside the temporary HOME";
+    EXPECT_EQ (isolated.leftovers(), std::vector<std::string> {}) << "left in the temp, runtime or working folder";
 }

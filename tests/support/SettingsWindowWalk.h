@@ -1,0 +1,105 @@
+#pragma once
+
+// The global settings window of the plug-in's editor, walked on the test display as a user
+// walks it: the gear's menu opens it ("Global Settings..."), a click on each tab of the
+// sidebar shows that tab, a click on the dimmed editor behind it closes it. Positions are the
+// default theme's and the window's own layout; what each tab shows is read back from X.
+
+#include "ScreenUser.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace SettingsWindowWalk
+{
+    inline const std::vector<std::string>& tabNames()
+    {
+        static const std::vector<std::string> names { "General", "Color Palette", "Meters", "Oversampling",
+                                                      "Display",  "Updates",       "Help",   "About" };
+        return names;
+    }
+
+    constexpr int windowWidth = 500, windowHeight = 400;
+
+    /** Where a click changes nothing in the 836 x 450 editor: the gap between the left-hand
+        groups and the degradation group. On screen up to zoom 3.0 with the editor near the
+        screen's top-left corner. */
+    constexpr ScreenUser::Point neutralPoint { 306, 130 };
+
+    /** The gear: the top bar's right-most button in the default theme (36 px square, 10 px
+        from the right edge, centred in the 62 px bar). */
+    constexpr ScreenUser::Point gearButton { 808, 31 };
+
+    inline ScreenUser::Point onScreen (ScreenUser::Point editorOrigin, ScreenUser::Point inEditor, float zoom = 1.0f)
+    {
+        return { editorOrigin.x + (int) ((float) inEditor.x * zoom), editorOrigin.y + (int) ((float) inEditor.y * zoom) };
+    }
+
+    /** With the editor at zoom 1.0 at editorOrigin on screen and the keyboard focus in it:
+        opens the window from the gear's menu, shows every tab (each must show a picture of
+        its own) and closes it again. */
+    inline void openShowEveryTabAndClose (ScreenUser& user, ScreenUser::Point editorOrigin)
+    {
+        Window window = 0;
+        const auto shown = [&]
+        {
+            window = user.findWindow ("Global Settings", windowWidth, windowHeight);
+            return window != 0;
+        };
+        for (int attempt = 0; attempt < 3 && ! shown(); ++attempt)
+        {
+            // The menu, a window of its own once it shows, takes the keys the editor gets: the
+            // second item is "Global Settings...".
+            const auto windowsBefore = user.shownTopLevelWindows();
+            ScreenUser::click (onScreen (editorOrigin, gearButton));
+            user.waitFor ([&] { return user.shownTopLevelWindows().size() > windowsBefore.size(); }, 3000);
+            ScreenUser::press ({ "Down", "Down", "Return" });
+            if (user.waitFor (shown, 5000))
+                break;
+            // The keys went elsewhere: a click into the editor closes the menu and focuses it.
+            ScreenUser::click (onScreen (editorOrigin, neutralPoint));
+            user.idle (300);
+        }
+        ASSERT_NE (window, 0u) << "the settings window did not open from the gear's menu";
+
+        const auto origin = user.screenPositionOf (window);
+        auto previous = user.waitForNewPicture (window, windowWidth, windowHeight, 0);
+        ASSERT_NE (previous, 0u) << "the settings window shows nothing";
+
+        // Every tab in sidebar order, then back to the first one the window opened on.
+        std::set<std::uint64_t> pictures;
+        const auto& names = tabNames();
+        for (size_t step = 1; step <= names.size(); ++step)
+        {
+            const auto tab = (int) (step % names.size());
+            ScreenUser::click ({ origin.x + 75, origin.y + 20 + 36 * tab + 18 });
+            const auto picture = user.waitForNewPicture (window, windowWidth, windowHeight, previous);
+            EXPECT_NE (picture, 0u) << "the " << names[(size_t) tab] << " tab did not show";
+            pictures.insert (picture);
+            previous = picture;
+        }
+        EXPECT_EQ (pictures.size(), names.size()) << "two tabs showed the same picture";
+
+        // A click on the dimmed editor, wherever the window manager put the window.
+        const ScreenUser::Point candidates[] = { { 40, 300 }, { 790, 300 }, { 40, 440 }, { 790, 440 }, { 418, 440 } };
+        for (const auto candidate : candidates)
+        {
+            const auto point = onScreen (editorOrigin, candidate);
+            const int frame = 40; // the window manager's decoration around the window
+            if (point.x >= origin.x - frame && point.x < origin.x + windowWidth + frame && point.y >= origin.y - frame
+                && point.y < origin.y + windowHeight + frame)
+                continue;
+            ScreenUser::click (point);
+            break;
+        }
+        EXPECT_TRUE (user.waitFor ([&] { return user.findWindow ("Global Settings", windowWidth, windowHeight) == 0; }))
+            << "a click on the editor behind did not close the settings window";
+    }
+
+    /** count copies of a key, for zooming to a limit in one go. */
+    inline std::vector<std::string> repeated (const std::string& key, int count)
+    {
+        return std::vector<std::string> ((size_t) count, key);
+    }
+}
