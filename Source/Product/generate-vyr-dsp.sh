@@ -31,7 +31,8 @@ trap 'rm -f "$raw"' EXIT
 # delay read position) by truncation and a correction instead of a call to the C library.
 # The vector mode (-vec, any -lv and -vs, -sch) was measured slower here: almost every signal
 # of this program is recursive, and it cannot generate the in-place code the graph needs. An
-# AVX2 build of the scalar code ran no faster than this plain one either.
+# AVX2 build of the scalar code ran no faster than this plain one either; an AVX-512 build
+# did (about 5 %, from its 32 registers), so the architecture file adds it as a clone.
 faust -lang cpp -double -inpl -ct 0 -mapp -mcd 0 -cn vyr_dsp -a faust-architecture.in vyr.dsp -o "$raw"
 
 perl "$here/postprocess-vyr-dsp.pl" < "$raw" > "$out_dir/vyr_dsp.h.tmp"

@@ -1,5 +1,5 @@
 #!/usr/bin/perl
-# Post-generation step for vyr_dsp.h (stdin to stdout). Four things this Faust version
+# Post-generation step for vyr_dsp.h (stdin to stdout). Five things this Faust version
 # cannot produce from the .dsp alone:
 #  - buildUserInterface declares the controls in the order the parameter layer and the
 #    editor expect (below), not in Faust's own order;
@@ -12,7 +12,9 @@
 #  - compute() works on local copies of the constants, the sample counter and the short
 #    state arrays, written back after the block: a write to an output buffer cannot alias
 #    a local, so the compiler keeps them in registers instead of reloading them from the
-#    object after every output sample.
+#    object after every output sample;
+#  - compute() hands the block to processBlock(), which carries the architecture file's
+#    load-time choice between a plain and an AVX-512 build (GCC cannot clone a virtual).
 # Any mismatch with the expected generated text stops the script instead of guessing.
 use strict;
 use warnings;
@@ -36,6 +38,10 @@ die "postprocess: expected two bargraph stores, found $bargraphStores\n" unless 
 die "postprocess: expected one clone() body, found $clones\n" unless $clones == 1;
 
 localiseComputeState();
+
+my $computeSignature = "\tvirtual void compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) {\n";
+my $computeCount = ($text =~ s/^\Q$computeSignature\E/\tvirtual void compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) {\n\t\tprocessBlock(count, inputs, outputs);\n\t}\n\t\n\tVYR_SAMPLE_LOOP_CLONES void processBlock(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) {\n/m);
+die "postprocess: expected one compute(), found $computeCount\n" unless $computeCount == 1;
 
 $text =~ s{(ui_interface->openVerticalBox\("vyr"\);\n)(.*?)(^\s*ui_interface->closeBox\(\);)}{
     $1 . reorderControls($2) . $3

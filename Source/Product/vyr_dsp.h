@@ -13,6 +13,17 @@ Compilation options: -a faust-architecture.in -lang cpp -inpl -mapp -cn vyr_dsp 
 #include "dsp-engine/BargraphZone.h"
 #include "dsp-engine/FaustInterfaces.h"
 
+// The sample loop is compiled twice and picked at load time by the processor's features:
+// with AVX-512's thirty-two registers it keeps its state and temporaries out of memory. Both
+// round every operation alike (no contraction into fused multiply-adds). ThreadSanitizer
+// builds take the plain version only: the clones' load-time resolver runs before the
+// sanitizer's runtime is up. GCC cannot clone a virtual function, so compute() calls it.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && ! defined(__SANITIZE_THREAD__)
+ #define VYR_SAMPLE_LOOP_CLONES __attribute__ ((target_clones ("arch=x86-64-v4", "default")))
+#else
+ #define VYR_SAMPLE_LOOP_CLONES
+#endif
+
 
 #ifndef FAUSTFLOAT
 #define FAUSTFLOAT float
@@ -555,6 +566,10 @@ class vyr_dsp : public dsp {
 	}
 	
 	virtual void compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) {
+		processBlock(count, inputs, outputs);
+	}
+	
+	VYR_SAMPLE_LOOP_CLONES void processBlock(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) {
 		FAUSTFLOAT* input0 = inputs[0];
 		FAUSTFLOAT* input1 = inputs[1];
 		FAUSTFLOAT* output0 = outputs[0];

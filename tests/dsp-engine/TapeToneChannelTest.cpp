@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <complex>
+#include <iterator>
 
 using Response = StateVariableFilter::Response;
 using cd = std::complex<double>;
@@ -313,8 +314,9 @@ TEST (TapeToneChannel, FormatChangeKeepsSignalState)
 
 TEST (TapeToneChannel, PairProcessingMatchesEachChannelAlone)
 {
-    // processPair runs two channels side by side in shared vectors; any lane of one channel
-    // leaking into the other, or a section count taken from the wrong channel, shows here.
+    // processPair runs two channels side by side in shared vectors, a chunk of samples at a
+    // time; any lane of one channel leaking into the other, a section count taken from the
+    // wrong channel, or a sample lost at a chunk's edge, shows here.
     // Pairs: one-pole with one-pole, one-pole with one low-pass section (same vector count),
     // four sections with four, and mixed vector counts both ways.
     const std::pair<int32_t, int32_t> formatPairs[] = { { halfInch, halfInch }, { halfInch, 2 }, { micro, micro }, { micro, 1 }, { 1, micro } };
@@ -333,11 +335,14 @@ TEST (TapeToneChannel, PairProcessingMatchesEachChannelAlone)
         for (auto* c : { &pairB, &aloneB })
             c->setCharacter (formatB);
 
-        constexpr int block = 32;
+        // Block sizes around the engine's internal chunks of samples (and none at all).
+        constexpr int blockSizes[] = { 32, 1, 7, 16, 17, 0, 45, 64, 3 };
+        constexpr int maxBlock = 64;
         double maxError = 0;
-        for (int start = 0; start < 9600; start += block)
+        for (int start = 0, round = 0; start < 9600; start += blockSizes[round++ % std::size (blockSizes)])
         {
-            double inA[block], inB[block], outA[block], outB[block];
+            const int block = blockSizes[round % std::size (blockSizes)];
+            double inA[maxBlock], inB[maxBlock], outA[maxBlock], outB[maxBlock];
             for (int i = 0; i < block; ++i)
             {
                 const double n = start + i;

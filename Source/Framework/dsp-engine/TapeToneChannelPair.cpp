@@ -22,6 +22,7 @@ namespace
     using vecmath::f64x8;
     using vecmath::i64x8;
     using f64x2 = double __attribute__ ((vector_size (16)));
+    using i64x2 = int64_t __attribute__ ((vector_size (16)));
 
     TAPETONE_INLINE f64x2 splat2 (double x) { return f64x2 { x, x }; }
     TAPETONE_INLINE f64x2 sqrt2 (f64x2 x)
@@ -77,21 +78,21 @@ struct PairChunk
     // Their sines, cosines and the compressor curve's log gain, a chunk at a time.
     alignas (64) f64x4 sine[size], cosine[size];
     alignas (64) double compressorLogGain[2][size];
+    f64x8 gains[size][3]; // the exponentials of the level-dependent gains (see transcendentals)
     // From the designs.
     alignas (64) double filterInput[2][size]; // after the compressor's gain
     alignas (64) double onePoleCoefficient[2][size];
     Coefficients coefficients[size][4];
 };
 
-/** beginSample of two channels at once, each lane one channel's equations: what does not
-    change within a block is gathered into lane pairs once, and the detector and DC-blocker
-    state stays in registers from sample to sample. */
+/** beginSample of two channels at once over a chunk, each lane one channel's equations: what
+    does not change within a block is gathered into lane pairs once, and the detector,
+    DC-blocker and compressor envelopes stay in registers through the chunk. */
 class TapeToneChannel::PairFrontEnd
 {
 public:
     PairFrontEnd (TapeToneChannel& first, TapeToneChannel& second) : a (first), b (second)
     {
-        loadGains();
         sensitivity = both (&TapeToneChannel::sensitivity);
         averaging = both (&TapeToneChannel::detectorAveragingCoef);
         release = both (&TapeToneChannel::detectorReleaseCoef);
@@ -109,25 +110,42 @@ public:
         nyquistLimit = StateVariableFilter::maxFrequencyRatio * both (&TapeToneChannel::sectionRate);
         angleScale = both (&TapeToneChannel::angleScale);
         onePoleExponentPerHz = f64x2 { a.onePole ? a.onePoleExponentPerHz : 0.0, b.onePole ? b.onePoleExponentPerHz : 0.0 };
-
-        meanSquare = both (&TapeToneChannel::meanSquare);
-        envelope = both (&TapeToneChannel::envelope);
-        dcState = both (&TapeToneChannel::dcState);
+        attack = f64x2 { a.compressor.getAttackCoefficient(), b.compressor.getAttackCoefficient() };
+        compressorRelease = f64x2 { a.compressor.getReleaseCoefficient(), b.compressor.getReleaseCoefficient() };
+        kneeStart = f64x2 { a.compressor.getKneeStart(), b.compressor.getKneeStart() };
+        compressorActive = i64x2 { a.compressor.isActive() ? -1 : 0, b.compressor.isActive() ? -1 : 0 };
     }
 
-    /** Hands the detector and DC-blocker state back to the channels. */
-    ~PairFrontEnd()
+    /** What the front end carries from sample to sample, in registers while it runs. */
+    struct State
     {
-        a.meanSquare = meanSquare[0];
-        b.meanSquare = meanSquare[1];
-        a.envelope = envelope[0];
-        b.envelope = envelope[1];
-        a.dcState = dcState[0];
-        b.dcState = dcState[1];
+        f64x2 inputGain, outputGain, meanSquare, envelope, dcState, compressorEnvelope, level;
+    };
+
+    TAPETONE_INLINE State load() const
+    {
+        return { both (&TapeToneChannel::inputGain), both (&TapeToneChannel::outputGain), both (&TapeToneChannel::meanSquare),
+                 both (&TapeToneChannel::envelope), both (&TapeToneChannel::dcState),
+                 f64x2 { a.compressor.getEnvelope(), b.compressor.getEnvelope() }, both (&TapeToneChannel::level) };
     }
 
-    /** Runs sample i of the chunk up to the filter designs and records what they need. */
-    TAPETONE_INLINE void begin (double xA, double xB, PairChunk& chunk, int i)
+    /** Hands the state back to the channels. */
+    TAPETONE_INLINE void store (const State& s)
+    {
+        a.meanSquare = s.meanSquare[0];
+        b.meanSquare = s.meanSquare[1];
+        a.envelope = s.envelope[0];
+        b.envelope = s.envelope[1];
+        a.dcState = s.dcState[0];
+        b.dcState = s.dcState[1];
+        a.compressor.setEnvelope (s.compressorEnvelope[0]);
+        b.compressor.setEnvelope (s.compressorEnvelope[1]);
+        a.level = s.level[0];
+        b.level = s.level[1];
+    }
+
+    /** The front end of one sample (a's input xA, b's xB) into sample i of the chunk. */
+    TAPETONE_INLINE void step (State& s, double xA, double xB, PairChunk& chunk, int i)
     {
         if (a.glidedCalibration != a.calibration || b.glidedCalibration != b.calibration)
         {
@@ -135,18 +153,19 @@ public:
                 a.glideCalibration();
             if (b.glidedCalibration != b.calibration)
                 b.glideCalibration();
-            loadGains();
+            s.inputGain = both (&TapeToneChannel::inputGain);
+            s.outputGain = both (&TapeToneChannel::outputGain);
         }
-        const f64x2 u = f64x2 { xA, xB } * inputGain;
+        const f64x2 u = f64x2 { xA, xB } * s.inputGain;
 
         // detect
         const f64x2 g = (u < 0.0 ? -u : u) * sensitivity;
-        meanSquare = g * g * (1.0 - averaging) + averaging * meanSquare;
-        const f64x2 released = sqrt2 (meanSquare) * (1.0 - release) + release * envelope;
-        envelope = g > envelope ? g : released;
-        const f64x2 level = clamp2 (envelope / (envelope + 1.0), splat2 (0.0), splat2 (1.0));
-        a.level = chunk.level[0][i] = level[0];
-        b.level = chunk.level[1][i] = level[1];
+        s.meanSquare = g * g * (1.0 - averaging) + averaging * s.meanSquare;
+        const f64x2 released = sqrt2 (s.meanSquare) * (1.0 - release) + release * s.envelope;
+        s.envelope = g > s.envelope ? g : released;
+        s.level = clamp2 (s.envelope / (s.envelope + 1.0), splat2 (0.0), splat2 (1.0));
+        chunk.level[0][i] = s.level[0];
+        chunk.level[1][i] = s.level[1];
 
         // saturate, then the output gain and the DC blocker
         const f64x2 d = u * drive;
@@ -154,63 +173,52 @@ public:
         const f64x2 inverseDenominator = 1.0 / (27.0 + 9.0 * d2);
         const f64x2 symmetric = d > 3.0 ? splat2 (1.0) : (d < -3.0 ? splat2 (-1.0) : d * (27.0 + d2) * inverseDenominator);
         const f64x2 asymmetric = d * (27.0 + (d >= 0.0 ? splat2 (0.8) : splat2 (1.2)) * d2) * inverseDenominator;
-        const f64x2 shape = 0.1 + 0.4 * level;
+        const f64x2 shape = 0.1 + 0.4 * s.level;
         const f64x2 saturated = compensation * (wet * ((1.0 - shape) * symmetric + shape * asymmetric) + (1.0 - wet) * u);
-        const f64x2 y = saturated * outputGain;
-        const f64x2 signal = y - dcState;
-        dcState = y - signal * dcCoef;
+        const f64x2 y = saturated * s.outputGain;
+        const f64x2 signal = y - s.dcState;
+        s.dcState = y - signal * dcCoef;
+        chunk.signal[0][i] = signal[0];
+        chunk.signal[1][i] = signal[1];
+
+        // the compressor's envelope follower (TapeToneCompressor::followEnvelope)
+        const f64x2 measured = signal * s.inputGain;
+        const f64x2 magnitude = measured < 0.0 ? -measured : measured;
+        const f64x2 coefficient = magnitude > s.compressorEnvelope ? attack : compressorRelease;
+        const f64x2 followed = (1.0 - coefficient) * magnitude + coefficient * s.compressorEnvelope;
+        s.compressorEnvelope = compressorActive ? followed : s.compressorEnvelope;
+        const i64x2 onCurve = compressorActive & (s.compressorEnvelope >= TapeToneCompressor::silenceEnvelope)
+                              & (s.compressorEnvelope > kneeStart);
+        const f64x2 recorded = onCurve ? s.compressorEnvelope : splat2 (1.0);
+        chunk.compressorEnvelope[0][i] = recorded[0];
+        chunk.compressorEnvelope[1][i] = recorded[1];
+        chunk.compressing[0][i] = onCurve[0];
+        chunk.compressing[1][i] = onCurve[1];
 
         // the cutoffs
-        const f64x2 highPassCutoff = clamp2 (highPassBase + highPassTravel * level, splat2 (10.0), highPassLimit);
-        const f64x2 lowPassTarget = lowPassBase + lowPassTravel * level;
+        const f64x2 highPassCutoff = clamp2 (highPassBase + highPassTravel * s.level, splat2 (10.0), highPassLimit);
+        const f64x2 lowPassTarget = lowPassBase + lowPassTravel * s.level;
         f64x2 lowPassCutoff = lowPassTarget > highPassCutoff + 100.0 ? lowPassTarget : highPassCutoff + 100.0;
         lowPassCutoff = lowPassCutoff < lowPassLimit ? lowPassCutoff : lowPassLimit;
         const f64x2 minimum = splat2 (StateVariableFilter::minFrequency);
         const f64x2 highPassAngle = angleScale * clamp2 (highPassCutoff, minimum, nyquistLimit);
         const f64x2 lowPassAngle = angleScale * clamp2 (lowPassCutoff, minimum, nyquistLimit);
         const f64x2 onePoleExponent = onePoleExponentPerHz * lowPassCutoff;
-
-        chunk.signal[0][i] = signal[0];
-        chunk.signal[1][i] = signal[1];
-        chunk.angles[i] = vecmath::f64x4 { highPassAngle[0], lowPassAngle[0], highPassAngle[1], lowPassAngle[1] };
+        chunk.angles[i] = f64x4 { highPassAngle[0], lowPassAngle[0], highPassAngle[1], lowPassAngle[1] };
         chunk.onePoleExponent[0][i] = onePoleExponent[0];
         chunk.onePoleExponent[1][i] = onePoleExponent[1];
-        followCompressor (a, signal[0] * inputGain[0], chunk, 0, i);
-        followCompressor (b, signal[1] * inputGain[1], chunk, 1, i);
     }
 
 private:
     TAPETONE_INLINE f64x2 both (double TapeToneChannel::*member) const { return f64x2 { a.*member, b.*member }; }
 
-    void loadGains()
-    {
-        inputGain = both (&TapeToneChannel::inputGain);
-        outputGain = both (&TapeToneChannel::outputGain);
-    }
-
-    // The compressor's envelope follower, per channel; the envelope is recorded where the
-    // curve applies, 1 (gain 1) elsewhere.
-    static TAPETONE_INLINE void followCompressor (TapeToneChannel& c, double measured, PairChunk& chunk, int channel, int i)
-    {
-        bool compressing = false;
-        double envelope = 1.0;
-        if (c.compressor.isActive())
-        {
-            const double e = c.compressor.followEnvelope (measured);
-            compressing = c.compressor.onCurve (e);
-            if (compressing)
-                envelope = e;
-        }
-        chunk.compressorEnvelope[channel][i] = envelope;
-        chunk.compressing[channel][i] = compressing ? -1 : 0;
-    }
-
     TapeToneChannel& a;
     TapeToneChannel& b;
-    f64x2 inputGain, outputGain, sensitivity, averaging, release, drive, wet, compensation, dcCoef;
+    f64x2 sensitivity, averaging, release, drive, wet, compensation, dcCoef;
     f64x2 highPassBase, lowPassBase, highPassTravel, lowPassTravel, highPassLimit, lowPassLimit, nyquistLimit, angleScale,
         onePoleExponentPerHz;
-    f64x2 meanSquare, envelope, dcState;
+    f64x2 attack, compressorRelease, kneeStart;
+    i64x2 compressorActive;
 };
 
 /** The stages of processPair after the front end, over one chunk: the sines, cosines and
@@ -251,8 +259,9 @@ public:
         }
     }
 
-    /** The sines and cosines of the chunk's cutoff angles, two samples per vector, and the
-        compressor curve's log gains, eight samples per vector. */
+    /** The sines and cosines of the chunk's cutoff angles, two samples per vector, the
+        compressor curve's log gains, eight samples per vector, then the exponentials of every
+        sample's gains, the compressor's gain and the one-pole coefficient. */
     TAPETONE_INLINE void transcendentals (PairChunk& chunk, int count) const
     {
         using vecmath::join;
@@ -284,25 +293,18 @@ public:
                 std::memcpy (chunk.compressorLogGain[c] + i, &gain, sizeof gain);
             }
         }
-    }
-
-    /** Every section's coefficients for each sample of the chunk, the compressor's gain and
-        the one-pole coefficient. */
-    template <int vectors>
-    TAPETONE_INLINE void designs (PairChunk& chunk, int count) const
-    {
-        using vecmath::broadcast;
-        using vecmath::join;
+        // Every level-dependent gain: the bells' A, the shelf's square root of A, the
+        // one-pole's decay and the compressor curve's gain.
         for (int i = 0; i < count; ++i)
         {
             const double levelA = chunk.level[0][i], levelB = chunk.level[1][i];
-            const V level = join (broadcast (levelA), broadcast (levelB));
+            const V level = join (vecmath::broadcast (levelA), vecmath::broadcast (levelB));
             auto others = [&] (const TapeToneChannel& c, double l, int channel) __attribute__ ((always_inline))
             {
                 return f64x4 { c.bellLogGainPerLevel[8] * l, c.shelfLogRootGainScale * (c.shelfLevelScale * l - 1.0),
                                chunk.onePoleExponent[channel][i], chunk.compressorLogGain[channel][i] };
             };
-            V gains[3];
+            V* gains = chunk.gains[i];
             gains[0] = vecmath::exp (logGainPerLevel[0] * level);
             gains[1] = vecmath::exp (logGainPerLevel[1] * level);
             gains[2] = vecmath::exp (join (others (a, levelA, 0), others (b, levelB, 1)));
@@ -311,15 +313,26 @@ public:
             chunk.filterInput[1][i] = b.compressor.isActive() ? b.compressor.applyGain (chunk.signal[1][i], gains[2][7]) : chunk.signal[1][i];
             chunk.onePoleCoefficient[0][i] = std::clamp (1.0 - gains[2][2], 0.0, 1.0);
             chunk.onePoleCoefficient[1][i] = std::clamp (1.0 - gains[2][6], 0.0, 1.0);
+        }
+    }
 
+    /** Every section's coefficients for each sample of the chunk. */
+    template <int vectors>
+    TAPETONE_INLINE void designs (PairChunk& chunk, int count) const
+    {
+        using vecmath::broadcast;
+        using vecmath::join;
+        for (int i = 0; i < count; ++i)
+        {
+            const V* gains = chunk.gains[i];
             const f64x4& sine = chunk.sine[i];
             const f64x4& cosine = chunk.cosine[i];
             auto* out = chunk.coefficients[i];
-            coefficients<0> (bells (0, gains[0]), out[0]);
-            coefficients<1> (bells (1, gains[1]), out[1]);
-            coefficients<2> (thirdVector (sine, cosine, gains[2]), out[2]);
+            coefficients<0, true> (bells (0, gains[0]), out[0]);
+            coefficients<1, true> (bells (1, gains[1]), out[1]);
+            coefficients<2, false> (thirdVector (sine, cosine, gains[2]), out[2]);
             if constexpr (vectors == 4)
-                coefficients<3> (lastVector (sine, cosine), out[3]);
+                coefficients<3, false> (lastVector (sine, cosine), out[3]);
         }
     }
 
@@ -361,49 +374,46 @@ public:
             b.onePoleState = s.onePoleState[1];
     }
 
+    /** The filters of sample i of the chunk. */
     template <int vectors, typename W>
-    TAPETONE_INLINE void filters (const PairChunk& chunk, int count, FilterState<vectors, W>& s, int channel, double* outA, double* outB) const
+    TAPETONE_INLINE void filter (const PairChunk& chunk, int i, FilterState<vectors, W>& s, int channel, double* outA, double* outB) const
     {
         constexpr bool both = sizeof (W) == sizeof (V);
         const W zero {};
-        const bool onePoleA = a.onePole, onePoleB = b.onePole;
-        for (int i = 0; i < count; ++i)
+        W signal;
+        if constexpr (both)
+            signal = vecmath::join (vecmath::broadcast (chunk.filterInput[0][i]), vecmath::broadcast (chunk.filterInput[1][i]));
+        else
+            signal = vecmath::broadcast (chunk.filterInput[channel][i]);
+        for (int v = 0; v < vectors; ++v)
         {
-            W signal;
+            const auto& c = chunk.coefficients[i][v];
+            const W ic1 = s.ic1[v], ic2 = s.ic2[v];
+            const W u1 = part<W> (c.u1, channel);
+            const W rest = part<W> (c.alpha, channel) * ic1 + part<W> (c.beta, channel) * ic2;
+            const W rest1 = part<W> (c.through, channel) * shiftedByOne (rest, zero) + rest;
+            const W rest2 = part<W> (c.through2, channel) * shiftedByTwo (rest1, zero) + rest1;
+            const W outputs = part<W> (c.product, channel) * signal + rest2;
+            const W difference = shiftedIn (outputs, signal) - ic2;
+            signal = lastLanes (outputs);
+            s.ic1[v] = u1 * difference + part<W> (c.w11, channel) * ic1;
+            s.ic2[v] = part<W> (c.u2, channel) * difference + (u1 * ic1 + ic2);
+        }
+        if (both || channel == 0)
+        {
+            double y = signal[0];
+            if (a.onePole)
+                y = s.onePoleState[0] += (y - s.onePoleState[0]) * chunk.onePoleCoefficient[0][i];
+            outA[i] = y;
+        }
+        if (both || channel == 1)
+        {
+            double y = signal[0];
             if constexpr (both)
-                signal = vecmath::join (vecmath::broadcast (chunk.filterInput[0][i]), vecmath::broadcast (chunk.filterInput[1][i]));
-            else
-                signal = vecmath::broadcast (chunk.filterInput[channel][i]);
-            for (int v = 0; v < vectors; ++v)
-            {
-                const auto& c = chunk.coefficients[i][v];
-                const W ic1 = s.ic1[v], ic2 = s.ic2[v];
-                const W u1 = part<W> (c.u1, channel);
-                const W rest = part<W> (c.alpha, channel) * ic1 + part<W> (c.beta, channel) * ic2;
-                const W rest1 = part<W> (c.through, channel) * shiftedByOne (rest, zero) + rest;
-                const W rest2 = part<W> (c.through2, channel) * shiftedByTwo (rest1, zero) + rest1;
-                const W outputs = part<W> (c.product, channel) * signal + rest2;
-                const W difference = shiftedIn (outputs, signal) - ic2;
-                signal = lastLanes (outputs);
-                s.ic1[v] = u1 * difference + part<W> (c.w11, channel) * ic1;
-                s.ic2[v] = part<W> (c.u2, channel) * difference + (u1 * ic1 + ic2);
-            }
-            if (both || channel == 0)
-            {
-                double y = signal[0];
-                if (onePoleA)
-                    y = s.onePoleState[0] += (y - s.onePoleState[0]) * chunk.onePoleCoefficient[0][i];
-                outA[i] = y;
-            }
-            if (both || channel == 1)
-            {
-                double y = signal[0];
-                if constexpr (both)
-                    y = signal[4];
-                if (onePoleB)
-                    y = s.onePoleState[1] += (y - s.onePoleState[1]) * chunk.onePoleCoefficient[1][i];
-                outB[i] = y;
-            }
+                y = signal[4];
+            if (b.onePole)
+                y = s.onePoleState[1] += (y - s.onePoleState[1]) * chunk.onePoleCoefficient[1][i];
+            outB[i] = y;
         }
     }
 
@@ -477,16 +487,17 @@ private:
     // the output m0 x + m1 v1 + m2 v2 is through x + alpha ic1 + beta ic2, and the state
     // update 2 v - ic is u (x - ic2) + ... (see PairChunk::Coefficients). A section out of
     // use passes its input (through 1, alpha = beta = 0) and keeps its state.
-    template <int v>
+    // A bell's m0 is 1 and its m2 0.
+    template <int v, bool bell>
     TAPETONE_INLINE void coefficients (const Section& d, PairChunk::Coefficients& out) const
     {
         const V one = V {} + 1.0, zero {};
         const V inverse = one / d.q;
         const V a1 = d.p * inverse, a2 = d.r * inverse, a3 = d.s * inverse;
-        const V mixed = d.m1 * a2 + d.m2 * a3;
-        V through = d.m0 + mixed;
-        V alpha = d.m1 * a1 + d.m2 * a2;
-        V beta = d.m2 - mixed;
+        const V mixed = bell ? d.m1 * a2 : d.m1 * a2 + d.m2 * a3;
+        V through = bell ? one + mixed : d.m0 + mixed;
+        V alpha = bell ? d.m1 * a1 : d.m1 * a1 + d.m2 * a2;
+        V beta = bell ? -mixed : d.m2 - mixed;
         V u1 = a2 + a2, w11 = (a1 + a1) - one, u2 = a3 + a3;
         if constexpr (v >= 2)
         {
@@ -555,8 +566,11 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
     PairPipeline pipeline (a, b);
     static const bool bothInOneVector = detectVectorLevel() == VectorLevel::avx512;
 
-    // A chunk's front end reads all its inputs before the filters write any output, so the
-    // buffers may be the same.
+    // The filters of each chunk run interleaved with the front end of the next: both carry
+    // state from sample to sample, so each waits on its own chains, and together they fill
+    // the processor. The front end writes only what the designs have already read, and
+    // sample i of the next chunk's input comes after sample i of this chunk's output, so
+    // the buffers may be the same.
     auto run = [&] (auto vectorCount, auto lanes) __attribute__ ((always_inline))
     {
         constexpr int vectors = decltype (vectorCount)::value;
@@ -565,12 +579,14 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
         PairPipeline::FilterState<vectors, W> state[passes];
         for (int p = 0; p < passes; ++p)
             state[p] = pipeline.loadState<vectors, W> (p);
+        PairFrontEnd::State frontState = frontEnd.load();
         PairChunk chunk;
+        const int first = std::min (PairChunk::size, count);
+        for (int i = 0; i < first; ++i)
+            frontEnd.step (frontState, inA[i], inB[i], chunk, i);
         for (int start = 0; start < count; start += PairChunk::size)
         {
             const int n = std::min (PairChunk::size, count - start);
-            for (int i = 0; i < n; ++i)
-                frontEnd.begin (inA[start + i], inB[start + i], chunk, i);
             // The vectors of the last stretch reach past n: fill them with harmless values.
             for (int i = n; i < (n + 7) / 8 * 8; ++i)
             {
@@ -583,9 +599,29 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
             }
             pipeline.transcendentals (chunk, n);
             pipeline.designs<vectors> (chunk, n);
-            for (int p = 0; p < passes; ++p)
-                pipeline.filters<vectors, W> (chunk, n, state[p], p, outA + start, outB + start);
+
+            const int next = start + PairChunk::size;
+            const int nextCount = std::max (0, std::min (PairChunk::size, count - next));
+            if (n == PairChunk::size && nextCount == PairChunk::size)
+            {
+                for (int i = 0; i < PairChunk::size; ++i)
+                {
+                    pipeline.filter<vectors, W> (chunk, i, state[0], 0, outA + start, outB + start);
+                    frontEnd.step (frontState, inA[next + i], inB[next + i], chunk, i);
+                }
+            }
+            else
+            {
+                for (int i = 0; i < n; ++i)
+                    pipeline.filter<vectors, W> (chunk, i, state[0], 0, outA + start, outB + start);
+                for (int i = 0; i < nextCount; ++i)
+                    frontEnd.step (frontState, inA[next + i], inB[next + i], chunk, i);
+            }
+            for (int p = 1; p < passes; ++p)
+                for (int i = 0; i < n; ++i)
+                    pipeline.filter<vectors, W> (chunk, i, state[p], p, outA + start, outB + start);
         }
+        frontEnd.store (frontState);
         for (int p = 0; p < passes; ++p)
             pipeline.storeState<vectors, W> (state[p], p);
     };

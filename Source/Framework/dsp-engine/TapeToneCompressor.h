@@ -98,6 +98,12 @@ public:
     double applyGain (double o, double curveGain) const { return o * (1.0 - (1.0 - curveGain) * amount) * makeupGain; }
 
     void reset() { envelope = 0.0; }
+    /** For code that follows the envelope itself, lane by lane, with these coefficients. */
+    void setEnvelope (double newEnvelope) { envelope = newEnvelope; }
+    double getAttackCoefficient() const { return attackCoef; }
+    double getReleaseCoefficient() const { return releaseCoef; }
+    /** Envelopes at or below this leave the gain at exactly 1 (see onCurve). */
+    double getKneeStart() const { return kneeStart; }
 
     double getEnvelope() const { return envelope; }
     double getThreshold() const { return threshold; }
