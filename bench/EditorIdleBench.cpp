@@ -34,6 +34,21 @@ namespace
         juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
     }
 
+    /** Voluntary context switches of all the process's threads: how often they sleep and wake. */
+    long contextSwitches()
+    {
+        long total = 0;
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        {
+            juce::StringArray lines;
+            lines.addLines (task.getChildFile ("status").loadFileAsString());
+            for (const auto& line : lines)
+                if (line.startsWith ("voluntary_ctxt_switches:"))
+                    total += line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+        }
+        return total;
+    }
+
     double residentMegabytes()
     {
         std::ifstream statm ("/proc/self/statm");
@@ -81,10 +96,12 @@ static void BM_IdleEditorInAWindow (benchmark::State& state)
         }
 
         const double cpuBefore = processCpuSeconds(), wallBefore = wallSeconds();
+        const long switchesBefore = contextSwitches();
         pumpFor (10.0);
         const double cpu = processCpuSeconds() - cpuBefore, wall = wallSeconds() - wallBefore;
 
         state.counters["cpuPercentOfOneCore"] = 100.0 * cpu / wall;
+        state.counters["wakeUpsPerSecond"] = (double) (contextSwitches() - switchesBefore) / wall;
         state.counters["xErrors"] = TestDisplay::XErrorCounter::count();
         editor->removeFromDesktop();
         editor.reset();
@@ -134,3 +151,36 @@ static void BM_ResidentMemoryOfOneAndTwoEditors (benchmark::State& state)
     }
 }
 BENCHMARK (BM_ResidentMemoryOfOneAndTwoEditors)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The floor under the figure above: JUCE alone, with an empty window of the editor's size.
+// On X11, JUCE 7 runs a repaint clock per window at the display's refresh rate, 100 Hz when the
+// display reports none (as Xvfb does).
+static void BM_EmptyWindowForComparison (benchmark::State& state)
+{
+    if (! TestDisplay::select())
+    {
+        state.SkipWithError ("no X display: run through scripts/with-display.sh");
+        return;
+    }
+    TestDisplay::XErrorCounter::install();
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    for (auto _ : state)
+    {
+        juce::Component window;
+        window.setBounds (40, 40, 836, 450);
+        window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        window.setVisible (true);
+        pumpFor (2.0);
+
+        const double cpuBefore = processCpuSeconds(), wallBefore = wallSeconds();
+        const long switchesBefore = contextSwitches();
+        pumpFor (10.0);
+        const double cpu = processCpuSeconds() - cpuBefore, wall = wallSeconds() - wallBefore;
+
+        state.counters["cpuPercentOfOneCore"] = 100.0 * cpu / wall;
+        state.counters["wakeUpsPerSecond"] = (double) (contextSwitches() - switchesBefore) / wall;
+        window.removeFromDesktop();
+    }
+}
+BENCHMARK (BM_EmptyWindowForComparison)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -248,8 +248,9 @@ TEST (VisualMeter, RepaintsOnlyWhenTheDrawingChanges)
             }
         };
 
-        tickAndCheck (30); // silence from the start: nothing moves
+        tickAndCheck (30); // silence from the start: nothing moves, the timer rests
         EXPECT_EQ (ticksWithRepaint, 0);
+        EXPECT_FALSE (meter.isTicking());
 
         meter.setLevelDb (-12.0f);
         tickAndCheck (1); // the bar jumps up (no attack time)
@@ -275,6 +276,13 @@ TEST (VisualMeter, RepaintsOnlyWhenTheDrawingChanges)
         tickAndCheck (60);
         EXPECT_EQ (ticksWithRepaint, 0);
         EXPECT_LE (largestDrift, 2) << "the screen fell behind what the meter would draw";
+        EXPECT_FALSE (meter.isTicking()) << "a meter at rest kept its timer";
+        EXPECT_EQ (meter.getDisplayedLevel(), 0.0f);
+        EXPECT_EQ (meter.getTooltip(), "-inf dB");
+
+        // What it needs to move again wakes it.
+        meter.setLevelDb (-20.0f);
+        EXPECT_TRUE (meter.isTicking());
 
         meter.setLookAndFeel (nullptr);
     }

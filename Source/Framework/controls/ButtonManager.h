@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui-components/FrameClockTimer.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,7 +28,7 @@ namespace Theme
     allocation); a message-thread timer picks the marks up and updates the buttons. Everything
     else runs on the message thread. */
 class ButtonManager : public juce::AudioProcessorParameter::Listener,
-                      private juce::Timer
+                      private FrameClockTimer
 {
 public:
     explicit ButtonManager (FrameworkProcessor& processor);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include "gui-components/FrameClockTimer.h"
 
 #include <functional>
 
-/** A message-thread timer that calls a function: for owners that already are a juce::Timer
-    for something else. */
-class PollingTimer : public juce::Timer
+/** A message-thread timer that calls a function, on the shared clock: for owners that already
+    are a timer for something else. */
+class PollingTimer : public FrameClockTimer
 {
 public:
     explicit PollingTimer (std::function<void()> onTick) : tick (std::move (onTick)) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui-components/FrameClockTimer.h"
 #include "PollingTimer.h"
 #include "SliderMouseListener.h"
 
@@ -30,7 +31,7 @@ namespace Theme { class ThemeManager; }
     safe on the audio thread); a message-thread timer moves the sliders. Message thread for
     everything else. */
 class SliderManager : public juce::AudioProcessorParameter::Listener,
-                      public juce::Timer
+                      public FrameClockTimer
 {
 public:
     explicit SliderManager (FrameworkProcessor& processor);

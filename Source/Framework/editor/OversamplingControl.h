@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui-components/FrameClockTimer.h"
 #include "PresetButtonLookAndFeel.h"
 #include "TopBarButtonLookAndFeel.h"
 
@@ -11,7 +12,7 @@
     "oversampling" parameter however it changes (automation, presets, undo, the settings
     window): a message-thread timer polls the parameter's value. */
 class OversamplingControl : public juce::Component,
-                            private juce::Timer
+                            private FrameClockTimer
 {
 public:
     OversamplingControl (juce::AudioParameterChoice* parameter, PresetButtonLookAndFeel& presetLookAndFeel,

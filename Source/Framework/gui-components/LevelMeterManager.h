@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameClockTimer.h"
 #include "VisualMeter.h"
 #include "settings-window/MeterSettingsTarget.h"
 #include "theme/MeterDefinition.h"
@@ -17,7 +18,7 @@ class PanelManager;
     meter definition and the stored meter settings, placed on the canvas and fed from the
     outputs' zones by a 16 ms message-thread timer. The audio thread only writes its zones;
     nothing here posts to it or waits for it. */
-class LevelMeterManager : private juce::Timer,
+class LevelMeterManager : private FrameClockTimer,
                           public MeterSettingsTarget
 {
 public:

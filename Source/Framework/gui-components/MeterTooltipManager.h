@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameClockTimer.h"
 #include "MeterTooltipPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,7 +13,7 @@
     every meter of its group, one row per channel, coloured by level zone and refreshed 30
     times a second; a click on any meter of the group resets the whole group. */
 class MeterTooltipManager : public juce::MouseListener,
-                            private juce::Timer
+                            private FrameClockTimer
 {
 public:
     /** The floating window: the panel, scaled by the editor zoom. Takes no clicks. */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameClockTimer.h"
 #include "GUIComponentBase.h"
 #include "TrailRepaintFilter.h"
 #include "theme/ThemeManager.h"
@@ -14,7 +15,7 @@ namespace GUIComponents
         one range; source 2 and later have their own, and a fill that hangs from the top.
         It repaints when a step changed the drawing: outputs at rest cost no paint. */
     class ScrollingBarGraphComponent : public GUIComponentBase,
-                                       private juce::Timer,
+                                       private FrameClockTimer,
                                        public Theme::ThemeManager::Listener
     {
     public:

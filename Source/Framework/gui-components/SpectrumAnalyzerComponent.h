@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameClockTimer.h"
 #include "GUIComponentBase.h"
 #include "theme/ThemeManager.h"
 
@@ -15,7 +16,7 @@ namespace GUIComponents
         message thread and repaints when one is there. Without an analyser it shows a red
         outline. */
     class SpectrumAnalyzerComponent : public GUIComponentBase,
-                                      private juce::Timer,
+                                      private FrameClockTimer,
                                       public Theme::ThemeManager::Listener
     {
     public:

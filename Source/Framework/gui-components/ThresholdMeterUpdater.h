@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameClockTimer.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -10,7 +11,7 @@ class FrameworkProcessor;
     sliders of up to two threshold controls, as the component properties "meterMinDb",
     "meterMaxDb", "meterInputDb" and "threshold1Value", so a slider painter can draw the input
     level against the threshold. Polls on a 16 ms message-thread timer. */
-class ThresholdMeterUpdater : private juce::Timer
+class ThresholdMeterUpdater : private FrameClockTimer
 {
 public:
     /** The slider of a parameter ID, or null (the slider manager's look-up). */

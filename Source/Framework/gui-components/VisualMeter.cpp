@@ -33,8 +33,14 @@ VisualMeter::VisualMeter (bool isHorizontalMeter)
     ballistics.tickMs = 1000.0f / ballistics.ticksPerSecond;
     ballistics.rangeDb = maxDb - minDb;
     ballistics.computeCoefficients();
+    wake();
+}
+
+void VisualMeter::wake()
+{
     // 16 ms of wall time per tick, while the coefficients assume 1/60 s.
-    startTimer (juce::jmax (1, 1000 / (int) refreshRateHz));
+    if (! isTimerRunning())
+        startTimer (juce::jmax (1, 1000 / (int) refreshRateHz));
 }
 
 VisualMeter::~VisualMeter()
@@ -47,6 +53,7 @@ void VisualMeter::setLevelDb (float db)
     levelDb = rmsLevelDb = db;
     if (db > peakDb)
         peakDb = db;
+    wake();
 }
 
 void VisualMeter::setDbRange (float newMinDb, float newMaxDb)
@@ -58,6 +65,7 @@ void VisualMeter::setDbRange (float newMinDb, float newMaxDb)
     maxDb = newMaxDb;
     ballistics.rangeDb = maxDb - minDb;
     ballistics.computeCoefficients();
+    wake();
 }
 
 void VisualMeter::setBallistics (float attackMs, float releaseMs, float fallRateDbPerSecond, float peakHoldMs, int mode)
@@ -68,6 +76,7 @@ void VisualMeter::setBallistics (float attackMs, float releaseMs, float fallRate
     ballistics.peakHoldMs = peakHoldMs;
     ballistics.mode = mode;
     ballistics.computeCoefficients();
+    wake();
 }
 
 void VisualMeter::resetPeakHold()
@@ -75,6 +84,7 @@ void VisualMeter::resetPeakHold()
     peakHoldLevel = displayedLevel;
     peakHoldStartMs = 0;
     peakDb = levelDb;
+    wake();
 }
 
 void VisualMeter::resetDisplay()
@@ -84,6 +94,7 @@ void VisualMeter::resetDisplay()
     clipped = false;
     peakDb = -100.0f;
     repaint();
+    wake();
 }
 
 float VisualMeter::getDisplayedLevelDb() const
@@ -129,8 +140,11 @@ void VisualMeter::advanceBallistics()
             return ballistics.attackMs <= 0.0f ? target : d + (target - d) * ballistics.attackCoefficient;
         return fall (d, target);
     };
-    displayedLevel = follow (displayedLevel, t);
-    displayedRmsLevel = follow (displayedRmsLevel, r);
+    // A bar within a millionth of the scale of its target lands on it (far below a pixel at
+    // any zoom), instead of creeping towards it for a minute: the meter then comes to rest.
+    const auto land = [] (float d, float target) { return std::abs (d - target) < 1.0e-6f ? target : d; };
+    displayedLevel = land (follow (displayedLevel, t), t);
+    displayedRmsLevel = land (follow (displayedRmsLevel, r), r);
 
     const auto now = (juce::int64) millisecondClock();
     if (t >= peakHoldLevel)
@@ -150,6 +164,8 @@ void VisualMeter::advanceBallistics()
     {
         // The peak line falls towards the target, not towards the drawn level.
         peakHoldLevel = fall (peakHoldLevel, t);
+        if (std::abs (peakHoldLevel - t) < 1.0e-6f)
+            peakHoldLevel = t;
     }
 }
 
@@ -194,12 +210,22 @@ bool VisualMeter::drawingDiffersFromLastPaint() const
     return ! painted || currentDrawing() != lastPainted;
 }
 
+bool VisualMeter::isAtRest() const
+{
+    const float t = proportionOf (levelDb);
+    const bool peakSettled = peakHoldLevel == t || ballistics.peakHoldMs < 0.0f;
+    return displayedLevel == t && displayedRmsLevel == proportionOf (rmsLevelDb) && peakSettled
+        && ! (levelDb > 0.0f && ! clipped);
+}
+
 void VisualMeter::tick()
 {
     advanceBallistics();
     // Repainting only what moved on screen: a meter at rest (no audio) costs no paint at all.
     if (drawingDiffersFromLastPaint())
         repaint();
+    else if (isAtRest())
+        stopTimer(); // woken again by a new level, range, ballistics or reset
 }
 
 void VisualMeter::timerCallback()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameClockTimer.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -8,10 +9,12 @@
     latched clip indicator and an optional value text. Its owner writes a level in dB; the
     meter's own 16 ms timer moves the drawn bar towards it, and repaints when what it draws
     changed: a bar, peak line or value text that moved on screen, or the clip light. A meter
-    at rest costs no paint. All drawing goes through the look-and-feel's
-    VisualMeterLookAndFeelMethods. Message thread only. */
+    at rest (bar, RMS bar and peak line on their target) stops its timer until a new level,
+    range or ballistics arrives, so an idle editor costs neither paints nor wake-ups. All
+    drawing goes through the look-and-feel's VisualMeterLookAndFeelMethods. Message thread
+    only. */
 class VisualMeter : public juce::Component,
-                    private juce::Timer,
+                    private FrameClockTimer,
                     public juce::SettableTooltipClient
 {
 public:
@@ -75,6 +78,10 @@ public:
     void tick();
     /** Whether a paint now would draw something other than the last paint did. */
     bool drawingDiffersFromLastPaint() const;
+    /** Bar, RMS bar and peak line are on their targets: ticks would change nothing. */
+    bool isAtRest() const;
+    /** Whether the meter's timer runs (it stops while the meter is at rest). */
+    bool isTicking() const { return isTimerRunning(); }
 
     bool isHorizontal() const noexcept { return horizontal != 0; }
     bool isInverted() const noexcept { return inverted; }
@@ -125,6 +132,7 @@ private:
     Drawing currentDrawing() const;
 
     void timerCallback() override;
+    void wake();
     float proportionOf (float db) const;
     float fall (float value, float target) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameClockTimer.h"
 #include "GUIComponentBase.h"
 
 #include <array>
@@ -12,7 +13,7 @@ namespace GUIComponents
         mark and an accent block, cached at 4x, under twelve frames of turning reels that
         advance every 80 ms. It fills the editor and lies behind everything else. */
     class VyrBackgroundComponent : public GUIComponentBase,
-                                   private juce::Timer
+                                   private FrameClockTimer
     {
     public:
         static constexpr int numFrames = 12;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameClockTimer.h"
 #include "GUIComponentBase.h"
 #include "theme/ThemeManager.h"
 
@@ -17,7 +18,7 @@ namespace GUIComponents
     class VyrRangeSliderComponent : public GUIComponentBase,
                                     private juce::AudioProcessorParameter::Listener,
                                     public Theme::ThemeManager::Listener,
-                                    private juce::Timer
+                                    private FrameClockTimer
     {
     public:
         enum Handle { none = 0, low = 1, high = 2 };

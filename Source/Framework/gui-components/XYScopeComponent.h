@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameClockTimer.h"
 #include "GUIComponentBase.h"
 #include "TrailRepaintFilter.h"
 #include "theme/ThemeManager.h"
@@ -13,7 +14,7 @@ namespace GUIComponents
         Its timer samples the outputs at the theme's interval and repaints when the trail's
         drawing changed: a scope whose outputs stand still costs no paint. */
     class XYScopeComponent : public GUIComponentBase,
-                             private juce::Timer,
+                             private FrameClockTimer,
                              public Theme::ThemeManager::Listener
     {
     public:

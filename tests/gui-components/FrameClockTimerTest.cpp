@@ -1,0 +1,80 @@
+// The shared 16 ms clock behind the editor's pollers: intervals kept on average and rounded to
+// whole ticks, timers of one tick firing together, and callbacks that stop or delete timers.
+
+#include "gui-components/FrameClockTimer.h"
+
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+    struct CountingTimer : FrameClockTimer
+    {
+        void timerCallback() override
+        {
+            ++fired;
+            lastFiredAt = juce::Time::getMillisecondCounterHiRes();
+            if (onFire != nullptr)
+                onFire();
+        }
+
+        int fired = 0;
+        double lastFiredAt = 0.0;
+        std::function<void()> onFire;
+    };
+}
+
+TEST (FrameClockTimer, KeepsEachIntervalOnAverageAndFiresTimersTogether)
+{
+    CountingTimer every16, every33, every80, every100;
+    every16.startTimer (16);
+    every33.startTimer (33);
+    every80.startTimer (80);
+    every100.startTimerHz (10);
+    EXPECT_EQ (FrameClockTimer::getNumRunningTimers(), 4);
+    EXPECT_EQ (every100.getTimerInterval(), 100);
+
+    // Every call of a slower timer comes on a tick the fastest one fired on too (it was
+    // started first, so it is called first within a tick).
+    int apart = 0;
+    for (auto* timer : { &every33, &every80, &every100 })
+        timer->onFire = [&] { apart += std::abs (juce::Time::getMillisecondCounterHiRes() - every16.lastFiredAt) > 2.0 ? 1 : 0; };
+
+    // Two seconds: each rate between 60 % (a loaded machine runs timers late) and 120 % of its own.
+    const double start = juce::Time::getMillisecondCounterHiRes();
+    MessagePump::until ([] { return false; }, 2000);
+    const double seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    for (const auto& [timer, interval] : { std::pair<CountingTimer*, double> { &every16, 16.0 }, { &every33, 33.0 },
+                                           { &every80, 80.0 }, { &every100, 100.0 } })
+    {
+        const double expected = seconds * 1000.0 / interval;
+        EXPECT_GT (timer->fired, expected * 0.6) << interval << " ms";
+        EXPECT_LT (timer->fired, expected * 1.2) << interval << " ms";
+    }
+    EXPECT_EQ (apart, 0) << "slower timers fired on ticks of their own";
+
+    every16.stopTimer();
+    EXPECT_FALSE (every16.isTimerRunning());
+    EXPECT_EQ (FrameClockTimer::getNumRunningTimers(), 3);
+}
+
+TEST (FrameClockTimer, CallbacksMayStopOrDeleteTimersAndTheClockStopsWithTheLast)
+{
+    auto victim = std::make_unique<CountingTimer>();
+    CountingTimer killer, selfStopping;
+    victim->startTimer (16);
+    killer.startTimer (16);
+    selfStopping.startTimer (16);
+    killer.onFire = [&] { victim.reset(); killer.stopTimer(); };
+    selfStopping.onFire = [&] { selfStopping.stopTimer(); };
+
+    ASSERT_TRUE (MessagePump::until ([&] { return victim == nullptr && ! selfStopping.isTimerRunning(); }, 2000));
+    MessagePump::until ([] { return false; }, 100);
+    EXPECT_EQ (killer.fired, 1);
+    EXPECT_EQ (selfStopping.fired, 1);
+    EXPECT_EQ (FrameClockTimer::getNumRunningTimers(), 0);
+}
