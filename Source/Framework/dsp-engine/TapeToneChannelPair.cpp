@@ -108,7 +108,6 @@ public:
         const f64x2 rate = both (&TapeToneChannel::rate);
         highPassLimit = 0.4 * rate;
         lowPassLimit = 0.49 * rate;
-        nyquistLimit = StateVariableFilter::maxFrequencyRatio * both (&TapeToneChannel::sectionRate);
         angleScale = both (&TapeToneChannel::angleScale);
         onePoleExponentPerHz = f64x2 { a.onePole ? a.onePoleExponentPerHz : 0.0, b.onePole ? b.onePoleExponentPerHz : 0.0 };
         attack = f64x2 { a.compressor.getAttackCoefficient(), b.compressor.getAttackCoefficient() };
@@ -123,8 +122,11 @@ public:
         f64x2 inputGain, outputGain, meanSquare, envelope, dcState, compressorEnvelope, level;
     };
 
-    TAPETONE_INLINE State load() const
+    TAPETONE_INLINE State load()
     {
+        // The calibration changes between blocks only: without a glide at the start of a
+        // block there is none in it.
+        gliding = a.glidedCalibration != a.calibration || b.glidedCalibration != b.calibration;
         return { both (&TapeToneChannel::inputGain), both (&TapeToneChannel::outputGain), both (&TapeToneChannel::meanSquare),
                  both (&TapeToneChannel::envelope), both (&TapeToneChannel::dcState),
                  f64x2 { a.compressor.getEnvelope(), b.compressor.getEnvelope() }, both (&TapeToneChannel::level) };
@@ -148,7 +150,7 @@ public:
     /** The front end of one sample (a's input xA, b's xB) into sample i of the chunk. */
     TAPETONE_INLINE void step (State& s, double xA, double xB, PairChunk& chunk, int i)
     {
-        if (a.glidedCalibration != a.calibration || b.glidedCalibration != b.calibration)
+        if (gliding && (a.glidedCalibration != a.calibration || b.glidedCalibration != b.calibration))
         {
             if (a.glidedCalibration != a.calibration)
                 a.glideCalibration();
@@ -164,7 +166,7 @@ public:
         s.meanSquare = g * g * (1.0 - averaging) + averaging * s.meanSquare;
         const f64x2 released = sqrt2 (s.meanSquare) * (1.0 - release) + release * s.envelope;
         s.envelope = g > s.envelope ? g : released;
-        s.level = clamp2 (s.envelope / (s.envelope + 1.0), splat2 (0.0), splat2 (1.0));
+        s.level = s.envelope / (s.envelope + 1.0); // in [0, 1): the envelope is never negative
         chunk.level[0][i] = s.level[0];
         chunk.level[1][i] = s.level[1];
 
@@ -201,9 +203,10 @@ public:
         const f64x2 lowPassTarget = lowPassBase + lowPassTravel * s.level;
         f64x2 lowPassCutoff = lowPassTarget > highPassCutoff + 100.0 ? lowPassTarget : highPassCutoff + 100.0;
         lowPassCutoff = lowPassCutoff < lowPassLimit ? lowPassCutoff : lowPassLimit;
+        // Both cutoffs are at most 0.49 x rate, inside the sections' upper limit already.
         const f64x2 minimum = splat2 (StateVariableFilter::minFrequency);
-        const f64x2 highPassAngle = angleScale * clamp2 (highPassCutoff, minimum, nyquistLimit);
-        const f64x2 lowPassAngle = angleScale * clamp2 (lowPassCutoff, minimum, nyquistLimit);
+        const f64x2 highPassAngle = angleScale * (highPassCutoff < minimum ? minimum : highPassCutoff);
+        const f64x2 lowPassAngle = angleScale * (lowPassCutoff < minimum ? minimum : lowPassCutoff);
         const f64x2 onePoleExponent = onePoleExponentPerHz * lowPassCutoff;
         chunk.angles[i] = f64x4 { highPassAngle[0], lowPassAngle[0], highPassAngle[1], lowPassAngle[1] };
         chunk.onePoleExponent[0][i] = onePoleExponent[0];
@@ -216,10 +219,11 @@ private:
     TapeToneChannel& a;
     TapeToneChannel& b;
     f64x2 sensitivity, averaging, release, drive, wet, compensation, dcCoef;
-    f64x2 highPassBase, lowPassBase, highPassTravel, lowPassTravel, highPassLimit, lowPassLimit, nyquistLimit, angleScale,
+    f64x2 highPassBase, lowPassBase, highPassTravel, lowPassTravel, highPassLimit, lowPassLimit, angleScale,
         onePoleExponentPerHz;
     f64x2 attack, compressorRelease, kneeStart;
     i64x2 compressorActive;
+    bool gliding = false;
 };
 
 /** The stages of processPair after the front end, over one chunk: the sines, cosines and
@@ -246,8 +250,14 @@ public:
             bellGK[i] = pair (&TapeToneChannel::bellGK, 4 * i);
             bellK[i] = pair (&TapeToneChannel::bellK, 4 * i);
         }
+        // The level lies in [0, 1): limiting these keeps the bells' exponents within the range
+        // of vecmath::expWithinRange.
+        const V limit = V {} + 700.0;
         for (int i = 0; i < 2; ++i)
-            logGainPerLevel[i] = pair (&TapeToneChannel::bellLogGainPerLevel, 4 * i);
+        {
+            const V perLevel = pair (&TapeToneChannel::bellLogGainPerLevel, 4 * i);
+            logGainPerLevel[i] = perLevel > limit ? limit : (perLevel < -limit ? -limit : perLevel);
+        }
         shelfG = V { 0.0, a.shelfG, 0.0, 0.0, 0.0, b.shelfG, 0.0, 0.0 };
         sectionK = V { 0.0, 1.0 / shelfQ, highPassK, a.lowPassK[0], 0.0, 1.0 / shelfQ, highPassK, b.lowPassK[0] };
         lastVectorDamping = join (load (a.lastVectorDamping.data()), load (b.lastVectorDamping.data()));
@@ -321,8 +331,8 @@ public:
             if constexpr (both)
             {
                 const V level = join (vecmath::broadcast (chunk.level[0][i]), vecmath::broadcast (chunk.level[1][i]));
-                gains[0] = vecmath::exp (logGainPerLevel[0] * level);
-                gains[1] = vecmath::exp (logGainPerLevel[1] * level);
+                gains[0] = vecmath::expWithinRange (logGainPerLevel[0] * level);
+                gains[1] = vecmath::expWithinRange (logGainPerLevel[1] * level);
                 gains[2] = vecmath::exp (join (others (a, 0), others (b, 1)));
             }
             else
@@ -330,8 +340,8 @@ public:
                 for (int c = 0; c < 2; ++c)
                 {
                     const W level = vecmath::broadcast (chunk.level[c][i]);
-                    setPart (gains[0], vecmath::exp (part<W> (logGainPerLevel[0], c) * level), c);
-                    setPart (gains[1], vecmath::exp (part<W> (logGainPerLevel[1], c) * level), c);
+                    setPart (gains[0], vecmath::expWithinRange (part<W> (logGainPerLevel[0], c) * level), c);
+                    setPart (gains[1], vecmath::expWithinRange (part<W> (logGainPerLevel[1], c) * level), c);
                     setPart (gains[2], vecmath::exp (others (*channels[c], c)), c);
                 }
             }
