@@ -1,5 +1,5 @@
 #!/usr/bin/perl
-# Post-generation step for vyr_dsp.h (stdin to stdout). Five things this Faust version
+# Post-generation step for vyr_dsp.h (stdin to stdout). Six things this Faust version
 # cannot produce from the .dsp alone:
 #  - buildUserInterface declares the controls in the order the parameter layer and the
 #    editor expect (below), not in Faust's own order;
@@ -14,7 +14,9 @@
 #    a local, so the compiler keeps them in registers instead of reloading them from the
 #    object after every output sample;
 #  - compute() hands the block to processBlock(), which carries the architecture file's
-#    load-time choice between a plain and an AVX-512 build (GCC cannot clone a virtual).
+#    load-time choice between a plain and an AVX-512 build (GCC cannot clone a virtual);
+#  - the generated classes and tables sit in an unnamed namespace: only AllFaustDSPs.cpp
+#    sees them, and the load-time choice's symbols then stay out of the plug-in's exports.
 # Any mismatch with the expected generated text stops the script instead of guessing.
 use strict;
 use warnings;
@@ -38,6 +40,12 @@ die "postprocess: expected two bargraph stores, found $bargraphStores\n" unless 
 die "postprocess: expected one clone() body, found $clones\n" unless $clones == 1;
 
 localiseComputeState();
+
+my $firstClass = index ($text, "\nclass ");
+my $headerEnd = rindex ($text, "\n#endif");
+die "postprocess: generated classes not found\n" if $firstClass < 0 || $headerEnd < $firstClass;
+substr ($text, $headerEnd, 0) = "\n} // namespace\n";
+substr ($text, $firstClass, 0) = "\nnamespace {\n";
 
 my $computeSignature = "\tvirtual void compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) {\n";
 my $computeCount = ($text =~ s/^\Q$computeSignature\E/\tvirtual void compute(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) {\n\t\tprocessBlock(count, inputs, outputs);\n\t}\n\t\n\tVYR_SAMPLE_LOOP_CLONES void processBlock(int count, FAUSTFLOAT** inputs, FAUSTFLOAT** outputs) {\n/m);

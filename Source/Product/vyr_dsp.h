@@ -49,6 +49,8 @@ Compilation options: -a faust-architecture.in -lang cpp -inpl -mapp -cn vyr_dsp 
 #define RESTRICT __restrict__
 #endif
 
+namespace {
+
 class vyr_dspSIG0 {
 	
   private:
@@ -1007,5 +1009,7 @@ class vyr_dsp : public dsp {
 	}
 
 };
+
+} // namespace
 
 #endif
