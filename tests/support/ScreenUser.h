@@ -82,14 +82,15 @@ public:
     /** Clicks at the point (giving its window the keyboard focus), then presses the keys, until
         done() holds: the window manager hands the focus over in its own time (five tries). Keys
         whose effect saturates (zooming to a limit) may be pressed again safely. */
-    bool pressUntil (Point focusPoint, const std::vector<std::string>& keys, const std::function<bool()>& done)
+    bool pressUntil (Point focusPoint, const std::vector<std::string>& keys, const std::function<bool()>& done,
+                     int timeoutPerTryMs = 1500)
     {
         for (int attempt = 0; attempt < 5; ++attempt)
         {
             click (focusPoint);
             idle (100);
             press (keys);
-            if (waitFor (done, 1500))
+            if (waitFor (done, timeoutPerTryMs))
                 return true;
         }
         return false;
@@ -147,13 +148,17 @@ public:
         XImage* image = XGetImage (display, window, 0, 0, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
         if (image == nullptr)
             return 0;
-        std::uint64_t digest = 1469598103934665603ull; // FNV-1a
+        std::uint64_t digest = 1469598103934665603ull; // FNV-1a over the colour of each pixel
+        const bool packed = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
         for (int y = 0; y < height; ++y)
+        {
+            const auto* row = reinterpret_cast<const std::uint32_t*> (image->data + (size_t) y * (size_t) image->bytes_per_line);
             for (int x = 0; x < width; ++x)
             {
-                digest ^= (std::uint64_t) (XGetPixel (image, x, y) & 0xffffff);
+                digest ^= (packed ? row[x] : (std::uint32_t) XGetPixel (image, x, y)) & 0xffffffu;
                 digest *= 1099511628211ull;
             }
+        }
         XDestroyImage (image);
         return digest == 0 ? 1 : digest;
     }
@@ -167,7 +172,7 @@ public:
             return 0;
         for (int look = 0; look < 20; ++look)
         {
-            idle (30);
+            idle (20);
             const auto later = pixelDigest (window, width, height);
             if (later == now)
                 break;

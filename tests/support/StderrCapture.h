@@ -1,29 +1,40 @@
 #pragma once
 
 // Collects what the process writes to its standard error while it lives (a hosted plug-in's
-// own copy of JUCE reports assertions and leaks only there) and passes it on afterwards.
-// JUCE-free.
+// own copy of JUCE reports assertions and leaks only there), passing it on as it comes, so
+// that a crash or hang report still reaches the test's output. JUCE-free.
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 
 class StderrCapture
 {
 public:
-    /** Writes into the file (which it leaves behind) until finish() or destruction. */
-    explicit StderrCapture (std::string file) : path (std::move (file))
+    StderrCapture()
     {
+        int ends[2] = { -1, -1 };
         std::fflush (stderr);
+        if (::pipe (ends) != 0)
+            return;
         saved = ::dup (STDERR_FILENO);
-        if (std::FILE* f = std::fopen (path.c_str(), "w"))
+        ::dup2 (ends[1], STDERR_FILENO);
+        ::close (ends[1]);
+        readEnd = ends[0];
+        reader = std::thread ([this]
         {
-            ::dup2 (::fileno (f), STDERR_FILENO);
-            std::fclose (f);
-        }
+            char buffer[4096];
+            ssize_t count = 0;
+            while ((count = ::read (readEnd, buffer, sizeof (buffer))) > 0)
+            {
+                [[maybe_unused]] const auto written = ::write (saved, buffer, (size_t) count);
+                const std::lock_guard<std::mutex> guard (lock);
+                text.append (buffer, (size_t) count);
+            }
+        });
     }
 
     ~StderrCapture() { finish(); }
@@ -31,23 +42,25 @@ public:
     StderrCapture (const StderrCapture&) = delete;
     StderrCapture& operator= (const StderrCapture&) = delete;
 
-    /** Restores standard error, copies what was captured to it and returns it. */
+    /** Restores standard error and returns what was written to it meanwhile. */
     std::string finish()
     {
-        if (saved < 0)
-            return text;
-        std::fflush (stderr);
-        ::dup2 (saved, STDERR_FILENO);
-        ::close (saved);
-        saved = -1;
-        std::ifstream in (path);
-        text.assign (std::istreambuf_iterator<char> (in), {});
-        std::fputs (text.c_str(), stderr);
+        if (saved >= 0)
+        {
+            std::fflush (stderr);
+            ::dup2 (saved, STDERR_FILENO); // closes the pipe's last writer: the reader sees its end
+            reader.join();
+            ::close (readEnd);
+            ::close (saved);
+            saved = -1;
+        }
+        const std::lock_guard<std::mutex> guard (lock);
         return text;
     }
 
 private:
-    std::string path;
+    int saved = -1, readEnd = -1;
+    std::mutex lock;
     std::string text;
-    int saved = -1;
+    std::thread reader;
 };

@@ -12,7 +12,7 @@
 #include "HangWatchdog.h"
 #include "IsolatedEnvironment.h"
 #include "ProductFileCensus.h"
-#include "SettingsWindowWalk.h"
+#include "UserSessionWalk.h"
 #include "TestDisplay.h"
 #include <X11/Xutil.h>
 
@@ -466,25 +466,20 @@ TEST (ClapEditorRounds, TwentyRoundsOfZoomAndEverySettingsTabWhileAudioRunsWrite
                 return census.distinctColours >= 3 && census.backgroundShare < 0.01;
             }, 60000)) << "the interface never showed";
 
-            const auto hasSize = [&] (uint32_t width, uint32_t height)
+            const auto hasSize = [&] (int width, int height)
             {
                 uint32_t w = 0, h = 0;
                 const auto shown = attributesOf (display, editor);
-                return gui->get_size (plugin, &w, &h) && w == width && h == height && shown.width == (int) width
-                       && shown.height == (int) height;
+                return gui->get_size (plugin, &w, &h) && (int) w == width && (int) h == height && shown.width == width
+                       && shown.height == height;
             };
             // The window manager moves the host's window when it outgrows the screen.
             const auto origin = [&] { return user.screenPositionOf (editor); };
-            using namespace SettingsWindowWalk;
-
-            EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint), repeated ("ctrl+minus", 5), [&] { return hasSize (418, 225); }));
-            EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint, 0.5f), repeated ("ctrl+equal", 25),
-                                          [&] { return hasSize (2508, 1350); }));
-            EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint, 3.0f), { "ctrl+0" }, [&] { return hasSize (836, 450); }));
+            UserSessionWalk::zoomToBothLimitsAndBack (user, origin, hasSize, [&] { return attributesOf (display, editor).width; });
             EXPECT_TRUE (user.waitFor ([&] { return censusOf (display, editor, 836, 450).backgroundShare < 0.01; }))
                 << "the interface did not show again at 100 %";
 
-            openShowEveryTabAndClose (user, origin());
+            UserSessionWalk::openShowEveryTabAndClose (user, origin());
 
             gui->destroy (plugin);
             EXPECT_TRUE (user.waitFor ([&] { return childrenOf (display, parent).empty(); }));

@@ -22,7 +22,7 @@
 #include <thread>
 
 // After gtest and JUCE: Xlib's macros (None, Bool) collide with their names.
-#include "support/SettingsWindowWalk.h"
+#include "support/UserSessionWalk.h"
 
 namespace
 {
@@ -268,7 +268,7 @@ TEST (VST3EditorOnScreen, TwentyRoundsOfZoomAndEverySettingsTabWhileAudioRunsWri
 
     // The plug-in's JUCE reports assertions (a timer deleted off the message thread when the
     // host releases the last instance, say) on standard error only.
-    StderrCapture pluginOutput ((isolated.root / "stderr.txt").string());
+    StderrCapture pluginOutput;
     Display* display = XOpenDisplay (nullptr);
     ASSERT_NE (display, nullptr);
     ScreenUser user (display, [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (5); });
@@ -295,21 +295,10 @@ TEST (VST3EditorOnScreen, TwentyRoundsOfZoomAndEverySettingsTabWhileAudioRunsWri
                         return editor->getWidth() == width && editor->getHeight() == height && window.getWidth() == width
                                && window.getHeight() == height;
                     };
-                    using namespace SettingsWindowWalk;
-
-                    // The zoom keys, pressed until the zoom stops at its limits; the host's window follows.
-                    EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint), repeated ("ctrl+minus", 5),
-                                                  [&] { return hasSize (418, 225); }))
-                        << editor->getWidth() << " x " << editor->getHeight();
-                    EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint, 0.5f), repeated ("ctrl+equal", 25),
-                                                  [&] { return hasSize (2508, 1350); }))
-                        << editor->getWidth() << " x " << editor->getHeight();
-                    EXPECT_TRUE (user.pressUntil (onScreen (origin(), neutralPoint, 3.0f), { "ctrl+0" },
-                                                  [&] { return hasSize (836, 450); }))
-                        << editor->getWidth() << " x " << editor->getHeight();
+                    UserSessionWalk::zoomToBothLimitsAndBack (user, origin, hasSize, [&] { return editor->getWidth(); });
                     EXPECT_TRUE (MessagePump::until ([&] { return window.showsInterface(); }));
 
-                    openShowEveryTabAndClose (user, origin());
+                    UserSessionWalk::openShowEveryTabAndClose (user, origin());
                     settleBeforeClosing();
                 }
                 editor.reset();
@@ -325,11 +314,11 @@ TEST (VST3EditorOnScreen, TwentyRoundsOfZoomAndEverySettingsTabWhileAudioRunsWri
     }
     XCloseDisplay (display);
     EXPECT_EQ (pluginOutput.finish().find ("JUCE Assertion failure"), std::string::npos)
-        << "the plug-in raised a JUCE assertion (its output is above)";
+        << "the plug-in raised a JUCE assertion (see the output)";
 
     const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
     std::cout << "20 rounds in " << seconds << " s" << std::endl;
     EXPECT_EQ (ProductFileCensus::differences (before, census.take()), std::vector<std::string> {})
         << "written outside the temporary HOME";
-    EXPECT_EQ (isolated.leftovers(), std::vector<std::string> {}) << "left in the temp, runtime or working folder";
+    EXPECT_EQ (isolated.leftovers(), std::vector<std::string> {}) << "left in the temp or working folder";
 }

@@ -1,17 +1,19 @@
 #pragma once
 
-// The global settings window of the plug-in's editor, walked on the test display as a user
-// walks it: the gear's menu opens it ("Global Settings..."), a click on each tab of the
-// sidebar shows that tab, a click on the dimmed editor behind it closes it. Positions are the
-// default theme's and the window's own layout; what each tab shows is read back from X.
+// A user's session with the plug-in's editor on the test display: the zoom keys down to the
+// smallest zoom, up to the largest and back; the global settings window opened from the gear's
+// menu ("Global Settings..."), a click on each tab of its sidebar, a click on the dimmed editor
+// behind it to close it. Positions are the default theme's and the window's own layout; what
+// each step shows is read back from X.
 
 #include "ScreenUser.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
-namespace SettingsWindowWalk
+namespace UserSessionWalk
 {
     inline const std::vector<std::string>& tabNames()
     {
@@ -34,6 +36,28 @@ namespace SettingsWindowWalk
     inline ScreenUser::Point onScreen (ScreenUser::Point editorOrigin, ScreenUser::Point inEditor, float zoom = 1.0f)
     {
         return { editorOrigin.x + (int) ((float) inEditor.x * zoom), editorOrigin.y + (int) ((float) inEditor.y * zoom) };
+    }
+
+    /** Copies of a key, for zooming to a limit in one go. */
+    inline std::vector<std::string> repeated (const std::string& key, int count)
+    {
+        return std::vector<std::string> ((size_t) count, key);
+    }
+
+    /** From zoom 1.0 with the zoom keys: 50 % (418 x 225), 300 % (2508 x 1350) and back to 100 %,
+        each checked with hasSize (width, height) of the editor and of the host's window. */
+    inline void zoomToBothLimitsAndBack (ScreenUser& user, const std::function<ScreenUser::Point()>& editorOrigin,
+                                         const std::function<bool (int, int)>& hasSize, const std::function<int()>& width)
+    {
+        // The first key waits for the window manager to hand the new window the keyboard focus.
+        EXPECT_TRUE (user.pressUntil (onScreen (editorOrigin(), neutralPoint), { "ctrl+minus" }, [&] { return width() < 836; }, 600));
+        EXPECT_TRUE (user.pressUntil (onScreen (editorOrigin(), neutralPoint, 0.9f), repeated ("ctrl+minus", 4), [&] { return hasSize (418, 225); }))
+            << "at 50 %: " << width();
+        EXPECT_TRUE (user.pressUntil (onScreen (editorOrigin(), neutralPoint, 0.5f), repeated ("ctrl+equal", 25),
+                                      [&] { return hasSize (2508, 1350); }))
+            << "at 300 %: " << width();
+        EXPECT_TRUE (user.pressUntil (onScreen (editorOrigin(), neutralPoint, 3.0f), { "ctrl+0" }, [&] { return hasSize (836, 450); }))
+            << "at 100 %: " << width();
     }
 
     /** With the editor at zoom 1.0 at editorOrigin on screen and the keyboard focus in it:
@@ -95,11 +119,5 @@ namespace SettingsWindowWalk
         }
         EXPECT_TRUE (user.waitFor ([&] { return user.findWindow ("Global Settings", windowWidth, windowHeight) == 0; }))
             << "a click on the editor behind did not close the settings window";
-    }
-
-    /** count copies of a key, for zooming to a limit in one go. */
-    inline std::vector<std::string> repeated (const std::string& key, int count)
-    {
-        return std::vector<std::string> ((size_t) count, key);
     }
 }
