@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 // TapeToneChannel::processPair: both channels lane by lane in shared vectors, a chunk of
 // samples at a time, stage by stage (see PairPipeline).
@@ -107,7 +108,6 @@ public:
         const f64x2 rate = both (&TapeToneChannel::rate);
         highPassLimit = 0.4 * rate;
         lowPassLimit = 0.49 * rate;
-        nyquistLimit = StateVariableFilter::maxFrequencyRatio * both (&TapeToneChannel::sectionRate);
         angleScale = both (&TapeToneChannel::angleScale);
         onePoleExponentPerHz = f64x2 { a.onePole ? a.onePoleExponentPerHz : 0.0, b.onePole ? b.onePoleExponentPerHz : 0.0 };
         attack = f64x2 { a.compressor.getAttackCoefficient(), b.compressor.getAttackCoefficient() };
@@ -122,8 +122,11 @@ public:
         f64x2 inputGain, outputGain, meanSquare, envelope, dcState, compressorEnvelope, level;
     };
 
-    TAPETONE_INLINE State load() const
+    TAPETONE_INLINE State load()
     {
+        // The calibration changes between blocks only: without a glide at the start of a
+        // block there is none in it.
+        gliding = a.glidedCalibration != a.calibration || b.glidedCalibration != b.calibration;
         return { both (&TapeToneChannel::inputGain), both (&TapeToneChannel::outputGain), both (&TapeToneChannel::meanSquare),
                  both (&TapeToneChannel::envelope), both (&TapeToneChannel::dcState),
                  f64x2 { a.compressor.getEnvelope(), b.compressor.getEnvelope() }, both (&TapeToneChannel::level) };
@@ -147,7 +150,7 @@ public:
     /** The front end of one sample (a's input xA, b's xB) into sample i of the chunk. */
     TAPETONE_INLINE void step (State& s, double xA, double xB, PairChunk& chunk, int i)
     {
-        if (a.glidedCalibration != a.calibration || b.glidedCalibration != b.calibration)
+        if (gliding && (a.glidedCalibration != a.calibration || b.glidedCalibration != b.calibration))
         {
             if (a.glidedCalibration != a.calibration)
                 a.glideCalibration();
@@ -163,7 +166,7 @@ public:
         s.meanSquare = g * g * (1.0 - averaging) + averaging * s.meanSquare;
         const f64x2 released = sqrt2 (s.meanSquare) * (1.0 - release) + release * s.envelope;
         s.envelope = g > s.envelope ? g : released;
-        s.level = clamp2 (s.envelope / (s.envelope + 1.0), splat2 (0.0), splat2 (1.0));
+        s.level = s.envelope / (s.envelope + 1.0); // in [0, 1): the envelope is never negative
         chunk.level[0][i] = s.level[0];
         chunk.level[1][i] = s.level[1];
 
@@ -200,9 +203,10 @@ public:
         const f64x2 lowPassTarget = lowPassBase + lowPassTravel * s.level;
         f64x2 lowPassCutoff = lowPassTarget > highPassCutoff + 100.0 ? lowPassTarget : highPassCutoff + 100.0;
         lowPassCutoff = lowPassCutoff < lowPassLimit ? lowPassCutoff : lowPassLimit;
+        // Both cutoffs are at most 0.49 x rate, inside the sections' upper limit already.
         const f64x2 minimum = splat2 (StateVariableFilter::minFrequency);
-        const f64x2 highPassAngle = angleScale * clamp2 (highPassCutoff, minimum, nyquistLimit);
-        const f64x2 lowPassAngle = angleScale * clamp2 (lowPassCutoff, minimum, nyquistLimit);
+        const f64x2 highPassAngle = angleScale * (highPassCutoff < minimum ? minimum : highPassCutoff);
+        const f64x2 lowPassAngle = angleScale * (lowPassCutoff < minimum ? minimum : lowPassCutoff);
         const f64x2 onePoleExponent = onePoleExponentPerHz * lowPassCutoff;
         chunk.angles[i] = f64x4 { highPassAngle[0], lowPassAngle[0], highPassAngle[1], lowPassAngle[1] };
         chunk.onePoleExponent[0][i] = onePoleExponent[0];
@@ -215,10 +219,11 @@ private:
     TapeToneChannel& a;
     TapeToneChannel& b;
     f64x2 sensitivity, averaging, release, drive, wet, compensation, dcCoef;
-    f64x2 highPassBase, lowPassBase, highPassTravel, lowPassTravel, highPassLimit, lowPassLimit, nyquistLimit, angleScale,
+    f64x2 highPassBase, lowPassBase, highPassTravel, lowPassTravel, highPassLimit, lowPassLimit, angleScale,
         onePoleExponentPerHz;
     f64x2 attack, compressorRelease, kneeStart;
     i64x2 compressorActive;
+    bool gliding = false;
 };
 
 /** The stages of processPair after the front end, over one chunk: the sines, cosines and
@@ -245,8 +250,14 @@ public:
             bellGK[i] = pair (&TapeToneChannel::bellGK, 4 * i);
             bellK[i] = pair (&TapeToneChannel::bellK, 4 * i);
         }
+        // The level lies in [0, 1): limiting these keeps the bells' exponents within the range
+        // of vecmath::expWithinRange.
+        const V limit = V {} + 700.0;
         for (int i = 0; i < 2; ++i)
-            logGainPerLevel[i] = pair (&TapeToneChannel::bellLogGainPerLevel, 4 * i);
+        {
+            const V perLevel = pair (&TapeToneChannel::bellLogGainPerLevel, 4 * i);
+            logGainPerLevel[i] = perLevel > limit ? limit : (perLevel < -limit ? -limit : perLevel);
+        }
         shelfG = V { 0.0, a.shelfG, 0.0, 0.0, 0.0, b.shelfG, 0.0, 0.0 };
         sectionK = V { 0.0, 1.0 / shelfQ, highPassK, a.lowPassK[0], 0.0, 1.0 / shelfQ, highPassK, b.lowPassK[0] };
         lastVectorDamping = join (load (a.lastVectorDamping.data()), load (b.lastVectorDamping.data()));
@@ -259,35 +270,48 @@ public:
         }
     }
 
-    /** The sines and cosines of the chunk's cutoff angles, two samples per vector, the
-        compressor curve's log gains, eight samples per vector, then the exponentials of every
-        sample's gains, the compressor's gain and the one-pole coefficient. */
+    /** The sines and cosines of the chunk's cutoff angles, the compressor curve's log gains,
+        then the exponentials of every sample's gains, the compressor's gain and the one-pole
+        coefficient. W is V for both channels at once, or a four-lane vector for one channel
+        at a time (without AVX-512, eight-lane vectors compile to slow code). */
+    template <typename W>
     TAPETONE_INLINE void transcendentals (PairChunk& chunk, int count) const
     {
         using vecmath::join;
-        for (int i = 0; i < count; i += 2)
+        constexpr bool both = sizeof (W) == sizeof (V);
+        using WideInt = std::conditional_t<both, i64x8, vecmath::i64x4>;
+        if constexpr (both)
         {
-            V sine, cosine;
-            vecmath::sinCosFirstQuadrant (join (chunk.angles[i], chunk.angles[i + 1]), sine, cosine);
-            chunk.sine[i] = vecmath::lowHalf (sine);
-            chunk.sine[i + 1] = vecmath::highHalf (sine);
-            chunk.cosine[i] = vecmath::lowHalf (cosine);
-            chunk.cosine[i + 1] = vecmath::highHalf (cosine);
+            for (int i = 0; i < count; i += 2)
+            {
+                V sine, cosine;
+                vecmath::sinCosFirstQuadrant (join (chunk.angles[i], chunk.angles[i + 1]), sine, cosine);
+                chunk.sine[i] = vecmath::lowHalf (sine);
+                chunk.sine[i + 1] = vecmath::highHalf (sine);
+                chunk.cosine[i] = vecmath::lowHalf (cosine);
+                chunk.cosine[i + 1] = vecmath::highHalf (cosine);
+            }
         }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                vecmath::sinCosFirstQuadrant (chunk.angles[i], chunk.sine[i], chunk.cosine[i]);
+        }
+        constexpr int lanes = (int) (sizeof (W) / sizeof (double));
         const TapeToneChannel* channels[] = { &a, &b };
         for (int c = 0; c < 2; ++c)
         {
             const auto& compressor = channels[c]->compressor;
-            for (int i = 0; i < count; i += 8)
+            for (int i = 0; i < count; i += lanes)
             {
-                V gain {};
+                W gain {};
                 if (compressor.isActive())
                 {
-                    V envelope;
-                    i64x8 compressing;
+                    W envelope;
+                    WideInt compressing;
                     std::memcpy (&envelope, chunk.compressorEnvelope[c] + i, sizeof envelope);
                     std::memcpy (&compressing, chunk.compressing[c] + i, sizeof compressing);
-                    const V curve = compressor.logGainFromLogLanes (vecmath::log (envelope));
+                    const W curve = compressor.logGainFromLogLanes (vecmath::log (envelope));
                     gain = compressing ? curve : gain;
                 }
                 std::memcpy (chunk.compressorLogGain[c] + i, &gain, sizeof gain);
@@ -297,17 +321,30 @@ public:
         // one-pole's decay and the compressor curve's gain.
         for (int i = 0; i < count; ++i)
         {
-            const double levelA = chunk.level[0][i], levelB = chunk.level[1][i];
-            const V level = join (vecmath::broadcast (levelA), vecmath::broadcast (levelB));
-            auto others = [&] (const TapeToneChannel& c, double l, int channel) __attribute__ ((always_inline))
+            auto others = [&] (const TapeToneChannel& c, int channel) __attribute__ ((always_inline))
             {
+                const double l = chunk.level[channel][i];
                 return f64x4 { c.bellLogGainPerLevel[8] * l, c.shelfLogRootGainScale * (c.shelfLevelScale * l - 1.0),
                                chunk.onePoleExponent[channel][i], chunk.compressorLogGain[channel][i] };
             };
             V* gains = chunk.gains[i];
-            gains[0] = vecmath::exp (logGainPerLevel[0] * level);
-            gains[1] = vecmath::exp (logGainPerLevel[1] * level);
-            gains[2] = vecmath::exp (join (others (a, levelA, 0), others (b, levelB, 1)));
+            if constexpr (both)
+            {
+                const V level = join (vecmath::broadcast (chunk.level[0][i]), vecmath::broadcast (chunk.level[1][i]));
+                gains[0] = vecmath::expWithinRange (logGainPerLevel[0] * level);
+                gains[1] = vecmath::expWithinRange (logGainPerLevel[1] * level);
+                gains[2] = vecmath::exp (join (others (a, 0), others (b, 1)));
+            }
+            else
+            {
+                for (int c = 0; c < 2; ++c)
+                {
+                    const W level = vecmath::broadcast (chunk.level[c][i]);
+                    setPart (gains[0], vecmath::expWithinRange (part<W> (logGainPerLevel[0], c) * level), c);
+                    setPart (gains[1], vecmath::expWithinRange (part<W> (logGainPerLevel[1], c) * level), c);
+                    setPart (gains[2], vecmath::exp (others (*channels[c], c)), c);
+                }
+            }
 
             chunk.filterInput[0][i] = a.compressor.isActive() ? a.compressor.applyGain (chunk.signal[0][i], gains[2][3]) : chunk.signal[0][i];
             chunk.filterInput[1][i] = b.compressor.isActive() ? b.compressor.applyGain (chunk.signal[1][i], gains[2][7]) : chunk.signal[1][i];
@@ -316,24 +353,24 @@ public:
         }
     }
 
-    /** Every section's coefficients for each sample of the chunk. */
-    template <int vectors>
+    /** Every section's coefficients for each sample of the chunk; W as in transcendentals. */
+    template <int vectors, typename W>
     TAPETONE_INLINE void designs (PairChunk& chunk, int count) const
     {
-        using vecmath::broadcast;
-        using vecmath::join;
+        constexpr int passes = sizeof (W) == sizeof (V) ? 1 : 2;
         for (int i = 0; i < count; ++i)
-        {
-            const V* gains = chunk.gains[i];
-            const f64x4& sine = chunk.sine[i];
-            const f64x4& cosine = chunk.cosine[i];
-            auto* out = chunk.coefficients[i];
-            coefficients<0, true> (bells (0, gains[0]), out[0]);
-            coefficients<1, true> (bells (1, gains[1]), out[1]);
-            coefficients<2, false> (thirdVector (sine, cosine, gains[2]), out[2]);
-            if constexpr (vectors == 4)
-                coefficients<3, false> (lastVector (sine, cosine), out[3]);
-        }
+            for (int c = 0; c < passes; ++c)
+            {
+                const V* gains = chunk.gains[i];
+                const f64x4& sine = chunk.sine[i];
+                const f64x4& cosine = chunk.cosine[i];
+                auto* out = chunk.coefficients[i];
+                coefficients<0, true> (bells<W> (0, part<W> (gains[0], c), c), out[0], c);
+                coefficients<1, true> (bells<W> (1, part<W> (gains[1], c), c), out[1], c);
+                coefficients<2, false> (thirdVector<W> (sine, cosine, part<W> (gains[2], c), c), out[2], c);
+                if constexpr (vectors == 4)
+                    coefficients<3, false> (lastVector<W> (sine, cosine, c), out[3], c);
+            }
     }
 
     /** The filters over the chunk, with their state in `state`. W is V for both channels at
@@ -418,90 +455,115 @@ public:
     }
 
 private:
+    template <typename W>
     struct Section
     {
-        V p, r, s, q, m0, m1, m2;
+        W p, r, s, q, m0, m1, m2;
     };
 
     // A bell's design as in TapeToneChannel::design.
-    TAPETONE_INLINE Section bells (int i, const V& a) const
+    template <typename W>
+    TAPETONE_INLINE Section<W> bells (int i, const W& a, int channel) const
     {
-        const V one = V {} + 1.0;
-        Section d;
+        const W one = W {} + 1.0;
+        const W g = part<W> (bellG[i], channel);
+        Section<W> d;
         d.p = a > one ? a : one;
-        d.r = bellG[i] * d.p;
-        d.s = bellG[i] * d.r;
-        d.q = d.p * bellOnePlusG2[i] + bellGK[i] * (a < one ? a : one);
+        d.r = g * d.p;
+        d.s = g * d.r;
+        d.q = d.p * part<W> (bellOnePlusG2[i], channel) + part<W> (bellGK[i], channel) * (a < one ? a : one);
         d.m0 = one;
-        d.m1 = bellK[i] * (a * a - one);
-        d.m2 = V {};
+        d.m1 = part<W> (bellK[i], channel) * (a * a - one);
+        d.m2 = W {};
         return d;
     }
 
     // Bell 9, then one form, P = c^2, R = s c, S = s^2, Q = c^2 + s (s + K c), for the
     // shelf (s = g sqrt A, c = 1, K = 1 / Q), the high-pass and the first low-pass section
     // (the sine and cosine of their prewarped angles).
-    TAPETONE_INLINE Section thirdVector (const f64x4& sine, const f64x4& cosine, const V& gains) const
+    template <typename W>
+    TAPETONE_INLINE Section<W> thirdVector (const f64x4& sine, const f64x4& cosine, const W& gains, int channel) const
     {
-        const V one = V {} + 1.0;
-        const Section bell9 = bells (2, gains);
-        const V rootShelfGain = gains;
-        const V shelfGain = rootShelfGain * rootShelfGain; // in lanes 1 and 5
-        const V angleSine = __builtin_shufflevector (sine, sine, 0, 0, 0, 1, 2, 2, 2, 3);
-        const V angleCosine = __builtin_shufflevector (cosine, cosine, 0, 0, 0, 1, 2, 2, 2, 3);
-        const auto isShelf = V { 0, 1, 0, 0, 0, 1, 0, 0 } != V {};
-        const auto isBell = V { 1, 0, 0, 0, 1, 0, 0, 0 } != V {};
-        const V sn = isShelf ? shelfG * rootShelfGain : angleSine;
-        const V cs = isShelf ? one : angleCosine;
-        const V c2 = cs * cs;
-        Section d;
+        const W one = W {} + 1.0, zero {};
+        const Section<W> bell9 = bells<W> (2, gains, channel);
+        const W rootShelfGain = gains;
+        const W shelfGain = rootShelfGain * rootShelfGain; // in the shelf's lanes
+        W angleSine, angleCosine;
+        if constexpr (sizeof (W) == sizeof (V))
+        {
+            angleSine = __builtin_shufflevector (sine, sine, 0, 0, 0, 1, 2, 2, 2, 3);
+            angleCosine = __builtin_shufflevector (cosine, cosine, 0, 0, 0, 1, 2, 2, 2, 3);
+        }
+        else
+        {
+            angleSine = channel == 0 ? __builtin_shufflevector (sine, sine, 0, 0, 0, 1) : __builtin_shufflevector (sine, sine, 2, 2, 2, 3);
+            angleCosine = channel == 0 ? __builtin_shufflevector (cosine, cosine, 0, 0, 0, 1) : __builtin_shufflevector (cosine, cosine, 2, 2, 2, 3);
+        }
+        const auto isShelf = part<W> (V { 0, 1, 0, 0, 0, 1, 0, 0 }, channel) != zero;
+        const auto isBell = part<W> (V { 1, 0, 0, 0, 1, 0, 0, 0 }, channel) != zero;
+        const W k = part<W> (sectionK, channel);
+        const W sn = isShelf ? part<W> (shelfG, channel) * rootShelfGain : angleSine;
+        const W cs = isShelf ? one : angleCosine;
+        const W c2 = cs * cs;
+        Section<W> d;
         d.p = isBell ? bell9.p : c2;
         d.r = isBell ? bell9.r : sn * cs;
         d.s = isBell ? bell9.s : sn * sn;
-        d.q = isBell ? bell9.q : c2 + sn * (sn + sectionK * cs);
+        d.q = isBell ? bell9.q : c2 + sn * (sn + k * cs);
         // m0 = (1, shelf A^2, 1, 0), m1 = (bell, K (1 - A) A, -K, 0), m2 = (0, 1 - A^2, -1, 1)
-        const V shelfSquare = shelfGain * shelfGain;
-        d.m0 = isShelf ? shelfSquare : V { 1, 0, 1, 0, 1, 0, 1, 0 };
-        d.m1 = isBell ? bell9.m1 : (isShelf ? sectionK * (1.0 - shelfGain) * shelfGain : V { 0, 0, -highPassK, 0, 0, 0, -highPassK, 0 });
-        d.m2 = isShelf ? 1.0 - shelfSquare : V { 0, 0, -1, 1, 0, 0, -1, 1 };
+        const W shelfSquare = shelfGain * shelfGain;
+        d.m0 = isShelf ? shelfSquare : part<W> (V { 1, 0, 1, 0, 1, 0, 1, 0 }, channel);
+        d.m1 = isBell ? bell9.m1
+                      : (isShelf ? k * (1.0 - shelfGain) * shelfGain : part<W> (V { 0, 0, -highPassK, 0, 0, 0, -highPassK, 0 }, channel));
+        d.m2 = isShelf ? 1.0 - shelfSquare : part<W> (V { 0, 0, -1, 1, 0, 0, -1, 1 }, channel);
         return d;
     }
 
     // Low-pass sections 2-4 at the low-pass angle.
-    TAPETONE_INLINE Section lastVector (const f64x4& sine, const f64x4& cosine) const
+    template <typename W>
+    TAPETONE_INLINE Section<W> lastVector (const f64x4& sine, const f64x4& cosine, int channel) const
     {
-        const V lowSine = __builtin_shufflevector (sine, sine, 1, 1, 1, 1, 3, 3, 3, 3);
-        const V lowCosine = __builtin_shufflevector (cosine, cosine, 1, 1, 1, 1, 3, 3, 3, 3);
-        Section e;
+        W lowSine, lowCosine;
+        if constexpr (sizeof (W) == sizeof (V))
+        {
+            lowSine = __builtin_shufflevector (sine, sine, 1, 1, 1, 1, 3, 3, 3, 3);
+            lowCosine = __builtin_shufflevector (cosine, cosine, 1, 1, 1, 1, 3, 3, 3, 3);
+        }
+        else
+        {
+            lowSine = vecmath::broadcast (sine[1 + 2 * channel]);
+            lowCosine = vecmath::broadcast (cosine[1 + 2 * channel]);
+        }
+        Section<W> e;
         e.p = lowCosine * lowCosine;
         e.r = lowSine * lowCosine;
         e.s = lowSine * lowSine;
-        e.q = e.p + lowSine * (lowSine + lastVectorDamping * lowCosine);
-        e.m0 = V {};
-        e.m1 = V {};
-        e.m2 = V {} + 1.0;
+        e.q = e.p + lowSine * (lowSine + part<W> (lastVectorDamping, channel) * lowCosine);
+        e.m0 = W {};
+        e.m1 = W {};
+        e.m2 = W {} + 1.0;
         return e;
     }
 
     // StateVariableFilter's equations for a design, with a1 = P / Q, a2 = R / Q, a3 = S / Q:
     // the output m0 x + m1 v1 + m2 v2 is through x + alpha ic1 + beta ic2, and the state
     // update 2 v - ic is u (x - ic2) + ... (see PairChunk::Coefficients). A section out of
-    // use passes its input (through 1, alpha = beta = 0) and keeps its state.
-    // A bell's m0 is 1 and its m2 0.
-    template <int v, bool bell>
-    TAPETONE_INLINE void coefficients (const Section& d, PairChunk::Coefficients& out) const
+    // use passes its input (through 1, alpha = beta = 0) and keeps its state. A bell's m0 is
+    // 1 and its m2 0.
+    template <int v, bool bell, typename W>
+    TAPETONE_INLINE void coefficients (const Section<W>& d, PairChunk::Coefficients& out, int channel) const
     {
-        const V one = V {} + 1.0, zero {};
-        const V inverse = one / d.q;
-        const V a1 = d.p * inverse, a2 = d.r * inverse, a3 = d.s * inverse;
-        const V mixed = bell ? d.m1 * a2 : d.m1 * a2 + d.m2 * a3;
-        V through = bell ? one + mixed : d.m0 + mixed;
-        V alpha = bell ? d.m1 * a1 : d.m1 * a1 + d.m2 * a2;
-        V beta = bell ? -mixed : d.m2 - mixed;
-        V u1 = a2 + a2, w11 = (a1 + a1) - one, u2 = a3 + a3;
+        const W one = W {} + 1.0, zero {};
+        const W inverse = one / d.q;
+        const W a1 = d.p * inverse, a2 = d.r * inverse, a3 = d.s * inverse;
+        const W mixed = bell ? d.m1 * a2 : d.m1 * a2 + d.m2 * a3;
+        W through = bell ? one + mixed : d.m0 + mixed;
+        W alpha = bell ? d.m1 * a1 : d.m1 * a1 + d.m2 * a2;
+        W beta = bell ? -mixed : d.m2 - mixed;
+        W u1 = a2 + a2, w11 = (a1 + a1) - one, u2 = a3 + a3;
         if constexpr (v >= 2)
         {
-            const i64x8 use = inChain[v - 2];
+            const auto use = partMask<W> (inChain[v - 2], channel);
             through = use ? through : one;
             alpha = use ? alpha : zero;
             beta = use ? beta : zero;
@@ -509,15 +571,15 @@ private:
             w11 = use ? w11 : one;
             u2 = use ? u2 : zero;
         }
-        const V through2 = through * shiftedByOne (through, one);
-        out.alpha = alpha;
-        out.beta = beta;
-        out.through = through;
-        out.through2 = through2;
-        out.product = through2 * shiftedByTwo (through2, one);
-        out.u1 = u1;
-        out.w11 = w11;
-        out.u2 = u2;
+        const W through2 = through * shiftedByOne (through, one);
+        setPart (out.alpha, alpha, channel);
+        setPart (out.beta, beta, channel);
+        setPart (out.through, through, channel);
+        setPart (out.through2, through2, channel);
+        setPart (out.product, through2 * shiftedByTwo (through2, one), channel);
+        setPart (out.u1, u1, channel);
+        setPart (out.w11, w11, channel);
+        setPart (out.u2, u2, channel);
     }
 
     TAPETONE_INLINE V gather (std::array<double, numLanes> TapeToneChannel::*member, int v) const
@@ -543,6 +605,21 @@ private:
             return v;
         else
             return channel == 0 ? vecmath::lowHalf (v) : vecmath::highHalf (v);
+    }
+
+    static TAPETONE_INLINE void setPart (V& to, const V& all, int) { to = all; }
+    static TAPETONE_INLINE void setPart (V& to, const f64x4& half, int channel)
+    {
+        std::memcpy (reinterpret_cast<double*> (&to) + 4 * channel, &half, sizeof half);
+    }
+
+    template <typename W>
+    static TAPETONE_INLINE auto partMask (const i64x8& mask, int channel)
+    {
+        if constexpr (sizeof (W) == sizeof (V))
+            return mask;
+        else
+            return channel == 0 ? __builtin_shufflevector (mask, mask, 0, 1, 2, 3) : __builtin_shufflevector (mask, mask, 4, 5, 6, 7);
     }
 
     TapeToneChannel& a;
@@ -597,8 +674,8 @@ void TapeToneChannel::processPair (TapeToneChannel& a, TapeToneChannel& b, const
                     chunk.compressing[c][i] = 0;
                 }
             }
-            pipeline.transcendentals (chunk, n);
-            pipeline.designs<vectors> (chunk, n);
+            pipeline.transcendentals<W> (chunk, n);
+            pipeline.designs<vectors, W> (chunk, n);
 
             const int next = start + PairChunk::size;
             const int nextCount = std::max (0, std::min (PairChunk::size, count - next));

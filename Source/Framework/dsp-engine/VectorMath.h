@@ -59,16 +59,12 @@ namespace vecmath
 
     VECMATH_INLINE void store (double* p, const f64x4& v) { std::memcpy (p, &v, sizeof v); }
 
-    /** e^x; exact 1 for x = 0. Arguments are limited to +-700. */
+    /** e^x for arguments the caller keeps within +-700; exact 1 for x = 0. */
     template <typename V>
-    VECMATH_INLINE V exp (const V& argument)
+    VECMATH_INLINE V expWithinRange (const V& x)
     {
         using Int = typename Lanes<V>::Int;
         auto broadcast = [] (double v) __attribute__ ((always_inline)) { return Lanes<V>::splat (v); };
-        V x = argument;
-        const V lo = broadcast (-700.0), hi = broadcast (700.0);
-        x = x < lo ? lo : x;
-        x = x > hi ? hi : x;
 
         // x = k ln2 + r with |r| <= ln2 / 2; adding 1.5 * 2^52 rounds x / ln2 to an integer
         // that also sits in the low bits of the sum.
@@ -94,6 +90,17 @@ namespace vecmath
         const Int kBits = (Int) t - (Int) shifter;
         const V scale = (V) ((kBits + 1023) << 52);
         return p * scale;
+    }
+
+    /** e^x; exact 1 for x = 0. Arguments are limited to +-700. */
+    template <typename V>
+    VECMATH_INLINE V exp (const V& argument)
+    {
+        const V lo = Lanes<V>::splat (-700.0), hi = Lanes<V>::splat (700.0);
+        V x = argument;
+        x = x < lo ? lo : x;
+        x = x > hi ? hi : x;
+        return expWithinRange (x);
     }
 
     /** Natural logarithm of positive, finite, normal arguments. */
