@@ -1,6 +1,7 @@
 // What an open editor costs while no audio plays, in real windows at zoom 1.0:
-// - the message thread over ten seconds once the interface is built and has settled, as the
-//   process's CPU time in percent of one core (the X server's own work is not counted);
+// - ten seconds of the message loop once the interface is built and has settled, as the
+//   process's CPU time in percent of one core (the X server's own work is not counted), with
+//   no audio at all and with a host processing silence;
 // - resident memory after one editor, and what a second editor of a second instance adds.
 // Needs an X display: run it through scripts/with-display.sh (it points DISPLAY at
 // VYR_TEST_DISPLAY). The timing columns mean nothing here.
@@ -14,7 +15,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <fstream>
 #include <unistd.h>
 
@@ -34,6 +38,47 @@ namespace
         clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &now);
         return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
     }
+
+    double threadCpuSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+    }
+
+    /** A host whose transport stands still but which keeps processing: silent blocks at the
+        pace of real time on a thread of their own. */
+    class SilentAudioThread
+    {
+    public:
+        explicit SilentAudioThread (FrameworkProcessor& p) : processor (p), thread ([this] { run(); }) {}
+        ~SilentAudioThread()
+        {
+            running = false;
+            thread.join();
+        }
+
+    private:
+        void run()
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            const auto period = std::chrono::microseconds ((long) (1.0e6 * blockSize / 48000.0));
+            auto next = std::chrono::steady_clock::now();
+            while (running)
+            {
+                buffer.clear();
+                processor.processBlock (buffer, midi);
+                next += period;
+                std::this_thread::sleep_until (next);
+            }
+        }
+
+        static constexpr int blockSize = 512;
+        FrameworkProcessor& processor;
+        std::atomic<bool> running { true };
+        std::thread thread;
+    };
 
     double wallSeconds() { return juce::Time::getMillisecondCounterHiRes() * 0.001; }
 
@@ -113,19 +158,31 @@ static void BM_IdleEditorInAWindow (benchmark::State& state)
             return;
         }
 
+        std::unique_ptr<SilentAudioThread> audio;
+        if (state.range (0) != 0)
+        {
+            audio = std::make_unique<SilentAudioThread> (processor);
+            runMessageLoopFor (2.0); // meters and displays settle on the silence
+        }
+
         const double cpuBefore = processCpuSeconds(), wallBefore = wallSeconds();
+        const double messageThreadBefore = threadCpuSeconds();
         const long switchesBefore = contextSwitches();
         runMessageLoopFor (10.0);
         const double cpu = processCpuSeconds() - cpuBefore, wall = wallSeconds() - wallBefore;
 
+        // With silence flowing, the process figure includes the audio thread's own work.
         state.counters["cpuPercentOfOneCore"] = 100.0 * cpu / wall;
+        state.counters["messageThreadCpuPercent"] = 100.0 * (threadCpuSeconds() - messageThreadBefore) / wall;
         state.counters["wakeUpsPerSecond"] = (double) (contextSwitches() - switchesBefore) / wall;
         state.counters["xErrors"] = TestDisplay::XErrorCounter::count();
+        audio.reset();
         editor->removeFromDesktop();
         editor.reset();
     }
 }
-BENCHMARK (BM_IdleEditorInAWindow)->Iterations (1)->Unit (benchmark::kMillisecond);
+// Argument 0: no audio at all; 1: the host processes silence while its transport stands still.
+BENCHMARK (BM_IdleEditorInAWindow)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 
 static void BM_ResidentMemoryOfOneAndTwoEditors (benchmark::State& state)
 {
