@@ -18,6 +18,14 @@
 #include <fstream>
 #include <unistd.h>
 
+namespace juce
+{
+    // JUCE's own step of an application's message loop (not in a public header): with false it
+    // sleeps in poll until the next event, as a host's loop does. runDispatchLoopUntil would
+    // instead wake every millisecond to check its deadline, which is the harness's cost.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
     double processCpuSeconds()
@@ -47,6 +55,16 @@ namespace
                     total += line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
         }
         return total;
+    }
+
+    /** The message loop as an application runs it, for the given time. */
+    void runMessageLoopFor (double seconds)
+    {
+        const double end = wallSeconds() + seconds;
+        // Something to wake the loop at the end, should nothing else.
+        juce::Timer::callAfterDelay ((int) (seconds * 1000.0) + 1, [] {});
+        while (wallSeconds() < end)
+            juce::dispatchNextMessageOnSystemQueue (false);
     }
 
     double residentMegabytes()
@@ -97,7 +115,7 @@ static void BM_IdleEditorInAWindow (benchmark::State& state)
 
         const double cpuBefore = processCpuSeconds(), wallBefore = wallSeconds();
         const long switchesBefore = contextSwitches();
-        pumpFor (10.0);
+        runMessageLoopFor (10.0);
         const double cpu = processCpuSeconds() - cpuBefore, wall = wallSeconds() - wallBefore;
 
         state.counters["cpuPercentOfOneCore"] = 100.0 * cpu / wall;
@@ -175,7 +193,7 @@ static void BM_EmptyWindowForComparison (benchmark::State& state)
 
         const double cpuBefore = processCpuSeconds(), wallBefore = wallSeconds();
         const long switchesBefore = contextSwitches();
-        pumpFor (10.0);
+        runMessageLoopFor (10.0);
         const double cpu = processCpuSeconds() - cpuBefore, wall = wallSeconds() - wallBefore;
 
         state.counters["cpuPercentOfOneCore"] = 100.0 * cpu / wall;

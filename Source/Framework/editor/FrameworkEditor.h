@@ -2,6 +2,7 @@
 
 #include "FrameworkEditorContent.h"
 #include "GpuCrashGuard.h"
+#include "gui-components/FrameClockTimer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_opengl/juce_opengl.h>
@@ -56,6 +57,9 @@ private:
     juce::String crashReason;
     // Made on the message thread; the render thread only copies it into its posted calls.
     const juce::Component::SafePointer<FrameworkEditor> safeThis { this };
+    // The editor's pollers and animations tick with its display's refresh, which wakes the
+    // window anyway, instead of on timers of their own.
+    FrameClockDriver clockDriver { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrameworkEditor)
 };

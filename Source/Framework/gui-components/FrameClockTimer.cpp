@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-/** The one JUCE timer behind every FrameClockTimer: runs while any of them runs. */
+/** The clock behind every FrameClockTimer: ticked by the display while an editor is shown,
+    else by a 16 ms JUCE timer. That timer runs only while some FrameClockTimer runs; while the
+    display ticks, it only checks every quarter second that the display still does. */
 class FrameClock : private juce::Timer
 {
 public:
+    static constexpr int watchIntervalMs = 250;
+
     static FrameClock& get()
     {
         static FrameClock clock;
@@ -19,7 +23,17 @@ public:
         if (std::find (timers.begin(), timers.end(), &timer) == timers.end())
             timers.push_back (&timer);
         if (! isTimerRunning())
-            startTimer (FrameClockTimer::tickMs);
+            startTimer (displayTicking() ? watchIntervalMs : FrameClockTimer::tickMs);
+    }
+
+    /** One vertical blank of a shown editor's display. */
+    void tickFromDisplay()
+    {
+        const juce::ScopedLock lock (mutex);
+        lastDisplayTickMs = juce::Time::getMillisecondCounterHiRes();
+        if (isTimerRunning() && getTimerInterval() != watchIntervalMs)
+            startTimer (watchIntervalMs);
+        tick();
     }
 
     void remove (FrameClockTimer& timer)
@@ -34,6 +48,12 @@ public:
             compact();
     }
 
+    bool tickedByDisplay()
+    {
+        const juce::ScopedLock lock (mutex);
+        return displayTicking();
+    }
+
     int count()
     {
         const juce::ScopedLock lock (mutex);
@@ -41,17 +61,37 @@ public:
     }
 
 private:
+    bool displayTicking() const
+    {
+        return juce::Time::getMillisecondCounterHiRes() - lastDisplayTickMs < 3.0 * FrameClockTimer::tickMs;
+    }
+
     void timerCallback() override
     {
         const juce::ScopedLock lock (mutex);
+        if (displayTicking())
+        {
+            if (getTimerInterval() != watchIntervalMs)
+                startTimer (watchIntervalMs);
+            return;
+        }
+        if (getTimerInterval() != FrameClockTimer::tickMs)
+            startTimer (FrameClockTimer::tickMs);
+        tick();
+    }
+
+    void tick()
+    {
+        if (ticking)
+            return; // a callback that pumps the message loop: this tick goes on when it returns
         ticking = true;
         const double now = juce::Time::getMillisecondCounterHiRes();
         // Timers added by a callback join the list's end and wait for their own due time.
         for (size_t i = 0; i < timers.size(); ++i)
         {
             auto* timer = timers[i];
-            // Due within half a tick counts as due: intervals round to whole ticks.
-            if (timer == nullptr || now < timer->dueMs - 0.5 * FrameClockTimer::tickMs)
+            // A quarter tick early counts as due: a display at 60 Hz serves 16 ms timers.
+            if (timer == nullptr || now < timer->dueMs - 0.25 * FrameClockTimer::tickMs)
                 continue;
             timer->dueMs += timer->intervalMs;
             if (timer->dueMs < now)
@@ -72,7 +112,13 @@ private:
     juce::CriticalSection mutex;
     std::vector<FrameClockTimer*> timers;
     bool ticking = false;
+    double lastDisplayTickMs = -1.0e9;
 };
+
+FrameClockDriver::FrameClockDriver (juce::Component& shownComponent)
+    : attachment (&shownComponent, [] { FrameClock::get().tickFromDisplay(); })
+{
+}
 
 FrameClockTimer::~FrameClockTimer()
 {
@@ -105,4 +151,9 @@ void FrameClockTimer::stopTimer()
 int FrameClockTimer::getNumRunningTimers()
 {
     return FrameClock::get().count();
+}
+
+bool FrameClockTimer::isTickedByDisplay()
+{
+    return FrameClock::get().tickedByDisplay();
 }

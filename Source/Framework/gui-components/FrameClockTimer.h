@@ -1,16 +1,18 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
-/** A message-thread timer with juce::Timer's interface that rides on one 16 ms clock shared
-    by the whole process. Every JUCE timer wakes JUCE's timer thread and the message thread
-    on its own schedule; the editor's many pollers (meters, scopes, parameter followers, the
-    reel animation) at 15 to 100 ms would wake them hundreds of times a second even with
-    nothing to show. On the shared clock they fire together, once per tick at most.
+/** A message-thread timer with juce::Timer's interface that rides on one clock shared by the
+    whole process. Every JUCE timer wakes JUCE's timer thread and the message thread on its
+    own schedule; the editor's many pollers (meters, scopes, parameter followers, the reel
+    animation) at 15 to 100 ms would wake them hundreds of times a second even with nothing to
+    show. On the shared clock they fire together.
 
-    Intervals are kept on average and rounded to whole ticks (16 ms fires every tick, 33 ms
-    every second tick, 80 ms every fifth). Start, stop and delete from the message thread
-    (or with it locked); a callback may start, stop or delete any such timer, itself too. */
+    The clock ticks with the display's refresh of an open editor (FrameClockDriver): the window
+    is woken for it anyway. Without one it ticks every 16 ms on a JUCE timer of its own. Each
+    timer fires on the first tick at or after its due time (a quarter tick early counts), so
+    intervals are kept on average. Start, stop and delete from the message thread (or with it
+    locked); a callback may start, stop or delete any such timer, itself too. */
 class FrameClockTimer
 {
 public:
@@ -29,6 +31,8 @@ public:
 
     /** Timers on the shared clock now (for tests: none once every editor is gone). */
     static int getNumRunningTimers();
+    /** Whether a shown editor's display ticks the clock now (else its own 16 ms timer does). */
+    static bool isTickedByDisplay();
 
 private:
     friend class FrameClock;
@@ -36,4 +40,17 @@ private:
     double dueMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE (FrameClockTimer)
+};
+
+/** Ticks the shared clock with the vertical blank of the display a component is shown on; the
+    editor holds one for as long as it lives. */
+class FrameClockDriver
+{
+public:
+    explicit FrameClockDriver (juce::Component& shownComponent);
+
+private:
+    juce::VBlankAttachment attachment;
+
+    JUCE_DECLARE_NON_COPYABLE (FrameClockDriver)
 };
