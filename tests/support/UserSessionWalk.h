@@ -49,8 +49,9 @@ namespace UserSessionWalk
     inline void zoomToBothLimitsAndBack (ScreenUser& user, const std::function<ScreenUser::Point()>& editorOrigin,
                                          const std::function<bool (int, int)>& hasSize, const std::function<int()>& width)
     {
-        // The first key waits for the window manager to hand the new window the keyboard focus.
-        EXPECT_TRUE (user.pressUntil (onScreen (editorOrigin(), neutralPoint), { "ctrl+minus" }, [&] { return width() < 836; }, 600));
+        // The first key waits for the window manager to hand the new window the keyboard focus
+        // (pressed again if need be: an extra step down stops at the limit all the same).
+        EXPECT_TRUE (user.pressUntil (onScreen (editorOrigin(), neutralPoint), { "ctrl+minus" }, [&] { return width() < 836; }, 300));
         EXPECT_TRUE (user.pressUntil (onScreen (editorOrigin(), neutralPoint, 0.9f), repeated ("ctrl+minus", 4), [&] { return hasSize (418, 225); }))
             << "at 50 %: " << width();
         EXPECT_TRUE (user.pressUntil (onScreen (editorOrigin(), neutralPoint, 0.5f), repeated ("ctrl+equal", 25),
