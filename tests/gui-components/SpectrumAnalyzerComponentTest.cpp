@@ -6,6 +6,7 @@
 #include "dsp-engine/SpectrumAnalyzerDSP.h"
 #include "look-and-feels/ScopedTestTheme.h"
 #include "processor/FrameworkProcessor.h"
+#include "support/ImageDifference.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -189,4 +190,49 @@ TEST (SpectrumAnalyzerComponent, RefreshRateIsHeldBetween10And120HzAndReachesThe
         EXPECT_EQ (analyser.getTimerIntervalMs(), c.intervalMs) << c.rate;
         EXPECT_FLOAT_EQ (unit->getEngine().getSettings().refreshRate, c.engineRate) << c.rate;
     }
+}
+
+// The engine reports new data on every tick once it has a spectrum, so the analyser used to
+// repaint 60 times a second forever; it now repaints only while its curve moves on screen.
+// A tick reported as still must leave the rendering as it was (up to the renderer's 1/256
+// pixel edges).
+TEST (SpectrumAnalyzerComponent, RepaintsOnlyWhileTheCurveMoves)
+{
+    ScopedTestTheme theme (analyserTheme (R"(, "displayMode": "filledLine")"));
+    auto unit = analyserOfSine (1000.0, 0.5);
+    SpectrumAnalyzerComponent analyser;
+    analyser.setAnalyser (unit.get());
+    analyser.initialise();
+
+    juce::Image shown;
+    int moving = 0, still = 0, largestDrift = 0;
+    for (int tick = 0; tick < 600 && still < 60; ++tick)
+    {
+        const bool moved = analyser.refresh();
+        const auto now = paint (analyser);
+        if (moved)
+        {
+            ++moving;
+            still = 0;
+            shown = now;
+        }
+        else
+        {
+            ++still;
+            ASSERT_TRUE (shown.isValid()) << "the first spectrum was not drawn";
+            largestDrift = std::max (largestDrift, ImageDifference::largestChannelDifference (now, shown));
+        }
+    }
+    EXPECT_GE (moving, 1);
+    EXPECT_EQ (still, 60) << "the curve never came to rest without new audio";
+    EXPECT_LE (largestDrift, 2);
+
+    // New audio moves it again.
+    std::vector<double> left (8192), right;
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = 0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 5000.0 * (double) i / 44100.0);
+    right = left;
+    double* channels[] = { left.data(), right.data() };
+    unit->compute ((int) left.size(), channels, channels);
+    EXPECT_TRUE (analyser.refresh());
 }

@@ -1,5 +1,7 @@
 #include "SpectrumAnalyzerComponent.h"
 
+#include "DrawnPositionGrid.h"
+
 #include "ThemeStyleEntry.h"
 #include "TrailFade.h"
 #include "dsp-engine/DSPGraphProcessor.h"
@@ -99,19 +101,36 @@ namespace GUIComponents
         repaint();
     }
 
-    void SpectrumAnalyzerComponent::refresh()
+    bool SpectrumAnalyzerComponent::refresh()
     {
         if (analyser == nullptr)
-            return;
+            return false;
         auto& engine = analyser->getEngine();
         engine.update();
-        if (engine.hasNewData.load())
+        if (! engine.hasNewData.load())
+            return false;
+
+        // The engine's flag stays set once it has a spectrum: compare where the curve is drawn.
+        const DrawnPositionGrid grid (*this);
+        const auto points = engine.getPathPoints (getPlotArea());
+        bool moved = points.size() * 2 != requestedCurve.size();
+        requestedCurve.resize (points.size() * 2);
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            const int x = grid.step (points[i].x), y = grid.step (points[i].y);
+            moved = moved || requestedCurve[2 * i] != x || requestedCurve[2 * i + 1] != y;
+            requestedCurve[2 * i] = x;
+            requestedCurve[2 * i + 1] = y;
+        }
+        if (moved)
             repaint();
+        return moved;
     }
 
     void SpectrumAnalyzerComponent::resized()
     {
         spectrumPath.clear();
+        requestedCurve.clear(); // JUCE repaints a resized component itself
     }
 
     SpectrumAnalyzerComponent::Range SpectrumAnalyzerComponent::currentRange() const

@@ -13,8 +13,9 @@ namespace GUIComponents
     /** The plug-in's output spectrum as a filled curve, a line, bars or both, over a
         logarithmic frequency grid and a dB grid with labels. The analysis lives in the DSP
         graph's analyser; this component's timer asks its engine for a fresh spectrum on the
-        message thread and repaints when one is there. Without an analyser it shows a red
-        outline. */
+        message thread and repaints when the curve it draws moved on screen (a spectrum that
+        stands still, as after the audio stops, costs no paint). Without an analyser it shows
+        a red outline. */
     class SpectrumAnalyzerComponent : public GUIComponentBase,
                                       private FrameClockTimer,
                                       public Theme::ThemeManager::Listener
@@ -48,8 +49,9 @@ namespace GUIComponents
         /** "20", "500", "1k", "20k". */
         static juce::String formatFrequencyLabel (float frequency);
 
-        /** One timer tick: a new spectrum from the engine, and a repaint when there is one. */
-        void refresh();
+        /** One timer tick: a new spectrum from the engine, and a repaint when its curve moved;
+            true when it asked for one. */
+        bool refresh();
 
     private:
         struct Range
@@ -81,6 +83,7 @@ namespace GUIComponents
         std::vector<float> gridLevels { 0.0f, -6.0f, -12.0f, -18.0f, -24.0f, -36.0f, -48.0f, -60.0f, -72.0f };
         float refreshRateHz = 60.0f;
         juce::Path spectrumPath;
+        std::vector<int> requestedCurve; // the curve's points, in renderer steps, at the last repaint asked for
         int leftMargin = 35, bottomMargin = 20, topMargin = 5, rightMargin = 5;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumAnalyzerComponent)
