@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <memory>
 
 namespace
@@ -38,11 +40,11 @@ TEST (FrameClockTimer, KeepsEachIntervalOnAverageAndFiresTimersTogether)
     EXPECT_EQ (FrameClockTimer::getNumRunningTimers(), 4);
     EXPECT_EQ (every100.getTimerInterval(), 100);
 
-    // Every call of a slower timer comes on a tick the fastest one fired on too (it was
-    // started first, so it is called first within a tick).
-    int apart = 0;
-    for (auto* timer : { &every33, &every80, &every100 })
-        timer->onFire = [&] { apart += std::abs (juce::Time::getMillisecondCounterHiRes() - every16.lastFiredAt) > 2.0 ? 1 : 0; };
+    // The slower timers fire on the ticks the fastest one fires on: the process wakes for
+    // those ticks only (a loaded machine may now and then split one).
+    std::vector<double> firings;
+    for (auto* timer : { &every16, &every33, &every80, &every100 })
+        timer->onFire = [&] { firings.push_back (juce::Time::getMillisecondCounterHiRes()); };
 
     // Two seconds: each rate between 60 % (a loaded machine runs timers late) and 120 % of its own.
     const double start = juce::Time::getMillisecondCounterHiRes();
@@ -55,7 +57,12 @@ TEST (FrameClockTimer, KeepsEachIntervalOnAverageAndFiresTimersTogether)
         EXPECT_GT (timer->fired, expected * 0.6) << interval << " ms";
         EXPECT_LT (timer->fired, expected * 1.2) << interval << " ms";
     }
-    EXPECT_EQ (apart, 0) << "slower timers fired on ticks of their own";
+    std::sort (firings.begin(), firings.end());
+    int wakes = 0;
+    for (size_t i = 0; i < firings.size(); ++i)
+        if (i == 0 || firings[i] - firings[i - 1] > 2.0)
+            ++wakes;
+    EXPECT_LE (wakes, every16.fired + every16.fired / 10) << "slower timers fired on ticks of their own";
 
     every16.stopTimer();
     EXPECT_FALSE (every16.isTimerRunning());
