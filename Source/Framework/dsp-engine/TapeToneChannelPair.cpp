@@ -51,44 +51,44 @@ namespace
     /** Lanes 0-2 of each channel move up one; lane 0 comes from the same channel's lane of `first`. */
     TAPETONE_INLINE f64x8 shiftedIn (const f64x8& v, const f64x8& first) { return __builtin_shufflevector (v, first, 8, 0, 1, 2, 12, 4, 5, 6); }
     TAPETONE_INLINE f64x4 shiftedIn (const f64x4& v, const f64x4& first) { return __builtin_shufflevector (v, first, 4, 0, 1, 2); }
+
+    /** What the stages of processPair hand each other over a chunk of samples. */
+    struct PairChunk
+    {
+        static constexpr int size = 16; // a multiple of eight
+
+        // Each section vector's filter coefficients for one sample, two channels side by side.
+        // With R = alpha ic1 + beta ic2 the part of each section's output that comes from its
+        // state, a lane maps its input x to through x + R; `through2` is through times the
+        // previous lane's through and `product` the product of through over the lanes up to
+        // this one (the scan of the lanes' maps needs them). The state then moves to
+        // ic1' = u1 (x - ic2) + w11 ic1 and ic2' = u2 (x - ic2) + u1 ic1 + ic2.
+        struct Coefficients
+        {
+            f64x8 alpha, beta, through, through2, product, u1, w11, u2;
+        };
+
+        // From the front end, channel a at [0] and b at [1].
+        alignas (64) double signal[2][size];
+        alignas (64) double level[2][size];
+        alignas (64) double onePoleExponent[2][size];
+        alignas (64) double compressorEnvelope[2][size]; // 1 where the curve does not apply
+        alignas (64) int64_t compressing[2][size];       // all bits set where it does
+        alignas (64) f64x4 angles[size];                 // high-pass a, low-pass a, high-pass b, low-pass b
+        // Their sines, cosines and the compressor curve's log gain, a chunk at a time.
+        alignas (64) f64x4 sine[size], cosine[size];
+        alignas (64) double compressorLogGain[2][size];
+        f64x8 gains[size][3]; // the exponentials of the level-dependent gains (see transcendentals)
+        // From the designs.
+        alignas (64) double filterInput[2][size]; // after the compressor's gain
+        alignas (64) double onePoleCoefficient[2][size];
+        Coefficients coefficients[size][4];
+    };
 }
 
-/** What the stages of processPair hand each other over a chunk of samples. */
-struct PairChunk
-{
-    static constexpr int size = 16; // a multiple of eight
-
-    // Each section vector's filter coefficients for one sample, two channels side by side.
-    // With R = alpha ic1 + beta ic2 the part of each section's output that comes from its
-    // state, a lane maps its input x to through x + R; `through2` is through times the
-    // previous lane's through and `product` the product of through over the lanes up to
-    // this one (the scan of the lanes' maps needs them). The state then moves to
-    // ic1' = u1 (x - ic2) + w11 ic1 and ic2' = u2 (x - ic2) + u1 ic1 + ic2.
-    struct Coefficients
-    {
-        f64x8 alpha, beta, through, through2, product, u1, w11, u2;
-    };
-
-    // From the front end, channel a at [0] and b at [1].
-    alignas (64) double signal[2][size];
-    alignas (64) double level[2][size];
-    alignas (64) double onePoleExponent[2][size];
-    alignas (64) double compressorEnvelope[2][size]; // 1 where the curve does not apply
-    alignas (64) int64_t compressing[2][size];       // all bits set where it does
-    alignas (64) f64x4 angles[size];                 // high-pass a, low-pass a, high-pass b, low-pass b
-    // Their sines, cosines and the compressor curve's log gain, a chunk at a time.
-    alignas (64) f64x4 sine[size], cosine[size];
-    alignas (64) double compressorLogGain[2][size];
-    f64x8 gains[size][3]; // the exponentials of the level-dependent gains (see transcendentals)
-    // From the designs.
-    alignas (64) double filterInput[2][size]; // after the compressor's gain
-    alignas (64) double onePoleCoefficient[2][size];
-    Coefficients coefficients[size][4];
-};
-
-/** beginSample of two channels at once over a chunk, each lane one channel's equations: what
-    does not change within a block is gathered into lane pairs once, and the detector,
-    DC-blocker and compressor envelopes stay in registers through the chunk. */
+/** beginSample of two channels at once, each lane one channel's equations: what does not
+    change within a block is gathered into lane pairs once, and the detector, DC-blocker and
+    compressor envelopes stay in registers through the block (see State). */
 class TapeToneChannel::PairFrontEnd
 {
 public:
