@@ -120,6 +120,33 @@ namespace
         return (double) resident * (double) sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
     }
 
+    /** Points DISPLAY at the test display; skips the benchmark without one. */
+    bool onTheTestDisplay (benchmark::State& state)
+    {
+        if (! TestDisplay::select())
+        {
+            state.SkipWithError ("no X display: run through scripts/with-display.sh");
+            return false;
+        }
+        TestDisplay::XErrorCounter::install();
+        return true;
+    }
+
+    /** Ten seconds of the message loop as an application runs it, as counters: the process's
+        and the message thread's CPU in percent of one core, and wake-ups per second. */
+    void measureTenIdleSeconds (benchmark::State& state)
+    {
+        const double cpuBefore = processCpuSeconds(), wallBefore = wallSeconds();
+        const double messageThreadBefore = threadCpuSeconds();
+        const long switchesBefore = contextSwitches();
+        runMessageLoopFor (10.0);
+        const double wall = wallSeconds() - wallBefore;
+
+        state.counters["cpuPercentOfOneCore"] = 100.0 * (processCpuSeconds() - cpuBefore) / wall;
+        state.counters["messageThreadCpuPercent"] = 100.0 * (threadCpuSeconds() - messageThreadBefore) / wall;
+        state.counters["wakeUpsPerSecond"] = (double) (contextSwitches() - switchesBefore) / wall;
+    }
+
     /** An editor of the processor in a window of its own, its interface built and painted. */
     std::unique_ptr<FrameworkEditor> openInAWindow (FrameworkProcessor& processor, int x)
     {
@@ -137,12 +164,8 @@ namespace
 
 static void BM_IdleEditorInAWindow (benchmark::State& state)
 {
-    if (! TestDisplay::select())
-    {
-        state.SkipWithError ("no X display: run through scripts/with-display.sh");
+    if (! onTheTestDisplay (state))
         return;
-    }
-    TestDisplay::XErrorCounter::install();
     juce::ScopedJuceInitialiser_GUI gui;
     TempHome home;
 
@@ -165,16 +188,8 @@ static void BM_IdleEditorInAWindow (benchmark::State& state)
             runMessageLoopFor (2.0); // meters and displays settle on the silence
         }
 
-        const double cpuBefore = processCpuSeconds(), wallBefore = wallSeconds();
-        const double messageThreadBefore = threadCpuSeconds();
-        const long switchesBefore = contextSwitches();
-        runMessageLoopFor (10.0);
-        const double cpu = processCpuSeconds() - cpuBefore, wall = wallSeconds() - wallBefore;
-
         // With silence flowing, the process figure includes the audio thread's own work.
-        state.counters["cpuPercentOfOneCore"] = 100.0 * cpu / wall;
-        state.counters["messageThreadCpuPercent"] = 100.0 * (threadCpuSeconds() - messageThreadBefore) / wall;
-        state.counters["wakeUpsPerSecond"] = (double) (contextSwitches() - switchesBefore) / wall;
+        measureTenIdleSeconds (state);
         state.counters["xErrors"] = TestDisplay::XErrorCounter::count();
         audio.reset();
         editor->removeFromDesktop();
@@ -186,12 +201,8 @@ BENCHMARK (BM_IdleEditorInAWindow)->Arg (0)->Arg (1)->Iterations (1)->Unit (benc
 
 static void BM_ResidentMemoryOfOneAndTwoEditors (benchmark::State& state)
 {
-    if (! TestDisplay::select())
-    {
-        state.SkipWithError ("no X display: run through scripts/with-display.sh");
+    if (! onTheTestDisplay (state))
         return;
-    }
-    TestDisplay::XErrorCounter::install();
     juce::ScopedJuceInitialiser_GUI gui;
     TempHome home;
 
@@ -232,12 +243,8 @@ BENCHMARK (BM_ResidentMemoryOfOneAndTwoEditors)->Iterations (1)->Unit (benchmark
 // display reports none (as Xvfb does).
 static void BM_EmptyWindowForComparison (benchmark::State& state)
 {
-    if (! TestDisplay::select())
-    {
-        state.SkipWithError ("no X display: run through scripts/with-display.sh");
+    if (! onTheTestDisplay (state))
         return;
-    }
-    TestDisplay::XErrorCounter::install();
     juce::ScopedJuceInitialiser_GUI gui;
 
     for (auto _ : state)
@@ -248,13 +255,7 @@ static void BM_EmptyWindowForComparison (benchmark::State& state)
         window.setVisible (true);
         pumpFor (2.0);
 
-        const double cpuBefore = processCpuSeconds(), wallBefore = wallSeconds();
-        const long switchesBefore = contextSwitches();
-        runMessageLoopFor (10.0);
-        const double cpu = processCpuSeconds() - cpuBefore, wall = wallSeconds() - wallBefore;
-
-        state.counters["cpuPercentOfOneCore"] = 100.0 * cpu / wall;
-        state.counters["wakeUpsPerSecond"] = (double) (contextSwitches() - switchesBefore) / wall;
+        measureTenIdleSeconds (state);
         window.removeFromDesktop();
     }
 }
