@@ -19,10 +19,15 @@ if not create_session (sessionDir, "vyr-check", 48000) then fail ("no session") 
 
 local tracks = Session:new_audio_track (2, 2, nil, 1, "Vyr", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
 local track = tracks:front ()
--- Ardour connects new tracks to the physical inputs in the background; do it here when it has not yet.
+-- Ardour connects new tracks to the physical inputs in the background, and on a busy machine a
+-- connection made here can race with it; try for a few seconds before calling it a failure.
 for c = 0, 1 do
     local port = track:input ():audio (c)
-    if not port:connected () then port:connect ("system:capture_" .. (c + 1)) end
+    for _ = 1, 50 do
+        if port:connected () then break end
+        port:connect ("system:capture_" .. (c + 1))
+        if not port:connected () then ARDOUR.LuaAPI.usleep (100000) end
+    end
     if not port:connected () then fail ("track input " .. c .. " not connected to the generator") end
 end
 track:monitoring_control ():set_value (ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
