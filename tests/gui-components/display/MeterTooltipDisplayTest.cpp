@@ -90,8 +90,15 @@ TEST (MeterTooltipOnScreen, FollowsTheGroupAtTheEditorZoom)
     EXPECT_TRUE (host.tooltipShowing());
     EXPECT_EQ (host.manager.getCurrentGroup(), "meter1");
 
-    // Away from the meters: closed.
-    moveTo (host.getScreenBounds().getCentre().translated (60, 60));
-    EXPECT_TRUE (MessagePump::until ([&] { return ! host.tooltipShowing(); }, 2000));
+    // Away from the meters: closed. The point lies left of and below the meters, where the
+    // tooltip (which opens to the right of the pointer) cannot cover it: a pointer landing on
+    // the tooltip window is not over the host. Moved again slightly if the move was held back.
+    bool closed = false;
+    for (int attempt = 0; attempt < 5 && ! closed; ++attempt)
+    {
+        moveTo (host.getScreenPosition() + juce::Point<int> (15 + attempt, 185));
+        closed = MessagePump::until ([&] { return ! host.tooltipShowing(); }, 1000);
+    }
+    EXPECT_TRUE (closed);
     EXPECT_TRUE (host.manager.getCurrentGroup().isEmpty());
 }
