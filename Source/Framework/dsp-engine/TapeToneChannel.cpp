@@ -6,12 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__GNUC__)
- #define TAPETONE_INLINE inline __attribute__ ((always_inline))
-#else
- #define TAPETONE_INLINE inline
-#endif
-
 namespace
 {
     constexpr double twoPiTimesTenHz = 62.83185307179586; // DC-blocker corner
@@ -188,7 +182,7 @@ void TapeToneChannel::updateCompressor()
     compressor.configure (s);
 }
 
-TAPETONE_INLINE double TapeToneChannel::detect (double u)
+VECMATH_INLINE double TapeToneChannel::detect (double u)
 {
     const double g = std::abs (u) * sensitivity;
     meanSquare = g * g * (1.0 - detectorAveragingCoef) + detectorAveragingCoef * meanSquare;
@@ -199,7 +193,7 @@ TAPETONE_INLINE double TapeToneChannel::detect (double u)
     return std::clamp (envelope / (envelope + 1.0), 0.0, 1.0);
 }
 
-TAPETONE_INLINE double TapeToneChannel::saturate (double u) const
+VECMATH_INLINE double TapeToneChannel::saturate (double u) const
 {
     const double d = u * drive;
     const double d2 = d * d;
@@ -211,14 +205,14 @@ TAPETONE_INLINE double TapeToneChannel::saturate (double u) const
     return outputCompensation * (wet * ((1.0 - a) * symmetric + a * asymmetric) + (1.0 - wet) * u);
 }
 
-TAPETONE_INLINE double TapeToneChannel::blockDc (double y)
+VECMATH_INLINE double TapeToneChannel::blockDc (double y)
 {
     const double o = y - dcState;
     dcState = y - o * dcCoef;
     return o;
 }
 
-TAPETONE_INLINE TapeToneChannel::LevelGains TapeToneChannel::logGains (const Stage& stage, double compressorLogGain) const
+VECMATH_INLINE TapeToneChannel::LevelGains TapeToneChannel::logGains (const Stage& stage, double compressorLogGain) const
 {
     using namespace vecmath;
     const f64x4 lv = broadcast (level);
@@ -227,7 +221,7 @@ TAPETONE_INLINE TapeToneChannel::LevelGains TapeToneChannel::logGains (const Sta
                      compressorLogGain } };
 }
 
-TAPETONE_INLINE void TapeToneChannel::design (double hs, double hc, double ls, double lc, const LevelGains& gains, SampleDesign& out) const
+VECMATH_INLINE void TapeToneChannel::design (double hs, double hc, double ls, double lc, const LevelGains& gains, SampleDesign& out) const
 {
     using namespace vecmath;
 
@@ -294,7 +288,7 @@ TAPETONE_INLINE void TapeToneChannel::design (double hs, double hc, double ls, d
 
 }
 
-TAPETONE_INLINE double TapeToneChannel::filter (const Stage& stage, const SampleDesign& d, const vecmath::f64x4 (&inverseQ)[4],
+VECMATH_INLINE double TapeToneChannel::filter (const Stage& stage, const SampleDesign& d, const vecmath::f64x4 (&inverseQ)[4],
                                                 const LevelGains& gains)
 {
     using namespace vecmath;
@@ -372,7 +366,7 @@ TAPETONE_INLINE double TapeToneChannel::filter (const Stage& stage, const Sample
     return o;
 }
 
-TAPETONE_INLINE TapeToneChannel::Stage TapeToneChannel::beginSample (double x)
+VECMATH_INLINE TapeToneChannel::Stage TapeToneChannel::beginSample (double x)
 {
     if (glidedCalibration != calibration)
         glideCalibration();

@@ -11,12 +11,6 @@
 // TapeToneChannel::processPair: both channels lane by lane in shared vectors, a chunk of
 // samples at a time, stage by stage (see PairPipeline).
 
-#if defined(__GNUC__)
- #define TAPETONE_INLINE inline __attribute__ ((always_inline))
-#else
- #define TAPETONE_INLINE inline
-#endif
-
 namespace
 {
     using vecmath::f64x4;
@@ -25,8 +19,8 @@ namespace
     using f64x2 = double __attribute__ ((vector_size (16)));
     using i64x2 = int64_t __attribute__ ((vector_size (16)));
 
-    TAPETONE_INLINE f64x2 splat2 (double x) { return f64x2 { x, x }; }
-    TAPETONE_INLINE f64x2 sqrt2 (f64x2 x)
+    VECMATH_INLINE f64x2 splat2 (double x) { return f64x2 { x, x }; }
+    VECMATH_INLINE f64x2 sqrt2 (f64x2 x)
     {
 #if defined(__SSE2__)
         return __builtin_ia32_sqrtpd (x);
@@ -34,7 +28,7 @@ namespace
         return f64x2 { std::sqrt (x[0]), std::sqrt (x[1]) };
 #endif
     }
-    TAPETONE_INLINE f64x2 clamp2 (f64x2 x, f64x2 lo, f64x2 hi)
+    VECMATH_INLINE f64x2 clamp2 (f64x2 x, f64x2 lo, f64x2 hi)
     {
         x = x < lo ? lo : x;
         return x > hi ? hi : x;
@@ -42,15 +36,15 @@ namespace
 
     // Lane moves within each channel's four lanes: an eight-lane vector holds channel a in
     // lanes 0-3 and b in lanes 4-7, a four-lane vector one channel.
-    TAPETONE_INLINE f64x8 shiftedByOne (const f64x8& v, const f64x8& fill) { return __builtin_shufflevector (v, fill, 8, 0, 1, 2, 8, 4, 5, 6); }
-    TAPETONE_INLINE f64x4 shiftedByOne (const f64x4& v, const f64x4& fill) { return __builtin_shufflevector (v, fill, 4, 0, 1, 2); }
-    TAPETONE_INLINE f64x8 shiftedByTwo (const f64x8& v, const f64x8& fill) { return __builtin_shufflevector (v, fill, 8, 8, 0, 1, 8, 8, 4, 5); }
-    TAPETONE_INLINE f64x4 shiftedByTwo (const f64x4& v, const f64x4& fill) { return __builtin_shufflevector (v, fill, 4, 4, 0, 1); }
-    TAPETONE_INLINE f64x8 lastLanes (const f64x8& v) { return __builtin_shufflevector (v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
-    TAPETONE_INLINE f64x4 lastLanes (const f64x4& v) { return __builtin_shufflevector (v, v, 3, 3, 3, 3); }
+    VECMATH_INLINE f64x8 shiftedByOne (const f64x8& v, const f64x8& fill) { return __builtin_shufflevector (v, fill, 8, 0, 1, 2, 8, 4, 5, 6); }
+    VECMATH_INLINE f64x4 shiftedByOne (const f64x4& v, const f64x4& fill) { return __builtin_shufflevector (v, fill, 4, 0, 1, 2); }
+    VECMATH_INLINE f64x8 shiftedByTwo (const f64x8& v, const f64x8& fill) { return __builtin_shufflevector (v, fill, 8, 8, 0, 1, 8, 8, 4, 5); }
+    VECMATH_INLINE f64x4 shiftedByTwo (const f64x4& v, const f64x4& fill) { return __builtin_shufflevector (v, fill, 4, 4, 0, 1); }
+    VECMATH_INLINE f64x8 lastLanes (const f64x8& v) { return __builtin_shufflevector (v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
+    VECMATH_INLINE f64x4 lastLanes (const f64x4& v) { return __builtin_shufflevector (v, v, 3, 3, 3, 3); }
     /** Lanes 0-2 of each channel move up one; lane 0 comes from the same channel's lane of `first`. */
-    TAPETONE_INLINE f64x8 shiftedIn (const f64x8& v, const f64x8& first) { return __builtin_shufflevector (v, first, 8, 0, 1, 2, 12, 4, 5, 6); }
-    TAPETONE_INLINE f64x4 shiftedIn (const f64x4& v, const f64x4& first) { return __builtin_shufflevector (v, first, 4, 0, 1, 2); }
+    VECMATH_INLINE f64x8 shiftedIn (const f64x8& v, const f64x8& first) { return __builtin_shufflevector (v, first, 8, 0, 1, 2, 12, 4, 5, 6); }
+    VECMATH_INLINE f64x4 shiftedIn (const f64x4& v, const f64x4& first) { return __builtin_shufflevector (v, first, 4, 0, 1, 2); }
 
     /** What the stages of processPair hand each other over a chunk of samples. */
     struct PairChunk
@@ -122,7 +116,7 @@ public:
         f64x2 inputGain, outputGain, meanSquare, envelope, dcState, compressorEnvelope, level;
     };
 
-    TAPETONE_INLINE State load()
+    VECMATH_INLINE State load()
     {
         // The calibration changes between blocks only: without a glide at the start of a
         // block there is none in it.
@@ -133,7 +127,7 @@ public:
     }
 
     /** Hands the state back to the channels. */
-    TAPETONE_INLINE void store (const State& s)
+    VECMATH_INLINE void store (const State& s)
     {
         a.meanSquare = s.meanSquare[0];
         b.meanSquare = s.meanSquare[1];
@@ -148,7 +142,7 @@ public:
     }
 
     /** The front end of one sample (a's input xA, b's xB) into sample i of the chunk. */
-    TAPETONE_INLINE void step (State& s, double xA, double xB, PairChunk& chunk, int i)
+    VECMATH_INLINE void step (State& s, double xA, double xB, PairChunk& chunk, int i)
     {
         if (gliding && (a.glidedCalibration != a.calibration || b.glidedCalibration != b.calibration))
         {
@@ -214,7 +208,7 @@ public:
     }
 
 private:
-    TAPETONE_INLINE f64x2 both (double TapeToneChannel::*member) const { return f64x2 { a.*member, b.*member }; }
+    VECMATH_INLINE f64x2 both (double TapeToneChannel::*member) const { return f64x2 { a.*member, b.*member }; }
 
     TapeToneChannel& a;
     TapeToneChannel& b;
@@ -237,7 +231,7 @@ class TapeToneChannel::PairPipeline
 public:
     using V = f64x8;
 
-    TAPETONE_INLINE PairPipeline (TapeToneChannel& first, TapeToneChannel& second) : a (first), b (second)
+    VECMATH_INLINE PairPipeline (TapeToneChannel& first, TapeToneChannel& second) : a (first), b (second)
     {
         using vecmath::load;
         using vecmath::join;
@@ -275,7 +269,7 @@ public:
         coefficient. W is V for both channels at once, or a four-lane vector for one channel
         at a time (without AVX-512, eight-lane vectors compile to slow code). */
     template <typename W>
-    TAPETONE_INLINE void transcendentals (PairChunk& chunk, int count) const
+    VECMATH_INLINE void transcendentals (PairChunk& chunk, int count) const
     {
         using vecmath::join;
         constexpr bool both = sizeof (W) == sizeof (V);
@@ -355,7 +349,7 @@ public:
 
     /** Every section's coefficients for each sample of the chunk; W as in transcendentals. */
     template <int vectors, typename W>
-    TAPETONE_INLINE void designs (PairChunk& chunk, int count) const
+    VECMATH_INLINE void designs (PairChunk& chunk, int count) const
     {
         constexpr int passes = sizeof (W) == sizeof (V) ? 1 : 2;
         for (int i = 0; i < count; ++i)
@@ -384,7 +378,7 @@ public:
     };
 
     template <int vectors, typename W>
-    TAPETONE_INLINE FilterState<vectors, W> loadState (int channel) const
+    VECMATH_INLINE FilterState<vectors, W> loadState (int channel) const
     {
         FilterState<vectors, W> s;
         for (int v = 0; v < vectors; ++v)
@@ -398,7 +392,7 @@ public:
     }
 
     template <int vectors, typename W>
-    TAPETONE_INLINE void storeState (const FilterState<vectors, W>& s, int channel)
+    VECMATH_INLINE void storeState (const FilterState<vectors, W>& s, int channel)
     {
         for (int v = 0; v < vectors; ++v)
         {
@@ -413,7 +407,7 @@ public:
 
     /** The filters of sample i of the chunk. */
     template <int vectors, typename W>
-    TAPETONE_INLINE void filter (const PairChunk& chunk, int i, FilterState<vectors, W>& s, int channel, double* outA, double* outB) const
+    VECMATH_INLINE void filter (const PairChunk& chunk, int i, FilterState<vectors, W>& s, int channel, double* outA, double* outB) const
     {
         constexpr bool both = sizeof (W) == sizeof (V);
         const W zero {};
@@ -463,7 +457,7 @@ private:
 
     // A bell's design as in TapeToneChannel::design.
     template <typename W>
-    TAPETONE_INLINE Section<W> bells (int i, const W& a, int channel) const
+    VECMATH_INLINE Section<W> bells (int i, const W& a, int channel) const
     {
         const W one = W {} + 1.0;
         const W g = part<W> (bellG[i], channel);
@@ -482,7 +476,7 @@ private:
     // shelf (s = g sqrt A, c = 1, K = 1 / Q), the high-pass and the first low-pass section
     // (the sine and cosine of their prewarped angles).
     template <typename W>
-    TAPETONE_INLINE Section<W> thirdVector (const f64x4& sine, const f64x4& cosine, const W& gains, int channel) const
+    VECMATH_INLINE Section<W> thirdVector (const f64x4& sine, const f64x4& cosine, const W& gains, int channel) const
     {
         const W one = W {} + 1.0, zero {};
         const Section<W> bell9 = bells<W> (2, gains, channel);
@@ -521,7 +515,7 @@ private:
 
     // Low-pass sections 2-4 at the low-pass angle.
     template <typename W>
-    TAPETONE_INLINE Section<W> lastVector (const f64x4& sine, const f64x4& cosine, int channel) const
+    VECMATH_INLINE Section<W> lastVector (const f64x4& sine, const f64x4& cosine, int channel) const
     {
         W lowSine, lowCosine;
         if constexpr (sizeof (W) == sizeof (V))
@@ -551,7 +545,7 @@ private:
     // use passes its input (through 1, alpha = beta = 0) and keeps its state. A bell's m0 is
     // 1 and its m2 0.
     template <int v, bool bell, typename W>
-    TAPETONE_INLINE void coefficients (const Section<W>& d, PairChunk::Coefficients& out, int channel) const
+    VECMATH_INLINE void coefficients (const Section<W>& d, PairChunk::Coefficients& out, int channel) const
     {
         const W one = W {} + 1.0, zero {};
         const W inverse = one / d.q;
@@ -582,24 +576,24 @@ private:
         setPart (out.u2, u2, channel);
     }
 
-    TAPETONE_INLINE V gather (std::array<double, numLanes> TapeToneChannel::*member, int v) const
+    VECMATH_INLINE V gather (std::array<double, numLanes> TapeToneChannel::*member, int v) const
     {
         return vecmath::join (vecmath::load ((a.*member).data() + 4 * v), vecmath::load ((b.*member).data() + 4 * v));
     }
 
-    static TAPETONE_INLINE void store (const V& both, std::array<double, numLanes>& toA, std::array<double, numLanes>& toB, int v, int)
+    static VECMATH_INLINE void store (const V& both, std::array<double, numLanes>& toA, std::array<double, numLanes>& toB, int v, int)
     {
         vecmath::store (toA.data() + 4 * v, vecmath::lowHalf (both));
         vecmath::store (toB.data() + 4 * v, vecmath::highHalf (both));
     }
-    static TAPETONE_INLINE void store (const f64x4& one, std::array<double, numLanes>& toA, std::array<double, numLanes>& toB, int v, int channel)
+    static VECMATH_INLINE void store (const f64x4& one, std::array<double, numLanes>& toA, std::array<double, numLanes>& toB, int v, int channel)
     {
         vecmath::store ((channel == 0 ? toA : toB).data() + 4 * v, one);
     }
 
     /** All of v (W = V), or channel `channel`'s half of it. */
     template <typename W>
-    static TAPETONE_INLINE W part (const V& v, int channel)
+    static VECMATH_INLINE W part (const V& v, int channel)
     {
         if constexpr (sizeof (W) == sizeof (V))
             return v;
@@ -607,14 +601,14 @@ private:
             return channel == 0 ? vecmath::lowHalf (v) : vecmath::highHalf (v);
     }
 
-    static TAPETONE_INLINE void setPart (V& to, const V& all, int) { to = all; }
-    static TAPETONE_INLINE void setPart (V& to, const f64x4& half, int channel)
+    static VECMATH_INLINE void setPart (V& to, const V& all, int) { to = all; }
+    static VECMATH_INLINE void setPart (V& to, const f64x4& half, int channel)
     {
         std::memcpy (reinterpret_cast<double*> (&to) + 4 * channel, &half, sizeof half);
     }
 
     template <typename W>
-    static TAPETONE_INLINE auto partMask (const i64x8& mask, int channel)
+    static VECMATH_INLINE auto partMask (const i64x8& mask, int channel)
     {
         if constexpr (sizeof (W) == sizeof (V))
             return mask;
