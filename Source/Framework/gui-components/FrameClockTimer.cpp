@@ -1,7 +1,13 @@
 #include "FrameClockTimer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
+
+namespace
+{
+    std::atomic<const FrameClockTimer::ManualClock*> manualClock { nullptr };
+}
 
 /** The clock behind every FrameClockTimer: ticked by the display while an editor is shown,
     else by a 16 ms JUCE timer. That timer runs only while some FrameClockTimer runs; while the
@@ -29,8 +35,10 @@ public:
     /** One vertical blank of a shown editor's display. */
     void tickFromDisplay()
     {
+        if (manualClock.load() != nullptr)
+            return;
         const juce::ScopedLock lock (mutex);
-        lastDisplayTickMs = juce::Time::getMillisecondCounterHiRes();
+        lastDisplayTickMs = FrameClockTimer::nowMs();
         if (isTimerRunning() && getTimerInterval() != watchIntervalMs)
             startTimer (watchIntervalMs);
         tick();
@@ -48,6 +56,22 @@ public:
             compact();
     }
 
+    /** A tick of a test's manual clock. */
+    void tickByHand()
+    {
+        const juce::ScopedLock lock (mutex);
+        tick();
+    }
+
+    /** Moves every due time by the same amount (a manual clock handing back to the real one). */
+    void shiftDueTimes (double deltaMs)
+    {
+        const juce::ScopedLock lock (mutex);
+        for (auto* timer : timers)
+            if (timer != nullptr)
+                timer->dueMs += deltaMs;
+    }
+
     bool tickedByDisplay()
     {
         const juce::ScopedLock lock (mutex);
@@ -63,11 +87,13 @@ public:
 private:
     bool displayTicking() const
     {
-        return juce::Time::getMillisecondCounterHiRes() - lastDisplayTickMs < 3.0 * FrameClockTimer::tickMs;
+        return FrameClockTimer::nowMs() - lastDisplayTickMs < 3.0 * FrameClockTimer::tickMs;
     }
 
     void timerCallback() override
     {
+        if (manualClock.load() != nullptr)
+            return;
         const juce::ScopedLock lock (mutex);
         if (displayTicking())
         {
@@ -85,7 +111,7 @@ private:
         if (ticking)
             return; // a callback that pumps the message loop: this tick goes on when it returns
         ticking = true;
-        const double now = juce::Time::getMillisecondCounterHiRes();
+        const double now = FrameClockTimer::nowMs();
         // Timers added by a callback join the list's end and wait for their own due time.
         for (size_t i = 0; i < timers.size(); ++i)
         {
@@ -128,7 +154,7 @@ FrameClockTimer::~FrameClockTimer()
 void FrameClockTimer::startTimer (int newIntervalMs)
 {
     intervalMs = juce::jmax (1, newIntervalMs);
-    dueMs = juce::Time::getMillisecondCounterHiRes() + intervalMs;
+    dueMs = nowMs() + intervalMs;
     FrameClock::get().add (*this);
 }
 
@@ -156,4 +182,33 @@ int FrameClockTimer::getNumRunningTimers()
 bool FrameClockTimer::isTickedByDisplay()
 {
     return FrameClock::get().tickedByDisplay();
+}
+
+double FrameClockTimer::nowMs()
+{
+    if (const auto* manual = manualClock.load())
+        return manual->getNowMs();
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+FrameClockTimer::ManualClock::ManualClock()
+    : now (juce::Time::getMillisecondCounterHiRes())
+{
+    [[maybe_unused]] const ManualClock* none = nullptr;
+    const bool first = manualClock.compare_exchange_strong (none, this);
+    jassert (first); // one manual clock at a time
+}
+
+FrameClockTimer::ManualClock::~ManualClock()
+{
+    const ManualClock* self = this;
+    if (manualClock.compare_exchange_strong (self, nullptr))
+        // Timers still running keep their distance to their due times on the real clock.
+        FrameClock::get().shiftDueTimes (juce::Time::getMillisecondCounterHiRes() - now);
+}
+
+void FrameClockTimer::ManualClock::tickAfter (double ms)
+{
+    now += ms;
+    FrameClock::get().tickByHand();
 }

@@ -11,8 +11,10 @@
     The clock ticks with the display's refresh of an open editor (FrameClockDriver): the window
     is woken for it anyway. Without one it ticks every 16 ms on a JUCE timer of its own. Each
     timer fires on the first tick at or after its due time (a quarter tick early counts), so
-    intervals are kept on average. Start, stop and delete from the message thread (or with it
-    locked); a callback may start, stop or delete any such timer, itself too. */
+    intervals are kept on average, but a timer faster than the display fires once per tick:
+    whatever moves with time measures the time that passed (nowMs) instead of counting
+    callbacks. Start, stop and delete from the message thread (or with it locked); a callback
+    may start, stop or delete any such timer, itself too. */
 class FrameClockTimer
 {
 public:
@@ -33,6 +35,29 @@ public:
     static int getNumRunningTimers();
     /** Whether a shown editor's display ticks the clock now (else its own 16 ms timer does). */
     static bool isTickedByDisplay();
+
+    /** Milliseconds on the clock the timers run by (monotonic; a ManualClock's while one
+        lives). What moves with time reads its elapsed time here. */
+    static double nowMs();
+
+    /** A clock that moves and ticks only when told, for tests: while one lives, neither the
+        display nor the fallback timer ticks the shared clock, and nowMs reads this clock. It
+        starts at the real time. One at a time, on the message thread. */
+    class ManualClock
+    {
+    public:
+        ManualClock();
+        ~ManualClock();
+
+        /** Moves the clock on by the given milliseconds, then ticks every due timer. */
+        void tickAfter (double ms);
+        double getNowMs() const noexcept { return now; }
+
+    private:
+        double now;
+
+        JUCE_DECLARE_NON_COPYABLE (ManualClock)
+    };
 
 private:
     friend class FrameClock;
