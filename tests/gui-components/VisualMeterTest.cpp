@@ -1,6 +1,7 @@
 // The level meter's ballistics against closed forms (time constants, dB per second) with an
 // injected clock, its latches (clip, held peak), its clicks, its tooltip and its fallback drawing.
 
+#include "gui-components/FrameClockTimer.h"
 #include "gui-components/MeterBallisticsPreset.h"
 #include "gui-components/VisualMeter.h"
 #include "look-and-feels/SimpleMeterLookAndFeel.h"
@@ -104,6 +105,59 @@ TEST (VisualMeter, BarFollowsTheClosedForms)
     instant.setLevelDb (-30.0f);
     instant.ticks (1);
     EXPECT_FLOAT_EQ (instant.getDisplayedLevel(), 0.5f);
+}
+
+// The shared clock ticks with the display of the editor, anywhere from 30 to 144 times a
+// second, and a meter's timer fires at most once per tick: the bar must follow the closed forms
+// in elapsed time whatever the tick rate. The meter runs on its own timer here; the check is
+// made at the time of its last ballistics step, read through its clock.
+TEST (VisualMeter, BarFollowsTheClosedFormsAtAnyDisplayRate)
+{
+    struct Case
+    {
+        const char* preset;
+        float fromDb, toDb;
+        double seconds;
+        double (*closedForm) (double seconds);
+    };
+    const Case cases[] = {
+        // Exponential release of 1500 ms from full scale: e^-2.2 after one release time.
+        { "DigitalPeak", 0.0f, -100.0f, 1.5, [] (double t) { return std::exp (-2.2 * t / 1.5); } },
+        // Linear fall of 11.76 dB per second from full scale.
+        { "IEC_Digital", 0.0f, -100.0f, 1.0, [] (double t) { return std::pow (10.0, -11.76 / 20.0 * t); } },
+        // Attack of 300 ms from silence to full scale.
+        { "VU", -100.0f, 0.0f, 0.3, [] (double t) { return 1.0 - std::exp (-2.2 * t / 0.3); } },
+    };
+    for (const double ticksPerSecond : { 30.0, 60.0, 144.0 })
+    {
+        for (const auto& c : cases)
+        {
+            FrameClockTimer::ManualClock clock;
+            const auto runFor = [&] (double seconds)
+            {
+                for (long i = 0; i < std::lround (seconds * ticksPerSecond); ++i)
+                    clock.tickAfter (1000.0 / ticksPerSecond);
+            };
+            VisualMeter meter (false);
+            double lastStepMs = 0.0;
+            meter.millisecondClock = [&] { return lastStepMs = FrameClockTimer::nowMs(); };
+            const auto p = MeterBallisticsPreset::forID (c.preset);
+            meter.setBallistics (p.attackMs, p.releaseMs, p.fallRateDbPerSecond, p.peakHoldMs, p.mode);
+
+            meter.setLevelDb (c.fromDb);
+            runFor (0.25);
+            // A running meter counts a new level from its last step (it cannot know better when
+            // it came); a resting one from the moment it is woken.
+            const double changeMs = meter.isTicking() ? lastStepMs : FrameClockTimer::nowMs();
+            meter.setLevelDb (c.toDb);
+            runFor (c.seconds);
+
+            const double elapsed = (lastStepMs - changeMs) / 1000.0;
+            EXPECT_GT (elapsed, c.seconds - 0.05) << c.preset << " at " << ticksPerSecond << " ticks/s";
+            EXPECT_NEAR (meter.getDisplayedLevel(), c.closedForm (elapsed), 1e-4)
+                << c.preset << " at " << ticksPerSecond << " ticks/s, " << elapsed << " s after the change";
+        }
+    }
 }
 
 TEST (VisualMeter, ClipLatchesStrictlyAboveZeroUntilClicked)

@@ -5,25 +5,35 @@
 
 #include <cmath>
 
-void VisualMeter::Ballistics::computeCoefficients()
+VisualMeter::Ballistics::Step VisualMeter::Ballistics::stepFor (float elapsedMs) const
 {
-    attackCoefficient = attackMs > 0.0f ? 1.0f - std::exp (-2.2f / (attackMs / tickMs)) : 1.0f;
+    Step step;
+    step.attackCoefficient = attackMs > 0.0f ? 1.0f - std::exp (-2.2f * elapsedMs / attackMs) : 1.0f;
 
     if (mode == Linear)
     {
-        releaseCoefficient = 0.0f;
+        step.releaseCoefficient = 0.0f;
         if (fallRateDbPerSecond > 0.0f)
-            fallFactor = std::pow (10.0f, -0.05f * fallRateDbPerSecond / ticksPerSecond);
+            step.fallFactor = std::pow (10.0f, -0.05f * fallRateDbPerSecond * elapsedMs / 1000.0f);
         else if (releaseMs > 0.0f)
-            fallFactor = std::pow (10.0f, -0.05f * rangeDb * tickMs / releaseMs);
+            step.fallFactor = std::pow (10.0f, -0.05f * rangeDb * elapsedMs / releaseMs);
         else
-            fallFactor = 0.0f;
+            step.fallFactor = 0.0f;
     }
     else
     {
-        releaseCoefficient = releaseMs > 0.0f ? std::exp (-2.2f * tickMs / releaseMs) : 0.0f;
-        fallFactor = 1.0f;
+        step.releaseCoefficient = releaseMs > 0.0f ? std::exp (-2.2f * elapsedMs / releaseMs) : 0.0f;
+        step.fallFactor = 1.0f;
     }
+    return step;
+}
+
+void VisualMeter::Ballistics::computeCoefficients()
+{
+    const auto step = stepFor (tickMs);
+    attackCoefficient = step.attackCoefficient;
+    releaseCoefficient = step.releaseCoefficient;
+    fallFactor = step.fallFactor;
 }
 
 VisualMeter::VisualMeter (bool isHorizontalMeter)
@@ -38,9 +48,12 @@ VisualMeter::VisualMeter (bool isHorizontalMeter)
 
 void VisualMeter::wake()
 {
-    // 16 ms of wall time per tick, while the coefficients assume 1/60 s.
-    if (! isTimerRunning())
-        startTimer (juce::jmax (1, 1000 / (int) refreshRateHz));
+    if (isTimerRunning())
+        return;
+    // A meter that rested moves again from now; one just built counts a nominal first tick.
+    if (! std::isnan (lastStepMs))
+        lastStepMs = millisecondClock();
+    startTimer (juce::jmax (1, 1000 / (int) refreshRateHz));
 }
 
 VisualMeter::~VisualMeter()
@@ -118,11 +131,11 @@ float VisualMeter::proportionOf (float db) const
     return inverted ? 1.0f - t : t;
 }
 
-float VisualMeter::fall (float value, float target) const
+float VisualMeter::fall (float value, float target, const Ballistics::Step& step) const
 {
     if (ballistics.mode == Linear)
-        return juce::jmax (value * ballistics.fallFactor, target);
-    return juce::jmax (target + (value - target) * ballistics.releaseCoefficient, target);
+        return juce::jmax (value * step.fallFactor, target);
+    return juce::jmax (target + (value - target) * step.releaseCoefficient, target);
 }
 
 void VisualMeter::advanceBallistics()
@@ -134,11 +147,18 @@ void VisualMeter::advanceBallistics()
     const float t = proportionOf (levelDb);
     const float r = proportionOf (rmsLevelDb);
 
-    const auto follow = [this] (float d, float target)
+    // The shared clock ticks with the display (30 to 144 times a second and more), so a step
+    // covers the time that passed, not a fixed tick: the times and rates hold at any rate.
+    const double now = millisecondClock();
+    const double elapsedMs = std::isnan (lastStepMs) ? (double) ballistics.tickMs : juce::jmax (0.0, now - lastStepMs);
+    lastStepMs = now;
+    const auto step = ballistics.stepFor ((float) elapsedMs);
+
+    const auto follow = [&] (float d, float target)
     {
         if (target > d)
-            return ballistics.attackMs <= 0.0f ? target : d + (target - d) * ballistics.attackCoefficient;
-        return fall (d, target);
+            return ballistics.attackMs <= 0.0f ? target : d + (target - d) * step.attackCoefficient;
+        return fall (d, target, step);
     };
     // A bar within a millionth of the scale of its target lands on it (far below a pixel at
     // any zoom), instead of creeping towards it for a minute: the meter then comes to rest.
@@ -146,11 +166,11 @@ void VisualMeter::advanceBallistics()
     displayedLevel = land (follow (displayedLevel, t), t);
     displayedRmsLevel = land (follow (displayedRmsLevel, r), r);
 
-    const auto now = (juce::int64) millisecondClock();
+    const auto nowMs = (juce::int64) now;
     if (t >= peakHoldLevel)
     {
         peakHoldLevel = t;
-        peakHoldStartMs = now;
+        peakHoldStartMs = nowMs;
     }
     else if (ballistics.peakHoldMs < 0.0f)
     {
@@ -160,10 +180,10 @@ void VisualMeter::advanceBallistics()
     {
         peakHoldLevel = t;
     }
-    else if (now - peakHoldStartMs > (juce::int64) ballistics.peakHoldMs)
+    else if (nowMs - peakHoldStartMs > (juce::int64) ballistics.peakHoldMs)
     {
         // The peak line falls towards the target, not towards the drawn level.
-        peakHoldLevel = fall (peakHoldLevel, t);
+        peakHoldLevel = fall (peakHoldLevel, t, step);
         if (std::abs (peakHoldLevel - t) < 1.0e-6f)
             peakHoldLevel = t;
     }

@@ -4,10 +4,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <limits>
 
 /** One level meter: a bar on a fixed dB scale with meter ballistics, a held peak line, a
     latched clip indicator and an optional value text. Its owner writes a level in dB; the
-    meter's own 16 ms timer moves the drawn bar towards it, and repaints when what it draws
+    meter's own 16 ms timer moves the drawn bar towards it by the time that passed (the shared
+    clock ticks with the display, which may be slower or faster), and repaints when what it draws
     changed: a bar, peak line or value text that moved on screen, or the clip light. A meter
     at rest (bar, RMS bar and peak line on their target) stops its timer until a new level,
     range or ballistics arrives, so an idle editor costs neither paints nor wake-ups. All
@@ -55,7 +57,16 @@ public:
         float releaseCoefficient = 0.0f;
         float fallFactor = 1.0f;
 
-        /** The per-tick coefficients for the tick and range above (single precision). */
+        /** The coefficients of one step of the given length (single precision). */
+        struct Step
+        {
+            float attackCoefficient = 1.0f;
+            float releaseCoefficient = 0.0f;
+            float fallFactor = 1.0f;
+        };
+        Step stepFor (float elapsedMs) const;
+
+        /** The coefficients for the nominal tick and the range above. */
         void computeCoefficients();
     };
 
@@ -72,7 +83,9 @@ public:
     /** Everything drawn back to the bottom, the clip light off, the peak to -100 dB. */
     void resetDisplay();
 
-    /** One ballistics tick (the timer's work, without the repaint). */
+    /** One ballistics step over the time since the previous one, read from
+        millisecondClock (the timer's work, without the repaint). The first step after
+        construction counts one nominal tick. */
     void advanceBallistics();
     /** The timer's work: one ballistics tick, then a repaint when the drawing changed. */
     void tick();
@@ -111,9 +124,9 @@ public:
     bool showValueText = false;
     bool inverted = false;
 
-    /** Milliseconds of a monotonic clock for the peak hold (the wall clock could be set back
-        and freeze the held peak); replaceable for tests. */
-    std::function<double()> millisecondClock = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    /** Milliseconds of the monotonic clock the ballistics and the peak hold run by (the wall
+        clock could be set back and freeze the held peak); replaceable for tests. */
+    std::function<double()> millisecondClock = [] { return FrameClockTimer::nowMs(); };
 
 private:
     /** What a paint draws, with positions in the renderer's steps (DrawnPositionGrid). */
@@ -134,7 +147,7 @@ private:
     void timerCallback() override;
     void wake();
     float proportionOf (float db) const;
-    float fall (float value, float target) const;
+    float fall (float value, float target, const Ballistics::Step&) const;
 
     float levelDb = -100.0f;
     float rmsLevelDb = -100.0f;
@@ -150,6 +163,8 @@ private:
     float peakHoldLevel = 0.0f;
     bool clipped = false;
     float refreshRateHz = 60.0f;
+    // Time of the last ballistics step; NaN before the first one.
+    double lastStepMs = std::numeric_limits<double>::quiet_NaN();
     Drawing lastPainted;
     bool painted = false;
 
