@@ -1,6 +1,7 @@
 // The scrolling bar graph over the processor's real outputs: value ranges, the ring, the
 // fills and the markers.
 
+#include "gui-components/FrameClockTimer.h"
 #include "gui-components/ScrollingBarGraphComponent.h"
 #include "look-and-feels/ScopedTestTheme.h"
 #include "processor/FrameworkProcessor.h"
@@ -8,6 +9,8 @@
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using GUIComponents::ScrollingBarGraphComponent;
 
@@ -169,5 +172,26 @@ TEST (ScrollingBarGraph, RepaintsOnlyWhenAStepChangesTheDrawing)
                 EXPECT_LE (ImageDifference::largestChannelDifference (now, shown), 2) << phase.what;
         }
         EXPECT_EQ (repaints, phase.repaints) << phase.what;
+    }
+}
+
+// The shared clock ticks with the display (30 to 144 times a second); the graph scrolls by one
+// step per interval, so its time span holds, whatever the tick rate.
+TEST (ScrollingBarGraph, ScrollsOncePerIntervalAtAnyDisplayRate)
+{
+    for (const double ticksPerSecond : { 30.0, 60.0, 144.0 })
+    {
+        for (const double intervalMs : { 33.0, 50.0 })
+        {
+            FrameClockTimer::ManualClock clock;
+            GraphOnProcessor g (graphTheme (threeSources, R"(, "historyLength": 1000, "scrollSpeedMs": )"
+                                                              + juce::String (intervalMs)));
+            const double start = clock.getNowMs();
+            for (int i = 0; i < 2 * (int) ticksPerSecond; ++i)
+                clock.tickAfter (1000.0 / ticksPerSecond);
+            // The graph's timer may have last fired a tick before the end.
+            EXPECT_NEAR ((double) g.graph.getWriteIndex(), std::floor ((clock.getNowMs() - start) / intervalMs), 1.0)
+                << ticksPerSecond << " ticks/s, " << intervalMs << " ms";
+        }
     }
 }

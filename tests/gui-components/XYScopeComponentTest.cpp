@@ -1,6 +1,7 @@
 // The XY scope over the processor's real outputs: mapping, trail, marker, sources that do
 // not exist, the history and refresh limits.
 
+#include "gui-components/FrameClockTimer.h"
 #include "gui-components/XYScopeComponent.h"
 #include "look-and-feels/ScopedTestTheme.h"
 #include "processor/FrameworkProcessor.h"
@@ -8,6 +9,8 @@
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using GUIComponents::XYScopeComponent;
 
@@ -156,5 +159,22 @@ TEST (XYScope, RepaintsOnlyWhenASampleChangesTheTrail)
                 EXPECT_LE (ImageDifference::largestChannelDifference (now, shown), 2) << phase.what;
         }
         EXPECT_EQ (repaints, phase.repaints) << phase.what;
+    }
+}
+
+// The shared clock ticks with the display (30 to 144 times a second); the trail keeps one
+// sample per interval, and so its time span, whatever the tick rate.
+TEST (XYScope, SamplesOncePerIntervalAtAnyDisplayRate)
+{
+    for (const double ticksPerSecond : { 30.0, 60.0, 144.0 })
+    {
+        FrameClockTimer::ManualClock clock;
+        ScopeOnProcessor s (R"(, "historyLength": 1000, "sampleRateMs": 16)");
+        const double start = clock.getNowMs();
+        for (int i = 0; i < 2 * (int) ticksPerSecond; ++i)
+            clock.tickAfter (1000.0 / ticksPerSecond);
+        // The scope's timer may have last fired a tick before the end.
+        EXPECT_NEAR ((double) s.scope.getWriteIndex(), std::floor ((clock.getNowMs() - start) / 16.0), 1.0)
+            << ticksPerSecond << " ticks/s";
     }
 }

@@ -65,7 +65,8 @@ namespace GUIComponents
         repaintFilter.restart();
         writeIndex = 0;
         restartTimer();
-        lastScrollMs = juce::Time::getMillisecondCounterHiRes();
+        sampler.restart (FrameClockTimer::nowMs());
+        readOutputs (lastReadings);
     }
 
     void ScrollingBarGraphComponent::themeChanged()
@@ -137,33 +138,52 @@ namespace GUIComponents
         repaint();
     }
 
+    void ScrollingBarGraphComponent::readOutputs (std::vector<float>& values) const
+    {
+        values.resize (zones.size());
+        for (size_t s = 0; s < zones.size(); ++s)
+            values[s] = zones[s] != nullptr ? (float) BargraphZone::load (*zones[s]) : minDb; // written by the audio thread
+    }
+
     bool ScrollingBarGraphComponent::scrollOneStep()
     {
-        if (history.empty() || zones.empty())
+        readOutputs (readings);
+        return addStep (readings);
+    }
+
+    bool ScrollingBarGraphComponent::addStep (const std::vector<float>& values)
+    {
+        if (history.empty() || values.empty())
             return false;
         auto& step = history[writeIndex];
-        step.resize (zones.size());
+        step = values; // keeps the step's capacity: no allocation once warmed up
         const DrawnPositionGrid grid (*this);
-        newestDrawn.resize (zones.size());
-        for (size_t s = 0; s < zones.size(); ++s)
-        {
-            step[s] = zones[s] != nullptr ? (float) BargraphZone::load (*zones[s]) : minDb; // written by the audio thread
-            newestDrawn[s] = grid.step (valueY (step[s], s));
-        }
+        newestDrawn.resize (values.size());
+        for (size_t s = 0; s < values.size(); ++s)
+            newestDrawn[s] = grid.step (valueY (values[s], s));
         writeIndex = (writeIndex + 1) % history.size();
         return repaintFilter.add (newestDrawn, history.size());
     }
 
     void ScrollingBarGraphComponent::timerCallback()
     {
-        const double now = juce::Time::getMillisecondCounterHiRes();
-        if (now - lastScrollMs >= (double) scrollIntervalMs)
+        readOutputs (readings);
+        if (lastReadings.size() != readings.size())
+            lastReadings = readings; // sources changed: nothing to interpolate from
+        const int due = sampler.samplesDue (FrameClockTimer::nowMs(), (double) scrollIntervalMs, (int) history.size());
+        bool changed = false;
+        for (int i = 0; i < due; ++i)
         {
-            // Repainting only a graph that moved on screen: outputs at rest cost no paint.
-            if (scrollOneStep())
-                repaint();
-            lastScrollMs = now;
+            const float f = sampler.fractionOf (i);
+            stepValues.resize (readings.size());
+            for (size_t s = 0; s < readings.size(); ++s)
+                stepValues[s] = lastReadings[s] + (readings[s] - lastReadings[s]) * f;
+            changed = addStep (stepValues) || changed;
         }
+        std::swap (lastReadings, readings);
+        // Repainting only a graph that moved on screen: outputs at rest cost no paint.
+        if (changed)
+            repaint();
     }
 
     float ScrollingBarGraphComponent::normaliseValue (float value, size_t source) const

@@ -2,6 +2,7 @@
 
 #include "FrameClockTimer.h"
 #include "GUIComponentBase.h"
+#include "IntervalSampler.h"
 #include "TrailRepaintFilter.h"
 #include "theme/ThemeManager.h"
 
@@ -13,7 +14,9 @@ namespace GUIComponents
         per source and draws each source as a fading line from the oldest step (left edge) to
         the newest (right edge), with optional fills, grid and markers. Sources 0 and 1 share
         one range; source 2 and later have their own, and a fill that hangs from the top.
-        It repaints when a step changed the drawing: outputs at rest cost no paint. */
+        It scrolls by one step per interval whatever rate its timer ticks at (steps due in one
+        tick lie on the line between that tick's readings and the previous ones), and repaints
+        when a step changed the drawing: outputs at rest cost no paint. */
     class ScrollingBarGraphComponent : public GUIComponentBase,
                                        private FrameClockTimer,
                                        public Theme::ThemeManager::Listener
@@ -47,6 +50,8 @@ namespace GUIComponents
         void resolveSources();
         void restartTimer();
         void fitHistory();
+        void readOutputs (std::vector<float>& values) const;
+        bool addStep (const std::vector<float>& values);
         size_t ringIndex (int step) const { return (writeIndex + (size_t) step) % history.size(); }
         float stepX (int step) const;
         float valueY (float value, size_t source) const;
@@ -85,7 +90,8 @@ namespace GUIComponents
         bool tertiaryShowFill = false;
         juce::Colour tertiaryFillColour { 0x4045ff8c };
         juce::Colour tertiaryFillColourBottom { 0x0045ff8c };
-        double lastScrollMs = 0.0;
+        IntervalSampler sampler;
+        std::vector<float> lastReadings, readings, stepValues;
         TrailRepaintFilter repaintFilter;
         std::vector<int> newestDrawn;
 

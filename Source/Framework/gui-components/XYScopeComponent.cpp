@@ -50,7 +50,8 @@ namespace GUIComponents
         writeIndex = 0;
         repaintFilter.restart();
         restartTimer();
-        lastSampleMs = juce::Time::getMillisecondCounterHiRes();
+        sampler.restart (FrameClockTimer::nowMs());
+        lastReading = readOutputs();
     }
 
     void XYScopeComponent::themeChanged()
@@ -101,13 +102,22 @@ namespace GUIComponents
         repaint();
     }
 
+    juce::Point<float> XYScopeComponent::readOutputs() const
+    {
+        // The audio thread writes the zones while this reads them.
+        return { xZone != nullptr ? (float) BargraphZone::load (*xZone) : 0.0f,
+                 yZone != nullptr ? (float) BargraphZone::load (*yZone) : 0.0f };
+    }
+
     bool XYScopeComponent::takeSample()
+    {
+        return addSample (readOutputs());
+    }
+
+    bool XYScopeComponent::addSample (juce::Point<float> sample)
     {
         if (history.empty())
             return false;
-        // The audio thread writes the zones while this reads them.
-        const juce::Point<float> sample { xZone != nullptr ? (float) BargraphZone::load (*xZone) : 0.0f,
-                                          yZone != nullptr ? (float) BargraphZone::load (*yZone) : 0.0f };
         history[writeIndex] = sample;
         writeIndex = (writeIndex + 1) % history.size();
 
@@ -119,14 +129,15 @@ namespace GUIComponents
 
     void XYScopeComponent::timerCallback()
     {
-        const double now = juce::Time::getMillisecondCounterHiRes();
-        if (now - lastSampleMs >= (double) sampleIntervalMs)
-        {
-            // Repainting only a trail that moved on screen: outputs at rest cost no paint.
-            if (takeSample())
-                repaint();
-            lastSampleMs = now;
-        }
+        const auto reading = readOutputs();
+        const int due = sampler.samplesDue (FrameClockTimer::nowMs(), (double) sampleIntervalMs, (int) history.size());
+        bool changed = false;
+        for (int i = 0; i < due; ++i)
+            changed = addSample (lastReading + (reading - lastReading) * sampler.fractionOf (i)) || changed;
+        lastReading = reading;
+        // Repainting only a trail that moved on screen: outputs at rest cost no paint.
+        if (changed)
+            repaint();
     }
 
     void XYScopeComponent::resized()

@@ -2,6 +2,7 @@
 
 #include "FrameClockTimer.h"
 #include "GUIComponentBase.h"
+#include "IntervalSampler.h"
 #include "TrailRepaintFilter.h"
 #include "theme/ThemeManager.h"
 
@@ -11,8 +12,10 @@ namespace GUIComponents
 {
     /** Two DSP outputs plotted against each other (x and y, each in -1..1) as a fading trail
         of the last samples, with an optional centre cross and a marker on the newest point.
-        Its timer samples the outputs at the theme's interval and repaints when the trail's
-        drawing changed: a scope whose outputs stand still costs no paint. */
+        The trail holds a sample per interval of the theme, whatever rate the timer ticks at
+        (two or more due in one tick lie on the line between that tick's reading and the
+        previous one), and the scope repaints when the trail's drawing changed: a scope whose
+        outputs stand still costs no paint. */
     class XYScopeComponent : public GUIComponentBase,
                              private FrameClockTimer,
                              public Theme::ThemeManager::Listener
@@ -36,6 +39,8 @@ namespace GUIComponents
         juce::Point<float> mapToPlot (juce::Point<float> value) const;
 
         int getHistoryLength() const noexcept { return historyLength; }
+        /** The ring slot the next sample goes to. */
+        size_t getWriteIndex() const noexcept { return writeIndex; }
         int getTimerIntervalMs() const { return getTimerInterval(); }
         bool hasSources() const noexcept { return xZone != nullptr || yZone != nullptr; }
 
@@ -44,6 +49,8 @@ namespace GUIComponents
         void timerCallback() override;
         void resolveSources();
         void restartTimer();
+        juce::Point<float> readOutputs() const;
+        bool addSample (juce::Point<float>);
         void drawTrace (juce::Graphics&);
         juce::Colour fadedColour (int i) const;
 
@@ -67,7 +74,8 @@ namespace GUIComponents
         juce::Colour gridColour { 0xff333333 };
         juce::Colour markerColour { 0xffffffff };
         juce::Rectangle<float> plotArea;
-        double lastSampleMs = 0.0;
+        IntervalSampler sampler;
+        juce::Point<float> lastReading;
         TrailRepaintFilter repaintFilter;
         std::vector<int> newestDrawn;
 
