@@ -2,6 +2,7 @@
 // frequency on the plot, the margins and labels, the red outline without an analyser, the
 // display modes and the refresh-rate limits.
 
+#include "gui-components/FrameClockTimer.h"
 #include "gui-components/SpectrumAnalyzerComponent.h"
 #include "dsp-engine/SpectrumAnalyzerDSP.h"
 #include "look-and-feels/ScopedTestTheme.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using GUIComponents::SpectrumAnalyzerComponent;
@@ -235,4 +237,53 @@ TEST (SpectrumAnalyzerComponent, RepaintsOnlyWhileTheCurveMoves)
     double* channels[] = { left.data(), right.data() };
     unit->compute ((int) left.size(), channels, channels);
     EXPECT_TRUE (analyser.refresh());
+}
+
+// The shared clock ticks with the display (30 to 144 times a second), not at the analyser's
+// refresh rate: after the audio stops, the levels fall as 0.85^(23.4375 t) of their height above
+// the floor in t seconds (the engine's fall over one second), whatever the tick rate.
+TEST (SpectrumAnalyzerComponent, LevelsFallByElapsedTimeAtAnyDisplayRate)
+{
+    ScopedTestTheme theme (analyserTheme ({}));
+    for (const double ticksPerSecond : { 30.0, 60.0, 144.0 })
+    {
+        FrameClockTimer::ManualClock clock;
+        auto unit = analyserOfSine (1000.0, 0.5);
+        auto& engine = unit->getEngine();
+        auto settings = engine.getSettings();
+        settings.latestOnly = true; // every update analyses the newest samples
+        engine.setSettings (settings);
+        SpectrumAnalyzerComponent analyser;
+        analyser.setAnalyser (unit.get());
+        analyser.initialise();
+
+        // Runs the clock; returns the time of the analyser's last update (it publishes at each).
+        const auto runFor = [&] (double seconds)
+        {
+            double lastUpdateMs = -1.0;
+            for (long i = 0; i < std::lround (seconds * ticksPerSecond); ++i)
+            {
+                engine.hasNewData = false;
+                clock.tickAfter (1000.0 / ticksPerSecond);
+                if (engine.hasNewData)
+                    lastUpdateMs = clock.getNowMs();
+            }
+            return lastUpdateMs;
+        };
+
+        const double loudMs = runFor (0.1);
+        ASSERT_GT (loudMs, 0.0);
+        const auto loud = engine.getDisplayLevels();
+        const auto band = (size_t) (std::max_element (loud.begin(), loud.end()) - loud.begin());
+        ASSERT_GT (loud[band], -12.0f);
+
+        std::vector<double> silence (8192, 0.0), right (8192, 0.0);
+        double* channels[] = { silence.data(), right.data() };
+        unit->compute ((int) silence.size(), channels, channels);
+        const double lastMs = runFor (0.5);
+
+        const double t = (lastMs - loudMs) / 1000.0;
+        const double expected = -72.0 + (loud[band] + 72.0) * std::pow (0.85, 23.4375 * t);
+        EXPECT_NEAR (engine.getDisplayLevels()[band], expected, 0.01) << ticksPerSecond << " ticks/s, " << t << " s";
+    }
 }

@@ -129,9 +129,23 @@ void SpectrumAnalyzerEngine::setSettings (const SpectrumAnalyzerSettings& settin
 
 void SpectrumAnalyzerEngine::update()
 {
+    updateWithFall (-1.0f);
+}
+
+void SpectrumAnalyzerEngine::update (double elapsedSeconds)
+{
+    updateWithFall ((float) std::max (0.0, elapsedSeconds));
+}
+
+void SpectrumAnalyzerEngine::updateWithFall (float elapsedSeconds)
+{
     {
         std::lock_guard<std::mutex> lock (mutex);
         applyPendingPreparation();
+        // The coefficient of one refresh interval, or the same fall over the time given.
+        const float fall = elapsedSeconds < 0.0f
+                               ? fallCoefficient
+                               : std::pow (settingsInUse.smoothing, settingsInUse.smoothingScale * 23.4375f * elapsedSeconds);
         if (fft == nullptr)
             return; // never prepared: nothing to analyse yet
 
@@ -140,12 +154,12 @@ void SpectrumAnalyzerEngine::update()
 
         if (! selectFrame())
         {
-            smoothLevels();
+            smoothLevels (fall);
             return;
         }
 
         analyseFrame();
-        smoothLevels();
+        smoothLevels (fall);
         publishLevels();
     }
     hasNewData = true;
@@ -194,10 +208,10 @@ void SpectrumAnalyzerEngine::analyseFrame()
     }
 }
 
-void SpectrumAnalyzerEngine::smoothLevels()
+void SpectrumAnalyzerEngine::smoothLevels (float fall)
 {
     // Instant rise, exponential fall.
-    const float a = fallCoefficient;
+    const float a = fall;
     for (size_t band = 0; band < smoothedLevels.size(); ++band)
     {
         const float raw = rawLevels[band];

@@ -46,8 +46,12 @@ public:
     /** Adopts new settings; only a changed FFT order, band count or frequency range
         prepares again, anything else takes effect at the next update. */
     void setSettings (const SpectrumAnalyzerSettings& settings);
-    /** Analyses at most one frame and publishes the band levels. Call refreshRate times a second. */
+    /** Analyses at most one frame and publishes the band levels; the levels fall by one
+        refresh interval (1 / refreshRate seconds). */
     void update();
+    /** The same, with the levels falling by the time that passed since the previous update:
+        for callers whose updates do not come exactly refreshRate times a second. */
+    void update (double elapsedSeconds);
     /** One point per band inside bounds: maxDb on the top edge, minDb on the bottom edge. */
     std::vector<juce::Point<float>> getPathPoints (juce::Rectangle<float> bounds);
     /** The band points as a path; closed runs along the bottom edge back to the start. */
@@ -73,7 +77,8 @@ private:
     void updateFallCoefficient();
     bool selectFrame();
     void analyseFrame();
-    void smoothLevels();
+    void updateWithFall (float fall);
+    void smoothLevels (float fall);
     void publishLevels();
 
     const SpectrumAnalyzerSettings preparationSettings;

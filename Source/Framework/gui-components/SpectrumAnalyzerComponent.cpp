@@ -106,7 +106,12 @@ namespace GUIComponents
         if (analyser == nullptr)
             return false;
         auto& engine = analyser->getEngine();
-        engine.update();
+        const double now = FrameClockTimer::nowMs();
+        if (std::isnan (lastRefreshMs))
+            engine.update(); // the first: one refresh interval
+        else
+            engine.update ((now - lastRefreshMs) / 1000.0);
+        lastRefreshMs = now;
         if (! engine.hasNewData.load())
             return false;
 

@@ -4,6 +4,7 @@
 #include "GUIComponentBase.h"
 #include "theme/ThemeManager.h"
 
+#include <limits>
 #include <vector>
 
 class SpectrumAnalyzerDSP;
@@ -49,8 +50,9 @@ namespace GUIComponents
         /** "20", "500", "1k", "20k". */
         static juce::String formatFrequencyLabel (float frequency);
 
-        /** One timer tick: a new spectrum from the engine, and a repaint when its curve moved;
-            true when it asked for one. */
+        /** One timer tick: a new spectrum from the engine, its levels falling by the time since
+            the previous tick (the clock ticks with the display, not exactly at the refresh
+            rate), and a repaint when its curve moved; true when it asked for one. */
         bool refresh();
 
     private:
@@ -82,6 +84,7 @@ namespace GUIComponents
         std::vector<float> gridFrequencies { 20.0f, 50.0f, 100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f, 5000.0f, 10000.0f, 20000.0f };
         std::vector<float> gridLevels { 0.0f, -6.0f, -12.0f, -18.0f, -24.0f, -36.0f, -48.0f, -60.0f, -72.0f };
         float refreshRateHz = 60.0f;
+        double lastRefreshMs = std::numeric_limits<double>::quiet_NaN(); // NaN: no refresh yet
         juce::Path spectrumPath;
         std::vector<int> requestedCurve; // the curve's points, in renderer steps, at the last repaint asked for
         int leftMargin = 35, bottomMargin = 20, topMargin = 5, rightMargin = 5;
