@@ -1,14 +1,16 @@
 // The animated background: its layers painted into images, the palette it follows, the
 // lines that fit, the 4x text cache and the frame-only repaint of its animation.
 
+#include "gui-components/FrameClockTimer.h"
 #include "gui-components/VyrBackgroundComponent.h"
 #include "look-and-feels/ScopedTestTheme.h"
 #include "theme/EmbeddedResource.h"
-#include "support/MessagePump.h"
 #include "support/ImageDifference.h"
 #include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using GUIComponents::VyrBackgroundComponent;
 
@@ -138,23 +140,37 @@ TEST (VyrBackground, AResizeRebuildsTheTextLayerAtFourTimesTheNewSize)
     EXPECT_EQ (background->getTextImage().getBounds(), juce::Rectangle<int> (0, 0, 1204, 308));
 }
 
-TEST (VyrBackground, TheAnimationAdvancesEvery80MsAndRepaintsOnlyTheFrame)
+// The reels turn by the time that passed, at any rate the shared clock ticks at (it follows the
+// display; a slow one ticks less often than the frames change).
+TEST (VyrBackground, TheAnimationAdvancesEvery80MsAtAnyDisplayRateAndRepaintsOnlyTheFrame)
 {
-    auto background = themedBackground (836, 450);
-    ASSERT_TRUE (background->isAnimating());
-    background->setVisible (true);
-    auto* recorder = new RepaintRecorder();
-    background->setCachedComponentImage (recorder);
-    recorder->everything = false;
+    for (const double ticksPerSecond : { 10.0, 30.0, 60.0, 144.0 })
+    {
+        FrameClockTimer::ManualClock clock;
+        auto background = themedBackground (836, 450);
+        ASSERT_TRUE (background->isAnimating());
+        background->setVisible (true);
+        auto& recorder = RepaintRecorder::attachTo (*background);
+        recorder.clear();
 
-    const int first = background->getCurrentFrame();
-    ASSERT_TRUE (MessagePump::until ([&] { return background->getCurrentFrame() != first; }, 2000));
-    ASSERT_TRUE (MessagePump::until ([&] { return recorder->areas.size() >= 3; }, 2000));
-    EXPECT_FALSE (recorder->everything);
-    for (const auto& area : recorder->areas)
-        EXPECT_EQ (area, juce::Rectangle<int> (157, 84, 133, 71));
-    EXPECT_EQ (background->getCurrentFrame(), (first + (int) recorder->areas.size()) % 12);
-    background->setCachedComponentImage (nullptr);
+        const double start = clock.getNowMs();
+        int changes = 0, frame = background->getCurrentFrame();
+        for (int i = 0; i < 2 * (int) ticksPerSecond; ++i)
+        {
+            clock.tickAfter (1000.0 / ticksPerSecond);
+            // A frame due within a quarter of the clock's own tick shows on the tick before.
+            const double elapsed = clock.getNowMs() - start + FrameClockTimer::tickMs / 4.0;
+            ASSERT_EQ (background->getCurrentFrame(), (int) std::floor (elapsed / 80.0) % 12)
+                << ticksPerSecond << " ticks/s, " << elapsed << " ms";
+            changes += background->getCurrentFrame() != frame ? 1 : 0;
+            frame = background->getCurrentFrame();
+        }
+        EXPECT_FALSE (recorder.everything);
+        EXPECT_EQ ((int) recorder.areas.size(), changes) << ticksPerSecond << " ticks/s";
+        for (const auto& area : recorder.areas)
+            EXPECT_EQ (area, juce::Rectangle<int> (157, 84, 133, 71));
+        background->setCachedComponentImage (nullptr);
+    }
 }
 
 // The text layer is resampled once to the screen's pixels and then only copied, so the

@@ -5,6 +5,7 @@
 #include "theme/ThemeAccessors.h"
 #include "theme/ThemeManager.h"
 
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -75,7 +76,10 @@ namespace GUIComponents
         measureFont();
 
         if (frames[0].isValid())
+        {
+            animationStartMs = FrameClockTimer::nowMs();
             startTimer (frameIntervalMs);
+        }
     }
 
     VyrBackgroundComponent::~VyrBackgroundComponent()
@@ -307,7 +311,15 @@ namespace GUIComponents
 
     void VyrBackgroundComponent::timerCallback()
     {
-        currentFrame = (currentFrame + 1) % numFrames;
+        // The frame follows the time since the start: a display that ticks slowly or unevenly
+        // neither slows the reels nor makes them stutter. The clock fires a timer up to a
+        // quarter tick early; a frame due that soon shows now, not a whole interval late.
+        const double elapsedMs = FrameClockTimer::nowMs() - animationStartMs + FrameClockTimer::tickMs / 4.0;
+        const auto framesPassed = std::floor (elapsedMs / frameIntervalMs);
+        const int frame = (int) std::fmod (juce::jmax (0.0, framesPassed), (double) numFrames);
+        if (frame == currentFrame)
+            return;
+        currentFrame = frame;
         if (frames[0].isValid())
             repaint (getFrameArea());
     }

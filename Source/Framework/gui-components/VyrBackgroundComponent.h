@@ -11,7 +11,8 @@ namespace GUIComponents
 {
     /** The editor's animated backdrop: a text-art layer with coloured labels, the product
         mark and an accent block, cached at 4x, under twelve frames of turning reels that
-        advance every 80 ms. It fills the editor and lies behind everything else. */
+        advance every 80 ms (by the time that passed, whatever the display's tick rate). It
+        fills the editor and lies behind everything else. */
     class VyrBackgroundComponent : public GUIComponentBase,
                                    private FrameClockTimer
     {
@@ -79,6 +80,7 @@ namespace GUIComponents
         float frameX = 157.0f;
         float frameY = 84.0f;
         int frameIntervalMs = 80;
+        double animationStartMs = 0.0;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VyrBackgroundComponent)
     };
