@@ -33,6 +33,19 @@ packages=(
     gdb
 )
 
+# A decimal-comma locale for the tests that make and read number texts under a host's locale
+# (Qt-based hosts set LC_NUMERIC from the user's): de_DE.UTF-8 from the locales package.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+    locale_sudo=""
+    [ "$(id -u)" -eq 0 ] || locale_sudo="sudo"
+    if ! dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed"; then
+        $locale_sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
+        $locale_sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends locales
+    fi
+    $locale_sudo sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)$/\1/' /etc/locale.gen
+    $locale_sudo locale-gen
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,5 +1,6 @@
 #include "LoudnessMatch.h"
 
+#include "look-and-feels/ValueText.h"
 #include "theme/ThemeAccessors.h"
 
 #include <cmath>
@@ -28,20 +29,20 @@ LoudnessMatch LoudnessMatch::compute (float inputLufs, float outputLufs, float c
     else
     {
         const float change = m.matchedCorrectionDb - correctionDb;
-        auto amount = juce::String::formatted (change >= 0.0f ? "+%.2fdB" : "%.2fdB", (double) change);
+        auto amount = (change >= 0.0f ? "+" : "") + formatFixedDecimals (change, 2) + "dB";
         if (m.clamped)
             amount << " Max";
         m.matchText = "Match Input Gain (" + amount + ")";
     }
 
-    m.correctionText = "Correction: " + juce::String::formatted (correctionDb >= 0.0f ? "+%.1fdB" : "%.1fdB", (double) correctionDb);
+    m.correctionText = "Correction: " + juce::String (correctionDb >= 0.0f ? "+" : "") + formatFixedDecimals (correctionDb, 1) + "dB";
     return m;
 }
 
 juce::String LoudnessMatch::readoutText (const juce::String& label, float lufs)
 {
     if (lufs > -100.0f)
-        return "  " + label + ": " + juce::String::formatted ("%.1f", (double) lufs) + " LUFS";
+        return "  " + label + ": " + formatFixedDecimals (lufs, 1) + " LUFS";
     return "  " + label + ": -inf LUFS";
 }
 

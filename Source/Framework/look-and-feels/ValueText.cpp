@@ -1,7 +1,7 @@
 #include "ValueText.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 juce::String stripNegativeZero (const juce::String& text)
 {
@@ -26,9 +26,14 @@ juce::String stripNegativeZero (const juce::String& text)
 
 juce::String formatFixedDecimals (double value, int decimals)
 {
+    // Not printf: it writes the decimal separator of the C locale, which a host may have set
+    // to a comma ("2,50"); std::to_chars always writes a point and rounds as printf would.
     char buffer[400];
-    std::snprintf (buffer, sizeof (buffer), "%.*f", juce::jlimit (0, 20, decimals), value);
-    return juce::String (buffer);
+    const auto result = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::fixed,
+                                       juce::jlimit (0, 20, decimals));
+    if (result.ec != std::errc())
+        return {};
+    return juce::String (buffer, (size_t) (result.ptr - buffer));
 }
 
 juce::String formatValueText (double value, double interval)

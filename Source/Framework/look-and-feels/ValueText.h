@@ -6,8 +6,8 @@
     non-digits follow it ("-0", "-0.000", "-0 %"); any other text unchanged. */
 juce::String stripNegativeZero (const juce::String& text);
 
-/** The value with a fixed number of decimals, never in scientific notation; halves round
-    as printf rounds them. */
+/** The value with a fixed number of decimals and a point, in any locale, never in
+    scientific notation; halves round as printf rounds them. */
 juce::String formatFixedDecimals (double value, int decimals);
 
 /** A knob's or bar's value text: decimals from the interval (7 for a free slider), trailing
