@@ -303,6 +303,11 @@ TEST_F (ClapPluginTest, ParametersTextRoundTripAndStableIDs)
     double value;
     EXPECT_FALSE (params->get_value (plugin, CLAP_INVALID_ID, &value));
 
+    // A fraction in "%" reads as its percentage.
+    char intensity[256];
+    ASSERT_TRUE (params->value_to_text (plugin, byName.at ("Intensity").id, 0.5, intensity, sizeof (intensity)));
+    EXPECT_STREQ (intensity, "50%");
+
     // Ids follow the processor's string IDs, not the parameters' places in the list.
     EXPECT_EQ (byName.at ("Oversampling").id, ClapParameterIds::hash ("oversampling"));
     EXPECT_EQ (byName.at ("Oversampling Filter").id, ClapParameterIds::hash ("oversamplingFilterType"));

@@ -131,7 +131,9 @@ TEST (SliderCreation, LabelsReplaceTheUnitAtTheEndsOfTheRange)
     EXPECT_EQ (mix->getProperties()["unit"].toString(), "");
     EXPECT_EQ (mix->getTextFromValue (0.0), "Dry");
     EXPECT_EQ (mix->getTextFromValue (1.0), "Wet");
-    EXPECT_EQ (mix->getTextFromValue (0.25), "0.25 %");
+    // A fraction in "%" reads and is typed as its percentage.
+    EXPECT_EQ (mix->getTextFromValue (0.25), "25 %");
+    EXPECT_DOUBLE_EQ (mix->getValueFromText ("25 %"), 0.25);
 
     // The theme's skew wins over the mid-point rule; the unit goes into the suffix.
     auto* gain = sliderFor (manager, "gain");

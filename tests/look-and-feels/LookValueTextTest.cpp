@@ -1,4 +1,5 @@
 #include "look-and-feels/CustomSlider.h"
+#include "look-and-feels/HoverTextMouseListener.h"
 #include "look-and-feels/PanelLinkButtonLookAndFeel.h"
 #include "look-and-feels/VyrDropdownLookAndFeel.h"
 #include "look-and-feels/VyrHorizontalSliderLookAndFeel.h"
@@ -71,6 +72,44 @@ TEST (LookValueTexts, TextSliderShowsNumberUnitAndStrengthWord)
     {
         auto slider = makeSlider (c.slider);
         EXPECT_EQ (VyrTextSliderLookAndFeel::valueText (*slider), juce::String (c.expected)) << c.expected;
+    }
+}
+
+// "Intensity" (0..1) and "Sensitivity" (0..4) hold fractions in "%": every text of the slider
+// shows the percentage and a typed percentage sets the fraction; a "%" value of 0..100 reads
+// as it is.
+TEST (LookValueTexts, FractionsInPercentShowAndAreTypedAsPercentages)
+{
+    struct Case
+    {
+        double maximum, interval, value;
+        const char* shown;  // by the bar, the knob's hover text and the edit box alike
+        const char* typed;
+        double typedValue;
+    };
+    const Case cases[] = {
+        { 1.0, 0.01, 0.5, "50%", "25%", 0.25 },
+        { 1.0, 0.01, 0.5, "50%", "25", 0.25 },
+        { 4.0, 0.01, 1.0, "100%", "200 %", 2.0 },
+        { 4.0, 0.001, 0.1234, "12.3%", "0.5%", 0.005 },
+        { 100.0, 1.0, 30.0, "30%", "45%", 45.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.shown);
+        // As the product's sliders are set up: the unit as a property and as the suffix.
+        CustomSlider slider;
+        slider.setRange (0.0, c.maximum, (float) c.interval); // parameter ranges are float
+        slider.setValue (c.value, juce::dontSendNotification);
+        slider.setTextValueSuffix ("%");
+        slider.getProperties().set ("unit", "%");
+        slider.valueFromTextFunction = [] (const juce::String& text) { return text.getDoubleValue(); };
+        HoverTextMouseListener hover (slider, {}, nullptr);
+
+        EXPECT_EQ (VyrHorizontalSliderLookAndFeel::valueText (slider, true), juce::String (c.shown));
+        EXPECT_EQ (hover.valueText(), juce::String (c.shown));
+        EXPECT_EQ (slider.getTextFromValue (slider.getValue()), juce::String (c.shown));
+        EXPECT_NEAR (slider.getValueFromText (c.typed), c.typedValue, 1e-9);
     }
 }
 

@@ -221,3 +221,28 @@ TEST_F (VST3Bundle, ProcessesASignalAtEveryFactorInSingleAndDoublePrecision)
         }
     }
 }
+
+// "Intensity" (0..1) and "Sensitivity" (0..4) hold fractions in "%": through the VST3
+// interface they read as the percentages they are and a typed percentage sets the fraction,
+// while a "%" value of 0..100 reads as it is.
+TEST_F (VST3Bundle, FractionsInPercentReadAndAreTypedAsPercentages)
+{
+    auto plugin = VST3TestHost::load();
+    ASSERT_NE (plugin, nullptr);
+
+    struct Case { const char* name; const char* defaultText; const char* typed; float typedNormalised; };
+    const Case cases[] = {
+        { "Intensity", "50%", "25%", 0.25f },
+        { "Sensitivity", "100%", "200 %", 0.5f },
+        { "Saturation", "30", "45", 0.45f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto* parameter = VST3TestHost::findParameter (*plugin, c.name);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (parameter->getText (parameter->getDefaultValue(), 64), juce::String (c.defaultText));
+        EXPECT_NEAR (parameter->getValueForText (c.typed), c.typedNormalised, 1e-6f);
+        EXPECT_NEAR (parameter->getValueForText (parameter->getText (c.typedNormalised, 64)), c.typedNormalised, 1e-6f);
+    }
+}

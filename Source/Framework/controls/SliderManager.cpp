@@ -9,6 +9,7 @@
 #include "look-and-feels/LookAndFeelRegistry.h"
 #include "look-and-feels/ValueText.h"
 #include "processor/FrameworkProcessor.h"
+#include "processor/PercentText.h"
 #include "theme/ThemeComponentStyling.h"
 #include "theme/ThemeManager.h"
 
@@ -348,18 +349,23 @@ std::unique_ptr<CustomSlider> SliderManager::createSingleSlider (juce::AudioPara
     }
     else if (hasLabel)
     {
-        const int decimals = decimalsOf (range.interval);
-        slider->textFromValueFunction = [minLabel, maxLabel, unit, decimals, range] (double value)
+        // A fraction in "%" reads and is typed as its percentage (percent sliders already show 0..100).
+        const double scale = percent ? 1.0 : PercentText::scaleFor (unit, range.end);
+        const int decimals = scale != 1.0 ? PercentText::decimalsForInterval (range.interval * scale) : decimalsOf (range.interval);
+        slider->textFromValueFunction = [minLabel, maxLabel, unit, decimals, range, scale] (double value)
         {
             if (minLabel.isNotEmpty() && value <= range.start + 1.0e-6)
                 return minLabel;
             if (maxLabel.isNotEmpty() && value >= range.end - 1.0e-6)
                 return maxLabel;
-            auto text = stripNegativeZero (decimals > 0 ? juce::String (value, decimals) : juce::String (value));
+            const double shown = value * scale;
+            auto text = stripNegativeZero (decimals > 0 ? juce::String (shown, decimals) : juce::String (shown));
             if (unit.isNotEmpty())
                 text << " " << unit;
             return text;
         };
+        if (scale != 1.0)
+            slider->valueFromTextFunction = [scale] (const juce::String& text) { return text.getDoubleValue() / scale; };
     }
     else if (unit.isNotEmpty())
     {

@@ -130,7 +130,8 @@ juce::Label* CompactBarSliderLookAndFeel::createSliderTextBox (juce::Slider& sli
         {
             if (safeSlider == nullptr)
                 return juce::String();
-            auto text = formatValueText (value, safeSlider->getInterval());
+            const auto scale = percentTextScale (*safeSlider);
+            auto text = formatValueText (value * scale, safeSlider->getInterval() * scale);
             const auto unit = safeSlider->getProperties().getWithDefault ("unit", juce::String()).toString();
             if (unit.isNotEmpty())
                 text << unit;

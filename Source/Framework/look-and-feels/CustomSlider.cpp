@@ -2,6 +2,7 @@
 
 #include "ThemedLookAndFeel.h"
 #include "ValueText.h"
+#include "processor/PercentText.h"
 
 #include <cmath>
 
@@ -131,7 +132,18 @@ void CustomSlider::resized()
 
 juce::String CustomSlider::getTextFromValue (double value)
 {
+    // A fraction in "%" reads as its percentage (a text function of the owner decides alone).
+    const auto scale = percentTextScale (*this);
+    if (textFromValueFunction == nullptr && scale != 1.0)
+        return stripNegativeZero (formatFixedDecimals (value * scale, PercentText::decimalsForInterval (getInterval() * scale))
+                                  + getTextValueSuffix());
     return stripNegativeZero (juce::Slider::getTextFromValue (value));
+}
+
+double CustomSlider::getValueFromText (const juce::String& text)
+{
+    // A typed percentage of a fraction in "%" sets the fraction: "50%" is 0.5.
+    return juce::Slider::getValueFromText (text) / percentTextScale (*this);
 }
 
 juce::PopupMenu CustomSlider::buildDropdownMenu() const

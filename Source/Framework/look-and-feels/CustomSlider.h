@@ -27,7 +27,9 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void resized() override;
+    /** Texts of a fraction in "%" (maximum 4 or less) show and read its percentage. */
     juce::String getTextFromValue (double value) override;
+    double getValueFromText (const juce::String& text) override;
 
     /** The option menu a click opens in dropdown mode: one item per whole step of the range,
         the current one ticked, result id = index + 1. */

@@ -40,7 +40,8 @@ juce::String HoverTextMouseListener::valueText() const
     if (s == nullptr)
         return {};
 
-    auto text = formatValueText (s->getValue(), s->getInterval());
+    const auto scale = percentTextScale (*s);
+    auto text = formatValueText (s->getValue() * scale, s->getInterval() * scale);
     const auto unit = style.unitFromSuffix ? s->getTextValueSuffix()
                                            : s->getProperties().getWithDefault ("unit", juce::String()).toString();
     if (unit.isNotEmpty())

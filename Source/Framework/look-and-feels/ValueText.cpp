@@ -1,5 +1,9 @@
 #include "ValueText.h"
 
+#include "processor/PercentText.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <charconv>
 #include <cmath>
 
@@ -46,4 +50,12 @@ juce::String formatValueText (double value, double interval)
         text = text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
 
     return stripNegativeZero (text);
+}
+
+double percentTextScale (const juce::Slider& slider)
+{
+    auto unit = slider.getTextValueSuffix().trim();
+    if (unit.isEmpty())
+        unit = slider.getProperties().getWithDefault ("unit", juce::String()).toString();
+    return PercentText::scaleFor (unit, slider.getMaximum());
 }

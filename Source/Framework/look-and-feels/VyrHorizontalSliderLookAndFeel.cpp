@@ -132,15 +132,17 @@ void VyrHorizontalSliderLookAndFeel::drawValue (juce::Graphics& g, const juce::S
 
 juce::String VyrHorizontalSliderLookAndFeel::valueText (const juce::Slider& slider, bool rateReadsOff)
 {
-    const auto value = slider.getValue();
-    const auto interval = slider.getInterval();
+    // A fraction in "%" reads as its percentage, with the decimals of the scaled interval.
+    const auto scale = percentTextScale (slider);
+    const auto value = slider.getValue() * scale;
+    const auto interval = slider.getInterval() * scale;
 
     int decimals = 0;
     if (interval > 0.0 && interval < 1.0)
         decimals = juce::jlimit (0, 6, (int) std::lround (-std::log10 (interval)));
 
     // A rate at its maximum means the modulation is switched off.
-    if (rateReadsOff && Theme::Lookups::lookupIDOf (slider).contains ("rate") && value >= slider.getMaximum())
+    if (rateReadsOff && Theme::Lookups::lookupIDOf (slider).contains ("rate") && slider.getValue() >= slider.getMaximum())
         return "Off";
 
     auto text = stripNegativeZero (formatFixedDecimals (value, decimals));

@@ -1,5 +1,7 @@
 #include "DSPParameterBridge.h"
 
+#include "PercentText.h"
+
 #include <cmath>
 #include <regex>
 
@@ -45,10 +47,24 @@ void DSPParameterBridge::createParameterForControl (const ControlInfo& control, 
 
     const auto id = makeUniqueParameterID (juce::String (ParameterExtractor::parameterIDBase (control.label)) + suffix);
     const juce::NormalisableRange<float> range ((float) control.min, (float) control.max, (float) control.step, 1.0f);
+    auto attributes = juce::AudioParameterFloatAttributes();
+    // A fraction in "%" (0..1, 0..4) reads as the percentage it is in the host too ("50%").
+    if (PercentText::scaleFor (juce::String (control.unit), control.max) != 1.0)
+    {
+        const double interval = control.step;
+        attributes = attributes.withStringFromValueFunction ([interval] (float value, int maximumLength)
+                                                             {
+                                                                 const auto text = PercentText::format (value, interval);
+                                                                 return maximumLength > 0 ? text.substring (0, maximumLength) : text;
+                                                             })
+                               .withValueFromStringFunction ([] (const juce::String& text)
+                                                             { return (float) PercentText::parse (text); });
+    }
     auto parameter = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 },
                                                                   juce::String (ParameterExtractor::displayName (control.label)),
                                                                   range,
-                                                                  (float) control.init);
+                                                                  (float) control.init,
+                                                                  attributes);
     auto* raw = parameter.get();
     processor.addParameter (parameter.release());
     raw->setValueNotifyingHost (range.convertTo0to1 (range.getRange().clipValue ((float) control.init)));
