@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using Theme::LookAndFeelRegistry;
 
 namespace
@@ -36,17 +38,24 @@ TEST (LookAndFeelRegistry, BuiltInLooksAreHandedOutInTheirFixedOrder)
         "PanelLinkButton", "SimpleMeter", "ThemedComboBox", "VyrDropdown", "VyrHorizontalSlider",
         "VyrHorizontalSliderNarrow", "VyrMeter", "VyrTextSlider", "VyrTextToggle", "VyrWidthSlider" };
 
-    // All sixteen, each once, in their fixed order; the registry holds exactly these.
+    // All sixteen, each once, in their fixed order; the registry holds these (besides any look a
+    // test of this process registered under a name of its own).
     EXPECT_EQ (order, fixedOrder);
-    EXPECT_EQ (LookAndFeelRegistry::getInstance()->getNames(), fixedOrder);
+    auto registered = LookAndFeelRegistry::getInstance()->getNames();
+    registered.strings.removeIf ([&fixedOrder] (const juce::String& name) { return ! fixedOrder.contains (name); });
+    EXPECT_EQ (registered, fixedOrder);
 }
 
 TEST (LookAndFeelRegistry, TextLooksStartWithTheirFontSizes)
 {
-    auto& registry = *LookAndFeelRegistry::getInstance();
+    // Fresh instances, as the registry is built with: the shared ones carry whatever text
+    // settings the theme styling of earlier tests in this process gave them.
+    std::map<juce::String, std::unique_ptr<juce::LookAndFeel>> built;
+    Theme::registerBuiltInLookAndFeels ([&built] (const juce::String& name, std::unique_ptr<juce::LookAndFeel> lookAndFeel)
+                                        { built[name] = std::move (lookAndFeel); });
     for (const auto* name : { "VyrDropdown", "VyrTextSlider", "VyrTextToggle", "VyrHorizontalSlider" })
     {
-        auto* look = dynamic_cast<Theme::ThemedTextLookAndFeel*> (registry.find (name));
+        auto* look = dynamic_cast<Theme::ThemedTextLookAndFeel*> (built[name].get());
         ASSERT_NE (look, nullptr) << name;
         EXPECT_EQ (look->getFontSize(), 12.0f) << name;
         EXPECT_EQ (look->getTextColour(), juce::Colours::white) << name;
