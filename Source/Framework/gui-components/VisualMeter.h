@@ -22,7 +22,7 @@ class VisualMeter : public juce::Component,
 public:
     enum BallisticsMode
     {
-        Linear = 0,      // the bar falls by a constant factor per tick
+        Linear = 0,      // the bar falls by a constant factor per second (dB per second)
         Exponential = 1  // the bar decays exponentially towards the target
     };
 
