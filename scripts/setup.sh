@@ -3,6 +3,10 @@
 # Non-interactive and safe to run twice; the project's only install step.
 set -euo pipefail
 
+# ---- fonts from npm (DM Mono, DM Sans, Nunito Sans): not in Debian; pinned and hash-checked ----
+"$(dirname "$0")/fetch-npm-fonts.sh"
+# ---- end of fonts from npm ----
+
 packages=(
     # toolchain
     build-essential cmake ninja-build ccache pkg-config git
@@ -15,6 +19,8 @@ packages=(
     faust
     # fonts embedded in the plug-in: Inter for names, Hack as the monospaced face
     fonts-inter fonts-hack
+    # the free grotesque (Roboto Light) embedded in place of a commercial face themes may name
+    fonts-roboto-unhinted
     # tests, references and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libebur128-dev libfftw3-dev libsamplerate0-dev

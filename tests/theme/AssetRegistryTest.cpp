@@ -215,3 +215,42 @@ TEST (AssetsSection, ImagesLoadByTheirContentWithVariantsDecodedOnFirstUse)
     EXPECT_EQ (set->variants.size(), 2u);
     EXPECT_EQ (set->getImageForScale (1.5f, false).getWidth(), 200);
 }
+
+TEST (AssetsSection, AThemeCanNameTheFacesIconsAndPicturesMadeForThemes)
+{
+    AssetRegistry registry;
+    Theme::Parsers::parseAssets (json (R"({
+        "fonts": {
+            "Thin": "Inter_18ptThinItalic_ttf",
+            "Mono": "DMMonoMediumItalic_ttf",
+            "Sans": "DMSansBold_ttf",
+            "Nunito": "NunitoSansRegular_ttf",
+            "Grotesk": "AkzidenzGroteskLight_otf" },
+        "images": {
+            "Play": { "type": "svg", "source": "IconPlay_svg" },
+            "Machine": { "type": "svg", "source": "IconTapeMachine_svg" },
+            "Reel": "TapeReel_png",
+            "Shadow": "TapeReelShadow_png",
+            "Frame": "BackgroundFrame05_png" } })"), registry);
+    registry.createPendingDrawables();
+
+    EXPECT_EQ (registry.getTypefaceNames(), juce::StringArray ({ "Grotesk", "Mono", "Nunito", "Sans", "Thin" }));
+    for (const auto& name : registry.getTypefaceNames())
+        EXPECT_NE (registry.getTypeface (Theme::FontSpec (name, 12.0f, 0)), nullptr) << name;
+
+    for (const char* icon : { "Play", "Machine" })
+    {
+        auto* asset = registry.findAsset (icon);
+        ASSERT_NE (asset, nullptr) << icon;
+        ASSERT_NE (asset->drawable, nullptr) << icon;
+        EXPECT_FALSE (asset->drawable->getDrawableBounds().isEmpty()) << icon;
+    }
+    for (const auto& [name, size] : { std::pair<const char*, int> { "Reel", 400 }, { "Shadow", 404 } })
+    {
+        auto* asset = registry.findAsset (name);
+        ASSERT_NE (asset, nullptr) << name;
+        EXPECT_EQ (asset->image.getBounds(), juce::Rectangle<int> (size, size)) << name;
+    }
+    ASSERT_NE (registry.findAsset ("Frame"), nullptr);
+    EXPECT_EQ (registry.findAsset ("Frame")->image.getBounds(), juce::Rectangle<int> (132, 70));
+}

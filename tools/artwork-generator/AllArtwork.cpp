@@ -32,6 +32,10 @@ namespace Artwork
         files.push_back (textFile ("Images/SorbelSubtract.svg", makeMakerCornerSvg()));
         files.push_back (textFile ("Images/Vyrlogo.svg", makeWordmarkSvg()));
         files.push_back (textFile ("VyrASCII.txt", makeTextArt()));
+        for (const auto& icon : makeThemeIcons())
+            files.push_back (textFile ("Images/Icons/Icon" + icon.name + ".svg", icon.svg));
+        files.push_back (imageFile ("Images/TapeReel.png", drawTapeReel()));
+        files.push_back (imageFile ("Images/TapeReelShadow.png", drawTapeReelShadow()));
         return files;
     }
 }

@@ -34,6 +34,20 @@ namespace Artwork
     juce::String makeMakerCornerSvg();   // 128 x 62, the top bar's corner image
     juce::String makeWordmarkSvg();      // 358 x 83, the About tab's logo
 
+    // Icons themes may name: written as Images/Icons/Icon<name>.svg, width x height pixels.
+    struct Icon
+    {
+        juce::String name;
+        int width, height;
+        juce::String svg;
+    };
+    std::vector<Icon> makeThemeIcons();
+
+    // A 400 x 400 open reel (ARGB, its centre hole transparent) and the 404 x 404 shadow that
+    // lies still beneath it while it turns.
+    juce::Image drawTapeReel();
+    juce::Image drawTapeReelShadow();
+
     // The background's text art: 28 CRLF lines of box-drawing characters with colour tags.
     juce::String makeTextArt();
 
@@ -47,6 +61,7 @@ namespace Artwork
     // Shared drawing helpers.
     juce::Colour greyLevel (float level, float alpha = 1.0f);
     juce::Point<float> polar (juce::Point<float> centre, float radius, float angleRadians);
+    juce::Path ring (juce::Point<float> centre, float outerRadius, float innerRadius); // even-odd annulus
     juce::Typeface::Ptr embeddedTypeface (const char* resourceName);
     juce::String toSvgPathData (const juce::Path& path);
     juce::Image downsample (const juce::Image& big, int factor); // ARGB only

@@ -16,6 +16,15 @@ namespace Artwork
         return { centre.x + radius * std::sin (angleRadians), centre.y - radius * std::cos (angleRadians) };
     }
 
+    juce::Path ring (juce::Point<float> centre, float outerRadius, float innerRadius)
+    {
+        juce::Path p;
+        p.addEllipse (centre.x - outerRadius, centre.y - outerRadius, outerRadius * 2.0f, outerRadius * 2.0f);
+        p.addEllipse (centre.x - innerRadius, centre.y - innerRadius, innerRadius * 2.0f, innerRadius * 2.0f);
+        p.setUsingNonZeroWinding (false);
+        return p;
+    }
+
     juce::Typeface::Ptr embeddedTypeface (const char* resourceName)
     {
         int size = 0;

@@ -74,11 +74,7 @@ namespace
         juce::ColourGradient rim (juce::Colours::white.withAlpha (0.10f), c.x - outer * 0.7f, c.y - outer * 0.7f,
                                   juce::Colours::black.withAlpha (0.35f), c.x + outer * 0.7f, c.y + outer * 0.7f, false);
         g.setGradientFill (rim);
-        juce::Path band;
-        band.addEllipse (c.x - outer, c.y - outer, outer * 2.0f, outer * 2.0f);
-        band.addEllipse (c.x - inner, c.y - inner, inner * 2.0f, inner * 2.0f);
-        band.setUsingNonZeroWinding (false);
-        g.fillPath (band);
+        g.fillPath (Artwork::ring (c, outer, inner));
 
         g.setColour (juce::Colours::black.withAlpha (0.8f));
         g.drawEllipse (c.x - outer, c.y - outer, outer * 2.0f, outer * 2.0f, 1.2f);

@@ -140,6 +140,53 @@ namespace
             }
             ok &= writePng (sheet, folder.getChildFile ("sheet-logos.png"));
         }
+        {
+            // The themes' icons at 1x and 3x on the panel colour, at 1x and 2x on a light grey,
+            // then the large reel turned three ways over its still shadow.
+            const auto icons = Artwork::makeThemeIcons();
+            juce::Image sheet (juce::Image::RGB, 1400, 1220, true);
+            juce::Graphics g (sheet);
+            g.fillAll (panel);
+            g.setColour (juce::Colour (0xff9a9a9a));
+            g.fillRect (0, 340, 1400, 300);
+            const auto drawRow = [&] (float top, float scale)
+            {
+                float x = 10.0f, rowHeight = 0.0f;
+                for (const auto& icon : icons)
+                {
+                    auto xml = juce::parseXML (icon.svg);
+                    auto drawable = xml != nullptr ? juce::Drawable::createFromSVG (*xml) : nullptr;
+                    const float w = (float) icon.width * scale, h = (float) icon.height * scale;
+                    if (x + w > 1390.0f)
+                    {
+                        x = 10.0f;
+                        top += rowHeight + 10.0f;
+                        rowHeight = 0.0f;
+                    }
+                    if (drawable != nullptr)
+                        drawable->drawWithin (g, { x, top, w, h }, juce::RectanglePlacement::stretchToFit, 1.0f);
+                    else
+                        ok = false;
+                    x += w + 12.0f;
+                    rowHeight = std::max (rowHeight, h);
+                }
+            };
+            drawRow (10.0f, 1.0f);
+            drawRow (100.0f, 3.0f);
+            drawRow (350.0f, 1.0f);
+            drawRow (440.0f, 2.0f);
+            const auto reel = Artwork::drawTapeReel();
+            const auto shadow = Artwork::drawTapeReelShadow();
+            g.setColour (panel.brighter (0.15f));
+            g.fillRect (0, 660, 1400, 560);
+            for (int k = 0; k < 3; ++k)
+            {
+                const float left = 20.0f + (float) k * 460.0f, top = 720.0f;
+                g.drawImageAt (shadow, (int) left - 2, (int) top - 2);
+                g.drawImageTransformed (reel, juce::AffineTransform::rotation ((float) k * 0.7f, 200.0f, 200.0f).translated (left, top));
+            }
+            ok &= writePng (sheet, folder.getChildFile ("sheet-theme-artwork.png"));
+        }
         if (themeFile.existsAsFile())
         {
             const auto text = themeFile.loadFileAsString();
