@@ -1,5 +1,6 @@
 #include "MenuController.h"
 
+#include "DetachedProcess.h"
 #include "PresetTreeOrder.h"
 #include "processor/FrameworkProcessor.h"
 #include "theme/ThemeManager.h"
@@ -24,11 +25,7 @@ namespace
 MenuController::MenuController (FrameworkProcessor& p, TopBarButtonLookAndFeel& laf)
     : processor (p), lookAndFeel (laf)
 {
-    launchProgram = [] (const juce::StringArray& arguments)
-    {
-        juce::ChildProcess launcher;
-        return launcher.start (arguments, 0);
-    };
+    launchProgram = &DetachedProcess::start;
     readClipboard = [] { return juce::SystemClipboard::getTextFromClipboard(); };
     writeClipboard = [] (const juce::String& text) { juce::SystemClipboard::copyTextToClipboard (text); };
 }
