@@ -115,6 +115,23 @@ TEST (SettingsMenu, ZoomSubmenuTextsAndTheOneTick)
     }
 }
 
+// JUCE runs a chosen item's action after the menu has closed, through the message queue: an
+// editor deleted in between must not be called back.
+TEST (SettingsMenu, ItemsChosenAfterTheEditorWentAwayDoNothing)
+{
+    TempHome home;
+    FrameworkProcessor processor;
+    TopBarButtonLookAndFeel buttonLook;
+    auto menus = std::make_unique<MenuController> (processor, buttonLook);
+    int calls = 0;
+    auto menu = menus->buildSettingsMenu ([&] (float) { ++calls; }, [&] { ++calls; }, [&] { ++calls; }, 1.0f);
+    menus.reset();
+
+    for (const char* item : { "75%", "Global Settings...", "About" })
+        findItem (menu, item)->action();
+    EXPECT_EQ (calls, 0);
+}
+
 // Subfolders first, then files, each ignoring case; folders without presets are left out; the
 // tick compares the name case-sensitively, in every folder.
 TEST (PresetMenu, FollowsTheFolderTreeInItsOrder)

@@ -45,6 +45,17 @@ juce::PopupMenu::Options MenuController::menuOptions()
 juce::PopupMenu MenuController::buildSettingsMenu (std::function<void (float)> zoomCallback, std::function<void()> aboutCallback,
                                                    std::function<void()> globalSettingsCallback, float currentZoom)
 {
+    // JUCE runs a chosen item's action from the message queue after the menu has closed: by
+    // then the editor that handed in the callbacks may be gone, and with it this controller.
+    const auto guarded = [weakAlive = std::weak_ptr<bool> (alive)] (std::function<void()> body) -> std::function<void()>
+    {
+        return [weakAlive, body = std::move (body)]
+        {
+            if (! weakAlive.expired() && body)
+                body();
+        };
+    };
+
     juce::PopupMenu zoomMenu;
     zoomMenu.setLookAndFeel (&lookAndFeel);
     zoomMenu.addItem ("Current: " + juce::String ((int) (currentZoom * 100.0f)) + "%", false, false, [] {});
@@ -53,18 +64,18 @@ juce::PopupMenu MenuController::buildSettingsMenu (std::function<void (float)> z
                                                     { "150%", 1.5f }, { "175%", 1.75f }, { "200%", 2.0f } };
     for (const auto& [text, factor] : zooms)
         // Only "100%" is ever ticked: the other steps rarely match a zoom reached by dragging.
-        zoomMenu.addItem (text, true, factor == 1.0f && currentZoom == 1.0f, [zoomCallback, factor = factor]
+        zoomMenu.addItem (text, true, factor == 1.0f && currentZoom == 1.0f, guarded ([zoomCallback, factor = factor]
         {
             if (zoomCallback)
                 zoomCallback (factor);
-        });
+        }));
 
     juce::PopupMenu menu;
     menu.addSubMenu ("Zoom", zoomMenu);
     menu.addSeparator();
-    menu.addItem ("Global Settings...", [globalSettingsCallback] { if (globalSettingsCallback) globalSettingsCallback(); });
+    menu.addItem ("Global Settings...", guarded (std::move (globalSettingsCallback)));
     menu.addSeparator();
-    menu.addItem ("About", [aboutCallback] { if (aboutCallback) aboutCallback(); });
+    menu.addItem ("About", guarded (std::move (aboutCallback)));
     menu.setLookAndFeel (&lookAndFeel);
     return menu;
 }
