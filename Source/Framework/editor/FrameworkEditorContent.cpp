@@ -33,6 +33,13 @@ FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::uniq
     startTimer (16);
 
     Theme::ThemeManager::getInstance().addListener (this);
+
+    menuController.confirmReplace = [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)] (
+                                        const juce::File& existing, std::function<void()> replace)
+    {
+        if (safeThis != nullptr)
+            safeThis->modalManager.showReplaceModal (existing.getFileNameWithoutExtension(), std::move (replace));
+    };
 }
 
 FrameworkEditorContent::~FrameworkEditorContent()
