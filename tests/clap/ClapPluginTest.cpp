@@ -135,6 +135,19 @@ TEST_F (ClapPluginTest, DescriptorAndFactory)
     EXPECT_EQ (host->entry->get_factory ("clap.unknown-factory"), nullptr);
 }
 
+// Threads that can outlive an editor (an update check ending late, libcurl's name lookup) run
+// the plug-in's code: the module stays mapped after a host has unloaded it.
+TEST (ClapModule, StaysMappedAfterTheHostUnloadsIt)
+{
+    {
+        ClapTestHost host (VYR_CLAP_PATH);
+    }
+    void* stillMapped = dlopen (VYR_CLAP_PATH, RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE (stillMapped, nullptr);
+    if (stillMapped != nullptr)
+        dlclose (stillMapped);
+}
+
 TEST_F (ClapPluginTest, WrongOrderCallsAreRefused)
 {
     EXPECT_FALSE (plugin->init (plugin)); // twice

@@ -111,6 +111,47 @@ TEST (Modals, PressOutsideTheBoxClosesInsideDoesNot)
     EXPECT_EQ (closes, 1);
 }
 
+// "Replace Preset?": Cancel, a press outside the box and a second question while one is shown
+// replace nothing; "Replace" closes the modal and then replaces, once.
+TEST (Modals, ReplaceQuestionAnswers)
+{
+    Owner owner;
+    ModalManager modals;
+    modals.owner = &owner;
+    int replaced = 0;
+    const auto ask = [&] { modals.showReplaceModal ("Warm", [&] { ++replaced; }); };
+
+    ask();
+    ASSERT_NE (modals.replaceModal, nullptr);
+    auto& modal = *modals.replaceModal;
+    EXPECT_EQ (modal.titleLabel.getText(), "Replace Preset?");
+    EXPECT_EQ (modal.messageLabel.getText(), "A preset named \"Warm\" already exists. Do you want to replace it?");
+    EXPECT_EQ (modal.closeButton.getButtonText(), "Cancel");
+    EXPECT_EQ (modal.replaceButton.getButtonText(), "Replace");
+    // Both buttons on the bottom row of the box, side by side, centred together.
+    const auto box = modal.getModalBounds();
+    EXPECT_EQ (modal.closeButton.getBottom(), (int) box.getBottom() - 20);
+    EXPECT_EQ (modal.replaceButton.getY(), modal.closeButton.getY());
+    EXPECT_EQ (modal.replaceButton.getX() - modal.closeButton.getRight(), 10);
+    EXPECT_EQ (modal.closeButton.getX() - (int) box.getX(), (int) box.getRight() - modal.replaceButton.getRight());
+
+    modal.closeButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (modals.replaceModal, nullptr);
+
+    ask();
+    pressAt (*modals.replaceModal, { 5.0f, 5.0f });
+    EXPECT_EQ (modals.replaceModal, nullptr);
+
+    ask();
+    modals.showReplaceModal ("Other", [&] { replaced += 100; }); // dropped
+    modals.replaceModal->replaceButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (modals.replaceModal, nullptr);
+    EXPECT_EQ (replaced, 1);
+    EXPECT_EQ (owner.getNumChildComponents(), 0);
+}
+
 TEST (Modals, DimmedBackgroundAndBoxArePainted)
 {
     Owner owner;

@@ -2,9 +2,11 @@
 // error texts, the preset bar's wrap-around navigation and the oversampling control, all on a
 // real processor with a real preset folder in a temporary home.
 
+#include "editor/FrameworkEditor.h"
 #include "editor/MenuController.h"
 #include "editor/OversamplingControl.h"
 #include "editor/PresetBar.h"
+#include "editor/PresetFileName.h"
 #include "processor/FrameworkProcessor.h"
 
 #include "support/TempFolder.h"
@@ -113,6 +115,23 @@ TEST (SettingsMenu, ZoomSubmenuTextsAndTheOneTick)
         ASSERT_EQ (chosen.size(), 1u);
         EXPECT_FLOAT_EQ (chosen[0], 0.75f);
     }
+}
+
+// JUCE runs a chosen item's action after the menu has closed, through the message queue: an
+// editor deleted in between must not be called back.
+TEST (SettingsMenu, ItemsChosenAfterTheEditorWentAwayDoNothing)
+{
+    TempHome home;
+    FrameworkProcessor processor;
+    TopBarButtonLookAndFeel buttonLook;
+    auto menus = std::make_unique<MenuController> (processor, buttonLook);
+    int calls = 0;
+    auto menu = menus->buildSettingsMenu ([&] (float) { ++calls; }, [&] { ++calls; }, [&] { ++calls; }, 1.0f);
+    menus.reset();
+
+    for (const char* item : { "75%", "Global Settings...", "About" })
+        findItem (menu, item)->action();
+    EXPECT_EQ (calls, 0);
 }
 
 // Subfolders first, then files, each ignoring case; folders without presets are left out; the
@@ -232,6 +251,163 @@ TEST (PresetFiles, SavingOverTheCurrentPresetAndIntoChosenFiles)
     rig.menus.saveCurrentAsDefault (&rig.bar, rig.errors.callback());
     EXPECT_TRUE (rig.folder().getChildFile ("Default.preset").existsAsFile());
     EXPECT_EQ (rig.bar.nameButton.getButtonText(), "Default");
+}
+
+// The save dialog's overwrite warning covers the name as typed; the ".preset" fix-up may then
+// point at another file that exists, which is replaced only when the user says so.
+TEST (PresetFiles, ARenamedSaveTargetThatExistsIsReplacedOnlyOnRequest)
+{
+    Rig rig;
+    std::vector<juce::File> asked;
+    std::function<void()> replace;
+    rig.menus.confirmReplace = [&] (const juce::File& file, std::function<void()> onReplace)
+    {
+        asked.push_back (file);
+        replace = std::move (onReplace);
+    };
+
+    const std::pair<const char*, const char*> renamed[] = { { "Warm", "Warm.preset" }, { "take.txt", "take.preset" },
+                                                             { "X.PRESET", "X.preset" } };
+    for (const auto& [entered, target] : renamed)
+    {
+        SCOPED_TRACE (entered);
+        const auto existing = rig.folder().getChildFile (target);
+        existing.replaceWithText ("kept");
+        asked.clear();
+        replace = nullptr;
+        rig.presets().setCurrentPreset ("Before", {});
+
+        rig.menus.savePresetToFile (rig.folder().getChildFile (entered), &rig.bar, rig.errors.callback());
+        ASSERT_EQ (asked, std::vector<juce::File> { existing });
+        EXPECT_EQ (existing.loadFileAsString(), "kept"); // a cancel leaves it so
+        EXPECT_EQ (rig.presets().getCurrentPresetName(), "Before");
+
+        replace();
+        EXPECT_TRUE (existing.loadFileAsString().contains ("PluginState"));
+        EXPECT_EQ (rig.presets().getCurrentPresetFile(), existing);
+        EXPECT_EQ (rig.bar.nameButton.getButtonText(), existing.getFileNameWithoutExtension());
+    }
+
+    // The file the user picked (the dialog warned about that one) and a new name: no question.
+    asked.clear();
+    const auto picked = rig.writePreset ("Picked.preset");
+    rig.menus.savePresetToFile (picked, &rig.bar, rig.errors.callback());
+    rig.menus.savePresetToFile (rig.folder().getChildFile ("Fresh"), &rig.bar, rig.errors.callback());
+    EXPECT_TRUE (asked.empty());
+    EXPECT_TRUE (rig.folder().getChildFile ("Fresh.preset").existsAsFile());
+    EXPECT_TRUE (rig.errors.entries.empty());
+}
+
+// A preset's name comes from a pasted preset or a host's project: saving it without a file of
+// its own writes a plain file name inside the preset folder, wherever the name points, and
+// never replaces another preset of that name unasked.
+TEST (PresetFiles, SavingUnderAPastedNameStaysInThePresetFolder)
+{
+    Rig rig;
+    juce::String clipboard;
+    rig.menus.readClipboard = [&] { return clipboard; };
+    rig.menus.writeClipboard = [&] (const juce::String& text) { clipboard = text; };
+    const auto pasteNamed = [&] (const juce::String& name)
+    {
+        rig.menus.copyPresetToClipboard();
+        auto xml = juce::parseXML (clipboard);
+        xml->setAttribute ("PresetName", name);
+        clipboard = xml->toString();
+        rig.menus.pastePresetFromClipboard (&rig.bar, rig.errors.callback());
+        ASSERT_EQ (rig.presets().getCurrentPresetName(), name);
+        ASSERT_EQ (rig.presets().getCurrentPresetFile(), juce::File());
+    };
+    const auto presetFiles = [&] { return rig.home.root.findChildFiles (juce::File::findFiles, true, "*.preset"); };
+
+    pasteNamed ("../../../../Documents/mix");
+    EXPECT_EQ (rig.menus.saveDialogStartFile (rig.presets().getCurrentPresetName()).getParentDirectory(), rig.folder());
+    EXPECT_EQ (rig.menus.saveDialogStartFile ({}), rig.folder().getChildFile ("Untitled.preset"));
+    rig.menus.saveCurrentPreset (false, &rig.bar, rig.errors.callback());
+    EXPECT_TRUE (rig.errors.entries.empty());
+    EXPECT_FALSE (rig.home.root.getChildFile ("Documents").exists());
+    auto written = presetFiles();
+    ASSERT_EQ (written.size(), 1);
+    EXPECT_EQ (written[0].getParentDirectory(), rig.folder());
+    EXPECT_FALSE (written[0].getFileName().startsWithChar ('.'));
+    EXPECT_EQ (rig.presets().getCurrentPresetFile(), written[0]);
+    written[0].deleteFile();
+
+    const auto absolute = rig.home.root.getChildFile ("elsewhere/abs");
+    pasteNamed (absolute.getFullPathName());
+    rig.menus.saveCurrentPreset (false, &rig.bar, rig.errors.callback());
+    EXPECT_FALSE (absolute.getParentDirectory().exists());
+    written = presetFiles();
+    ASSERT_EQ (written.size(), 1);
+    EXPECT_EQ (written[0].getParentDirectory(), rig.folder());
+    written[0].deleteFile();
+
+    // Another preset of that name is already in the folder.
+    const auto other = rig.folder().getChildFile ("Warm.preset");
+    other.replaceWithText ("kept");
+    pasteNamed ("Warm");
+    std::function<void()> replace;
+    rig.menus.confirmReplace = [&] (const juce::File& file, std::function<void()> onReplace)
+    {
+        EXPECT_EQ (file, other);
+        replace = std::move (onReplace);
+    };
+    rig.menus.saveCurrentPreset (false, &rig.bar, rig.errors.callback());
+    EXPECT_EQ (other.loadFileAsString(), "kept");
+    ASSERT_TRUE (replace != nullptr);
+    replace();
+    EXPECT_TRUE (other.loadFileAsString().contains ("PluginState"));
+    EXPECT_EQ (rig.presets().getCurrentPresetFile(), other);
+    EXPECT_TRUE (rig.errors.entries.empty());
+}
+
+TEST (PresetFiles, FileNamesMadeFromPresetNames)
+{
+    const std::pair<juce::String, juce::String> names[] = {
+        { "Warm", "Warm" },
+        { "My Tape 2", "My Tape 2" },
+        { "Bass, warm (old)", "Bass, warm (old)" },
+        { "../../../../Documents/mix", "-.-.-.-Documents-mix" },
+        { "/etc/passwd", "-etc-passwd" },
+        { "..\\..\\x", "-.-x" },
+        { "..", "Untitled" },
+        { "...", "Untitled" },
+        { ".hidden", "hidden" },
+        { " . .x", "x" },
+        { "a..b", "a.b" },
+        { juce::String ("tab\there\nnew") + juce::String::charToString (0x7f) + juce::String::charToString (0x85), "tabherenew" },
+        { juce::String::fromUTF8 ("Kl\xc3\xa4nge"), juce::String::fromUTF8 ("Kl\xc3\xa4nge") },
+        { "", "Untitled" },
+        { "   ", "Untitled" },
+    };
+    for (const auto& [presetName, fileName] : names)
+        EXPECT_EQ (PresetFileName::fromPresetName (presetName), fileName) << presetName;
+}
+
+// The editor asks with its own modal; "Cancel" writes nothing, "Replace" writes.
+TEST (PresetFiles, TheEditorAsksWithItsReplaceModal)
+{
+    TempHome home;
+    FrameworkProcessor processor;
+    FrameworkEditor editor (processor);
+    auto& content = *editor.getContent();
+    ASSERT_TRUE (MessagePump::until ([&] { return content.isInterfaceBuilt(); }));
+    const auto existing = processor.getPresetManager()->getPresetFolder().getChildFile ("Warm.preset");
+    existing.replaceWithText ("kept");
+    auto& modals = content.getModalManager();
+
+    content.getMenuController().savePresetToFile (existing.withFileExtension (""), nullptr, {});
+    ASSERT_NE (modals.replaceModal, nullptr);
+    EXPECT_EQ (modals.replaceModal->messageLabel.getText(), "A preset named \"Warm\" already exists. Do you want to replace it?");
+    modals.replaceModal->closeButton.triggerClick();
+    ASSERT_TRUE (MessagePump::until ([&] { return modals.replaceModal == nullptr; }));
+    EXPECT_EQ (existing.loadFileAsString(), "kept");
+
+    content.getMenuController().savePresetToFile (existing.withFileExtension (""), nullptr, {});
+    ASSERT_NE (modals.replaceModal, nullptr);
+    modals.replaceModal->replaceButton.triggerClick();
+    ASSERT_TRUE (MessagePump::until ([&] { return modals.replaceModal == nullptr; }));
+    EXPECT_TRUE (existing.loadFileAsString().contains ("PluginState"));
+    EXPECT_EQ (processor.getPresetManager()->getCurrentPresetFile(), existing);
 }
 
 TEST (PresetFiles, OpeningChecksTheExtensionAndPastingTheClipboard)

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include <dlfcn.h>
+
 namespace
 {
     using Set = juce::AudioChannelSet;
@@ -245,4 +247,18 @@ TEST_F (VST3Bundle, FractionsInPercentReadAndAreTypedAsPercentages)
         EXPECT_NEAR (parameter->getValueForText (c.typed), c.typedNormalised, 1e-6f);
         EXPECT_NEAR (parameter->getValueForText (parameter->getText (c.typedNormalised, 64)), c.typedNormalised, 1e-6f);
     }
+}
+
+// Threads that can outlive an editor (an update check ending late, libcurl's name lookup) run
+// the plug-in's code: the module stays mapped after a host has unloaded it.
+TEST (VST3Module, StaysMappedAfterTheHostUnloadsIt)
+{
+    const auto library = VST3TestHost::bundle().getChildFile ("Contents/x86_64-linux/Vyr.so").getFullPathName();
+    void* handle = dlopen (library.toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE (handle, nullptr) << dlerror();
+    dlclose (handle);
+    void* stillMapped = dlopen (library.toRawUTF8(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE (stillMapped, nullptr);
+    if (stillMapped != nullptr)
+        dlclose (stillMapped);
 }

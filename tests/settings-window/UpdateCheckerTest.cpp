@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
     struct Outcome
@@ -128,6 +130,57 @@ TEST (UpdateChecker, AStalledCheckEndsAtOnceAndANewerCheckSilencesIt)
     EXPECT_FALSE (settings.root.getChildFile (".lastUpdateCheck").exists());
 }
 
+namespace
+{
+    /** A transfer that ignores a cancel and ends only when released (or after 30 s). */
+    struct UnstoppableFetcher : HttpsFetcher
+    {
+        Response get (const juce::String&, TransferCancel&) override
+        {
+            ++started;
+            release.wait (30000);
+            Response response;
+            response.status = 200;
+            response.body = "1.2.0\nhttps://orvane.audio/download";
+            return response;
+        }
+
+        juce::WaitableEvent release { true };
+        std::atomic<int> started { 0 };
+    };
+}
+
+// However many checks still run, closing waits for them a few seconds in all, never for the
+// network; what is left running later reports nothing, records nothing and is released.
+TEST (UpdateChecker, ClosingWaitsBrieflyForAllChecksTogether)
+{
+    TempFolder settings;
+    const auto fetcher = std::make_shared<UnstoppableFetcher>();
+    auto checker = std::make_unique<UpdateChecker> ("1.1.2", "https://updates.invalid/vyr.txt",
+                                                    settings.root.getChildFile ("settings.xml"), fetcher);
+    Outcome outcomes[4];
+    for (auto& outcome : outcomes)
+    {
+        const auto before = juce::Time::getMillisecondCounterHiRes();
+        checker->performCheck (recordInto (outcome));
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 1000.0) << "a newer check never waits";
+    }
+    ASSERT_TRUE (MessagePump::until ([&] { return fetcher->started.load() == 4; }));
+
+    const auto closing = juce::Time::getMillisecondCounterHiRes();
+    checker.reset();
+    // Three seconds for all four together; four times three would be twelve.
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - closing, 10000.0);
+
+    fetcher->release.signal();
+    EXPECT_TRUE (MessagePump::until ([&] { return fetcher.use_count() == 1; }, 30000)) << "the finished checks were not released";
+    MessagePump::until ([] { return false; }, 200);
+    for (const auto& outcome : outcomes)
+        for (auto result : outcome.results)
+            EXPECT_EQ (result, Updates::CheckResult::Checking);
+    EXPECT_FALSE (settings.root.getChildFile (".lastUpdateCheck").exists());
+}
+
 TEST (UpdateChecker, DueDatesFollowTheFrequency)
 {
     TempFolder settings;
@@ -231,6 +284,31 @@ TEST (UpdateChecker, UpdateFileParsingAndVersionOrder)
     EXPECT_EQ (UpdateChecker::parseVersion ("2.x.7"), (V { 2, 0, 7 }));
     EXPECT_EQ (UpdateChecker::parseVersion ("1..3.9"), (V { 1, 0, 3 }));
     EXPECT_EQ (UpdateChecker::parseVersion (" 4.5rc1"), (V { 4, 5, 0 }));
+}
+
+// The update file comes from the network: a version piece too large for an int reads as the
+// largest int (and a negative one as the smallest), never as whatever wraps around.
+TEST (UpdateChecker, VersionPiecesSaturate)
+{
+    using V = std::array<int, 3>;
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    const std::pair<const char*, V> versions[] = {
+        { "4294967295.0.0", { most, 0, 0 } },
+        { "99999999999.2147483648.2147483647", { most, most, most } },
+        { "18446744073709551617.1.1", { most, 1, 1 } },
+        { "-99999999999.-2147483648.-2147483649", { least, least, least } },
+        { " \t+12.\n-3.+x", { 12, -3, 0 } },
+        { "1.2", { 1, 2, 0 } },
+        { "+-1.--2.0x10", { 0, 0, 0 } },
+    };
+    for (const auto& [text, expected] : versions)
+        EXPECT_EQ (UpdateChecker::parseVersion (text), expected) << juce::String (text).quoted();
+
+    Updates::UpdateInfo info;
+    EXPECT_EQ (UpdateChecker::evaluateUpdateFile ("4294967295.0.0\nhttps://x.example/d", "1.1.2", info),
+               Updates::CheckResult::UpdateAvailable);
+    EXPECT_EQ (UpdateChecker::evaluateUpdateFile ("-4294967295.0.0", "1.1.2", info), Updates::CheckResult::UpToDate);
 }
 
 TEST (BrowserLauncher, OnlyPlainHttpsAddressesAreOpened)

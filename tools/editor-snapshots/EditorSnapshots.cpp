@@ -88,6 +88,15 @@ namespace
         });
     }
 
+    juce::Image renderReplacePresetModal()
+    {
+        return renderEditorWithModal ([] (FrameworkEditorContent& content, auto&) -> juce::Component*
+        {
+            content.getModalManager().showReplaceModal ("Warm Tape", [] {});
+            return content.getModalManager().replaceModal.get();
+        });
+    }
+
     juce::Image renderAboutModal()
     {
         return renderEditorWithModal ([] (FrameworkEditorContent& content, std::unique_ptr<juce::Component>& owned) -> juce::Component*
@@ -132,6 +141,7 @@ std::vector<Snapshot> editorSnapshots()
         { "modal-update.png", [] { return renderUpdateModal(); } },
         { "modal-gpu-disabled.png", [] { return renderGpuDisabledModal(); } },
         { "modal-about.png", [] { return renderAboutModal(); } },
+        { "modal-replace-preset.png", [] { return renderReplacePresetModal(); } },
     };
 }
 

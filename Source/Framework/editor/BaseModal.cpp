@@ -83,3 +83,11 @@ void BaseModal::styleLabel (juce::Label& label, float height, juce::Colour colou
     label.setColour (juce::Label::textColourId, colour);
     label.setJustificationType (justification);
 }
+
+void BaseModal::styleActionButton (juce::TextButton& button)
+{
+    button.setColour (juce::TextButton::buttonColourId, white (0.15f));
+    button.setColour (juce::TextButton::buttonOnColourId, white (0.25f));
+    button.setColour (juce::TextButton::textColourOffId, white (0.9f));
+    button.setColour (juce::TextButton::textColourOnId, juce::Colours::white);
+}

@@ -36,6 +36,10 @@ protected:
     void styleLabel (juce::Label& label, float height, juce::Colour colour, juce::Justification justification) const;
     juce::Font getModalFont (float height, bool bold = false) const;
 
+    /** The colours of a modal's own action button (download, replace), brighter than the
+        closing button. */
+    static void styleActionButton (juce::TextButton& button);
+
     /** White at the given alpha, as the modals' texts use it. */
     static juce::Colour white (float alpha) { return juce::Colours::white.withAlpha (alpha); }
 

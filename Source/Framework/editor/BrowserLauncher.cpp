@@ -1,5 +1,7 @@
 #include "BrowserLauncher.h"
 
+#include "DetachedProcess.h"
+
 bool BrowserLauncher::isSafeWebAddress (const juce::String& address)
 {
     if (! address.startsWithIgnoreCase ("https://") || address.length() > 2048)
@@ -19,6 +21,5 @@ bool BrowserLauncher::open (const juce::String& address)
     if (! isSafeWebAddress (address))
         return false;
 
-    juce::ChildProcess launcher;
-    return launcher.start (juce::StringArray { "xdg-open", address }, 0);
+    return DetachedProcess::start ({ "xdg-open", address });
 }

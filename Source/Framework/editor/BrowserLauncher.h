@@ -10,7 +10,7 @@ namespace BrowserLauncher
         control characters: the only kind the editor opens. */
     bool isSafeWebAddress (const juce::String& address);
 
-    /** Starts xdg-open with the address as its one argument; false when the address is not
-        safe or the launcher could not start. */
+    /** Starts xdg-open with the address as its one argument, detached from the host (see
+        DetachedProcess); false when the address is not safe or xdg-open could not start. */
     bool open (const juce::String& address);
 }

@@ -33,6 +33,13 @@ FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::uniq
     startTimer (16);
 
     Theme::ThemeManager::getInstance().addListener (this);
+
+    menuController.confirmReplace = [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)] (
+                                        const juce::File& existing, std::function<void()> replace)
+    {
+        if (safeThis != nullptr)
+            safeThis->modalManager.showReplaceModal (existing.getFileNameWithoutExtension(), std::move (replace));
+    };
 }
 
 FrameworkEditorContent::~FrameworkEditorContent()
@@ -187,15 +194,25 @@ ErrorCallback FrameworkEditorContent::errorCallback()
 
 void FrameworkEditorContent::showSettingsMenu()
 {
+    // The items' actions run after the menu has closed, when this editor may be gone.
+    juce::Component::SafePointer<FrameworkEditorContent> safeThis (this);
     menuController.showSettingsMenu (
         topBarManager.settingsButton.get(),
-        [this] (float zoom) { zoomController.setZoom (zoom); },
-        [this]
+        [safeThis] (float zoom)
         {
-            if (settingsDialog.window == nullptr)
-                settingsDialog.showDialog ("about");
+            if (safeThis != nullptr)
+                safeThis->zoomController.setZoom (zoom);
         },
-        [this] { settingsDialog.showDialog ("general"); },
+        [safeThis]
+        {
+            if (safeThis != nullptr && safeThis->settingsDialog.window == nullptr)
+                safeThis->settingsDialog.showDialog ("about");
+        },
+        [safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->settingsDialog.showDialog ("general");
+        },
         zoomController.zoom);
 }
 

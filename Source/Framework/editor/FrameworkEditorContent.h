@@ -77,6 +77,7 @@ public:
     LevelMeterManager& getLevelMeterManager() noexcept { return levelMeterManager; }
     MeterTooltipManager& getMeterTooltipManager() noexcept { return meterTooltipManager; }
     ModalManager& getModalManager() noexcept { return modalManager; }
+    MenuController& getMenuController() noexcept { return menuController; }
     GlobalSettingsDialogController& getSettingsDialog() noexcept { return settingsDialog; }
     UpdateChecker* getUpdateChecker() const noexcept { return updateChecker.get(); }
     Actions::ActionManager& getActionManager() noexcept { return actionManager; }

@@ -1,5 +1,7 @@
 #include "MenuController.h"
 
+#include "DetachedProcess.h"
+#include "PresetFileName.h"
 #include "PresetTreeOrder.h"
 #include "processor/FrameworkProcessor.h"
 #include "theme/ThemeManager.h"
@@ -24,11 +26,7 @@ namespace
 MenuController::MenuController (FrameworkProcessor& p, TopBarButtonLookAndFeel& laf)
     : processor (p), lookAndFeel (laf)
 {
-    launchProgram = [] (const juce::StringArray& arguments)
-    {
-        juce::ChildProcess launcher;
-        return launcher.start (arguments, 0);
-    };
+    launchProgram = &DetachedProcess::start;
     readClipboard = [] { return juce::SystemClipboard::getTextFromClipboard(); };
     writeClipboard = [] (const juce::String& text) { juce::SystemClipboard::copyTextToClipboard (text); };
 }
@@ -48,6 +46,17 @@ juce::PopupMenu::Options MenuController::menuOptions()
 juce::PopupMenu MenuController::buildSettingsMenu (std::function<void (float)> zoomCallback, std::function<void()> aboutCallback,
                                                    std::function<void()> globalSettingsCallback, float currentZoom)
 {
+    // JUCE runs a chosen item's action from the message queue after the menu has closed: by
+    // then the editor that handed in the callbacks may be gone, and with it this controller.
+    const auto guarded = [weakAlive = std::weak_ptr<bool> (alive)] (std::function<void()> body) -> std::function<void()>
+    {
+        return [weakAlive, body = std::move (body)]
+        {
+            if (! weakAlive.expired() && body)
+                body();
+        };
+    };
+
     juce::PopupMenu zoomMenu;
     zoomMenu.setLookAndFeel (&lookAndFeel);
     zoomMenu.addItem ("Current: " + juce::String ((int) (currentZoom * 100.0f)) + "%", false, false, [] {});
@@ -56,18 +65,18 @@ juce::PopupMenu MenuController::buildSettingsMenu (std::function<void (float)> z
                                                     { "150%", 1.5f }, { "175%", 1.75f }, { "200%", 2.0f } };
     for (const auto& [text, factor] : zooms)
         // Only "100%" is ever ticked: the other steps rarely match a zoom reached by dragging.
-        zoomMenu.addItem (text, true, factor == 1.0f && currentZoom == 1.0f, [zoomCallback, factor = factor]
+        zoomMenu.addItem (text, true, factor == 1.0f && currentZoom == 1.0f, guarded ([zoomCallback, factor = factor]
         {
             if (zoomCallback)
                 zoomCallback (factor);
-        });
+        }));
 
     juce::PopupMenu menu;
     menu.addSubMenu ("Zoom", zoomMenu);
     menu.addSeparator();
-    menu.addItem ("Global Settings...", [globalSettingsCallback] { if (globalSettingsCallback) globalSettingsCallback(); });
+    menu.addItem ("Global Settings...", guarded (std::move (globalSettingsCallback)));
     menu.addSeparator();
-    menu.addItem ("About", [aboutCallback] { if (aboutCallback) aboutCallback(); });
+    menu.addItem ("About", guarded (std::move (aboutCallback)));
     menu.setLookAndFeel (&lookAndFeel);
     return menu;
 }
@@ -229,29 +238,59 @@ void MenuController::saveCurrentPreset (bool saveAs, PresetBar* bar, ErrorCallba
     }
 
     const auto currentFile = presets().getCurrentPresetFile();
-    bool saved = false;
     if (currentFile != juce::File() && currentFile.existsAsFile())
     {
-        saved = presets().savePreset (currentFile);
-    }
-    else
-    {
-        // The current file was deleted or moved: write the preset under its name in the folder.
-        PresetManager::ensureDirectoryExists (presets().getPresetFolder());
-        saved = presets().savePresetToFile (presets().getPresetFolder().getChildFile (name + ".preset"), name);
+        reportCurrentSave (presets().savePreset (currentFile), name, bar, onError);
+        return;
     }
 
+    // No file of its own (a pasted preset, a name from a host's project) or it was deleted or
+    // moved: the name is not a path, so it becomes a plain file name in the preset folder, and
+    // another preset of that name is replaced only when the user agrees.
+    const auto target = presets().getPresetFolder().getChildFile (PresetFileName::fromPresetName (name) + ".preset");
+    if (target.exists())
+    {
+        askBeforeReplacing (target, [target, name, safeBar = juce::Component::SafePointer<PresetBar> (bar), onError] (MenuController& m)
+        {
+            m.saveNamedPreset (target, name, safeBar.getComponent(), onError);
+        });
+        return;
+    }
+    saveNamedPreset (target, name, bar, onError);
+}
+
+void MenuController::saveNamedPreset (const juce::File& file, const juce::String& name, PresetBar* bar, ErrorCallback onError)
+{
+    PresetManager::ensureDirectoryExists (presets().getPresetFolder());
+    reportCurrentSave (presets().savePresetToFile (file, name), name, bar, onError);
+}
+
+void MenuController::reportCurrentSave (bool saved, const juce::String& name, PresetBar* bar, const ErrorCallback& onError)
+{
     if (saved)
+    {
         refreshName (bar);
-    else
-        report (onError, "Preset Save Failed", "Could not save the preset \"" + name + "\".",
-                notWritable + (currentFile.existsAsFile() ? currentFile : presets().getPresetFolder()).getFullPathName());
+        return;
+    }
+    const auto currentFile = presets().getCurrentPresetFile();
+    report (onError, "Preset Save Failed", "Could not save the preset \"" + name + "\".",
+            notWritable + (currentFile.existsAsFile() ? currentFile : presets().getPresetFolder()).getFullPathName());
+}
+
+void MenuController::askBeforeReplacing (const juce::File& existing, std::function<void (MenuController&)> save)
+{
+    if (! confirmReplace)
+        return;
+    confirmReplace (existing, [this, weakAlive = std::weak_ptr<bool> (alive), save = std::move (save)]
+    {
+        if (! weakAlive.expired())
+            save (*this);
+    });
 }
 
 void MenuController::showSavePresetDialog (const juce::String& suggestedName, PresetBar* bar, ErrorCallback onError)
 {
-    const auto start = presets().getPresetFolder().getChildFile ((suggestedName.isNotEmpty() ? suggestedName : "Untitled") + ".preset");
-    auto chooser = std::make_shared<juce::FileChooser> ("Save Preset", start, "*.preset");
+    auto chooser = std::make_shared<juce::FileChooser> ("Save Preset", saveDialogStartFile (suggestedName), "*.preset");
     chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                               | juce::FileBrowserComponent::warnAboutOverwriting,
                           [this, chooser, safeBar = juce::Component::SafePointer<PresetBar> (bar), onError,
@@ -260,6 +299,13 @@ void MenuController::showSavePresetDialog (const juce::String& suggestedName, Pr
                               if (! weakAlive.expired())
                                   savePresetToFile (finished.getResult(), safeBar.getComponent(), onError);
                           });
+}
+
+juce::File MenuController::saveDialogStartFile (const juce::String& suggestedName) const
+{
+    // The suggestion is the current preset's name: a plain name in the preset folder, as for
+    // "Save Preset".
+    return presets().getPresetFolder().getChildFile (PresetFileName::fromPresetName (suggestedName) + ".preset");
 }
 
 juce::File MenuController::withPresetExtension (const juce::File& chosen)
@@ -272,6 +318,20 @@ void MenuController::savePresetToFile (const juce::File& chosen, PresetBar* bar,
     if (chosen == juce::File())
         return;
     const auto file = withPresetExtension (chosen);
+    // The dialog warned about the name as typed; a renamed file that exists is another one.
+    if (file != chosen && file.exists())
+    {
+        askBeforeReplacing (file, [file, safeBar = juce::Component::SafePointer<PresetBar> (bar), onError] (MenuController& m)
+        {
+            m.saveChosenPreset (file, safeBar.getComponent(), onError);
+        });
+        return;
+    }
+    saveChosenPreset (file, bar, onError);
+}
+
+void MenuController::saveChosenPreset (const juce::File& file, PresetBar* bar, const ErrorCallback& onError)
+{
     if (presets().savePreset (file))
         refreshName (bar);
     else

@@ -33,9 +33,15 @@ public:
     juce::PopupMenu buildPresetFunctionsMenu (PresetBar* bar, ErrorCallback onError);
 
     // Preset file operations.
+    /** "Save Preset" (over the current file, else into a file named after the preset in the
+        preset folder) or "Save Preset As..." (the save dialog). */
     void saveCurrentPreset (bool saveAs, PresetBar* bar, ErrorCallback onError);
     void showSavePresetDialog (const juce::String& suggestedName, PresetBar* bar, ErrorCallback onError);
-    /** The save dialog's result: an empty file (cancelled) does nothing. */
+    /** The file the save dialog opens on: the suggested name ("Untitled" when empty) as a plain
+        file name in the preset folder. */
+    juce::File saveDialogStartFile (const juce::String& suggestedName) const;
+    /** The save dialog's result: an empty file (cancelled) does nothing. When the ".preset"
+        fix-up names another file that exists, it is replaced only after confirmReplace. */
     void savePresetToFile (const juce::File& chosen, PresetBar* bar, ErrorCallback onError);
     void saveCurrentAsDefault (PresetBar* bar, ErrorCallback onError);
     void showOpenPresetDialog (PresetBar* bar, ErrorCallback onError);
@@ -53,6 +59,10 @@ public:
         through a shell, so quotes, "$()" or ";" in a folder name stay part of the name. */
     static bool revealFolder (const juce::File& folder, const std::function<bool (const juce::StringArray&)>& launch);
 
+    /** Asks whether an existing preset file may be replaced, and calls replace only when the
+        user agrees; the editor shows its "Replace Preset?" modal. Without it nothing existing
+        is replaced. */
+    std::function<void (const juce::File& existing, std::function<void()> replace)> confirmReplace;
     /** Starts a program from an argument vector; replaceable in tests. */
     std::function<bool (const juce::StringArray&)> launchProgram;
     /** The system clipboard; replaceable in tests. */
@@ -61,6 +71,13 @@ public:
 
 private:
     void refreshPresetMenu (PresetBar* bar);
+    /** Saves under a preset name into a file in the preset folder ("Save Preset" without a file). */
+    void saveNamedPreset (const juce::File& file, const juce::String& name, PresetBar* bar, ErrorCallback onError);
+    void reportCurrentSave (bool saved, const juce::String& name, PresetBar* bar, const ErrorCallback& onError);
+    /** Saves into the file the save dialog gave (its extension already fixed). */
+    void saveChosenPreset (const juce::File& file, PresetBar* bar, const ErrorCallback& onError);
+    /** Runs save once the user has agreed to replace the existing file; nothing otherwise. */
+    void askBeforeReplacing (const juce::File& existing, std::function<void (MenuController&)> save);
     PresetManager& presets() const;
     static juce::PopupMenu::Options menuOptions();
 

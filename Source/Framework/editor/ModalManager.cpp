@@ -30,6 +30,23 @@ void ModalManager::showUpdateModal (const juce::String& currentVersion, const ju
     show (updateModal, currentVersion, newVersion, downloadUrl);
 }
 
+void ModalManager::showReplaceModal (const juce::String& presetName, std::function<void()> replace)
+{
+    if (replaceModal != nullptr)
+        return;
+    show (replaceModal, presetName);
+    if (replaceModal == nullptr)
+        return;
+    replaceModal->onReplace = [this, replace = std::move (replace)]
+    {
+        // Closing the modal deletes this function: keep what it calls.
+        const auto answer = replace;
+        replaceModal.reset();
+        if (answer)
+            answer();
+    };
+}
+
 void ModalManager::setAboutInfo (const juce::String& product, const juce::String& productVersion,
                                  const juce::String& company, const juce::String& website)
 {

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "ConfirmReplaceModal.h"
 #include "ErrorMessageModal.h"
 #include "UpdateNotificationModal.h"
 
 #include <memory>
 
-/** The editor's one way to show a failure or a newer version: one modal of each kind at a
-    time over the owner (the editor content); a message arriving while one of its kind is
-    shown is dropped. Message thread only. */
+/** The editor's one way to show a failure, a newer version or a question before a preset is
+    replaced: one modal of each kind at a time over the owner (the editor content); a message
+    arriving while one of its kind is shown is dropped. Message thread only. */
 class ModalManager
 {
 public:
@@ -15,6 +16,10 @@ public:
 
     void showErrorModal (const juce::String& title, const juce::String& message, const juce::String& details);
     void showUpdateModal (const juce::String& currentVersion, const juce::String& newVersion, const juce::String& downloadUrl);
+    /** "Replace Preset?" for an existing preset of that name: replace runs only on "Replace",
+        after the modal has closed. Cancel, a press outside the box, or a question dropped
+        because one is already shown, replace nothing. */
+    void showReplaceModal (const juce::String& presetName, std::function<void()> replace);
     void setAboutInfo (const juce::String& productName, const juce::String& version,
                        const juce::String& companyName, const juce::String& websiteUrl);
 
@@ -23,6 +28,7 @@ public:
     juce::String productName, version, companyName, websiteUrl;
     std::unique_ptr<ErrorMessageModal> errorModal;
     std::unique_ptr<UpdateNotificationModal> updateModal;
+    std::unique_ptr<ConfirmReplaceModal> replaceModal;
 
 private:
     template <typename Modal, typename... Texts>

@@ -18,10 +18,7 @@ UpdateNotificationModal::UpdateNotificationModal (const juce::String& currentVer
     addLabel (newVersionLabel, "New version: " + newVersion, 12.0f, 0.6f);
 
     downloadButton.setButtonText ("Download Update");
-    downloadButton.setColour (juce::TextButton::buttonColourId, white (0.15f));
-    downloadButton.setColour (juce::TextButton::buttonOnColourId, white (0.25f));
-    downloadButton.setColour (juce::TextButton::textColourOffId, white (0.9f));
-    downloadButton.setColour (juce::TextButton::textColourOnId, juce::Colours::white);
+    styleActionButton (downloadButton);
     // The address comes from the update file on the network: opened without a shell, and
     // only when it is a plain https address.
     downloadButton.onClick = [this] { BrowserLauncher::open (downloadUrl); };

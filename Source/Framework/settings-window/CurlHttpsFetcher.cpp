@@ -73,6 +73,10 @@ HttpsFetcher::Response CurlHttpsFetcher::get (const juce::String& url, TransferC
     curl_easy_setopt (e, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
     curl_easy_setopt (e, CURLOPT_TIMEOUT_MS, transferTimeoutMs);
     curl_easy_setopt (e, CURLOPT_NOSIGNAL, 1L);
+    // Without it, ending a transfer during a name lookup waits for the lookup to finish (the
+    // threaded resolver's thread is joined), which can take as long as the resolver does; with
+    // it, that thread is left to end by itself.
+    curl_easy_setopt (e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt (e, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt (e, CURLOPT_WRITEDATA, &sink);
     curl_multi_add_handle (multi.get(), e);

@@ -5,7 +5,7 @@
 /** HTTPS GET over libcurl: https only (redirects too, and only to https), the peer and host
     verified against the system's certificate authorities, a 5 s connection timeout and a
     30 s limit for the whole transfer, a body of at most 64 KiB, and a cancel that ends the
-    transfer at once. */
+    transfer at once, also during a name lookup. */
 class CurlHttpsFetcher : public HttpsFetcher
 {
 public:

@@ -4,13 +4,41 @@
 
 #include <juce_events/juce_events.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <limits>
+#include <thread>
 
 /** One check: fetches, evaluates, records a successful check and posts its messages, each
-    only while its check has not been cancelled. */
+    only while its check has not been cancelled. A check owns itself while it runs, so one the
+    checker stopped waiting for can finish on its own time; whoever lets go of it last deletes
+    it, and when that is the check's own thread, another thread does (a juce::Thread cannot be
+    deleted from its own thread). */
 class UpdateChecker::UpdateCheckThread : public juce::Thread
 {
 public:
+    static std::shared_ptr<UpdateCheckThread> start (std::shared_ptr<HttpsFetcher> fetcher, juce::String url,
+                                                     juce::String version, juce::File lastCheck, Callback callback)
+    {
+        std::shared_ptr<UpdateCheckThread> thread (new UpdateCheckThread (std::move (fetcher), std::move (url), std::move (version),
+                                                                          std::move (lastCheck), std::move (callback)),
+                                                   &release);
+        thread->self = thread;
+        if (! thread->startThread (juce::Thread::Priority::background))
+            thread->self.reset();
+        return thread;
+    }
+
+    ~UpdateCheckThread() override { jassert (! isThreadRunning()); }
+
+    void cancel() { cancelSignal->cancel(); }
+
+    void run() override
+    {
+        check();
+        self.reset(); // may be the last reference: see release
+    }
+
+private:
     UpdateCheckThread (std::shared_ptr<HttpsFetcher> fetcherToUse, juce::String url, juce::String version,
                        juce::File lastCheck, Callback resultCallback)
         : juce::Thread ("UpdateCheckThread"),
@@ -22,16 +50,24 @@ public:
     {
     }
 
-    ~UpdateCheckThread() override
+    static void release (UpdateCheckThread* thread)
     {
-        cancel();
-        // The transfer aborts at once on cancel, so joining does not wait on the network.
-        waitForThreadToExit (-1);
+        if (juce::Thread::getCurrentThread() == thread)
+        {
+            std::thread ([thread]
+            {
+                thread->waitForThreadToExit (-1);
+                delete thread;
+            }).detach();
+            return;
+        }
+        // Released elsewhere only once its run has ended: this waits for the last instants
+        // of its thread at most.
+        thread->waitForThreadToExit (-1);
+        delete thread;
     }
 
-    void cancel() { cancelSignal->cancel(); }
-
-    void run() override
+    void check()
     {
         post (Updates::CheckResult::Checking, {});
 
@@ -56,7 +92,6 @@ public:
         post (result, info);
     }
 
-private:
     void post (Updates::CheckResult result, Updates::UpdateInfo info)
     {
         if (cancelSignal->isCancelled() || ! callback)
@@ -74,6 +109,7 @@ private:
     const juce::File lastCheckFile;
     const Callback callback;
     const std::shared_ptr<TransferCancel> cancelSignal = std::make_shared<TransferCancel>();
+    std::shared_ptr<UpdateCheckThread> self;
 };
 
 UpdateChecker::UpdateChecker (const juce::String& version, const juce::String& url, const juce::File& settingsFile,
@@ -89,7 +125,13 @@ UpdateChecker::~UpdateChecker()
 {
     for (auto& thread : threads)
         thread->cancel();
-    threads.clear(); // joins each
+
+    // One wait for all of them together: the host's thread is blocked meanwhile. A cancelled
+    // transfer normally ends at once; one that does not is left to end on its own, reporting
+    // and recording nothing, and deletes itself then.
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + stopTimeoutMs;
+    for (auto& thread : threads)
+        thread->waitForThreadToExit (juce::jmax (0, (int) (deadline - juce::Time::getMillisecondCounterHiRes())));
 }
 
 bool UpdateChecker::isCheckDue (juce::int64 now) const
@@ -112,20 +154,15 @@ void UpdateChecker::checkForUpdatesIfDue (Callback callback)
 
 void UpdateChecker::performCheck (Callback callback)
 {
+    // The earlier checks report nothing more; those that have ended are let go of now.
     for (auto& thread : threads)
         thread->cancel();
-    joinFinishedThreads();
-
-    threads.push_back (std::make_unique<UpdateCheckThread> (fetcher, updateUrl, currentVersion,
-                                                            settings->getLastCheckFile(), std::move (callback)));
-    threads.back()->startThread (juce::Thread::Priority::background);
-}
-
-void UpdateChecker::joinFinishedThreads()
-{
     threads.erase (std::remove_if (threads.begin(), threads.end(),
-                                   [] (const std::unique_ptr<UpdateCheckThread>& t) { return ! t->isThreadRunning(); }),
+                                   [] (const std::shared_ptr<UpdateCheckThread>& t) { return ! t->isThreadRunning(); }),
                    threads.end());
+
+    threads.push_back (UpdateCheckThread::start (fetcher, updateUrl, currentVersion, settings->getLastCheckFile(),
+                                                 std::move (callback)));
 }
 
 Updates::UpdateInfo UpdateChecker::parseUpdateFile (const juce::String& text)
@@ -138,13 +175,30 @@ Updates::UpdateInfo UpdateChecker::parseUpdateFile (const juce::String& text)
     return info;
 }
 
+int UpdateChecker::parseVersionPiece (const juce::String& piece)
+{
+    auto p = piece.getCharPointer();
+    while (p.isWhitespace())
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    // Read as atoi reads, but held at the int's limits: the text comes from the network.
+    constexpr juce::int64 limit = (juce::int64) std::numeric_limits<int>::max() + 1;
+    juce::int64 value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = std::min (limit, value * 10 + (*p - '0'));
+    return negative ? (int) -value : (int) std::min (value, limit - 1);
+}
+
 std::array<int, 3> UpdateChecker::parseVersion (const juce::String& version)
 {
     juce::StringArray pieces;
     pieces.addTokens (version, ".", {});
     std::array<int, 3> numbers { 0, 0, 0 };
     for (int i = 0; i < 3 && i < pieces.size(); ++i)
-        numbers[(size_t) i] = std::atoi (pieces[i].toRawUTF8());
+        numbers[(size_t) i] = parseVersionPiece (pieces[i]);
     return numbers;
 }
 

@@ -29,9 +29,10 @@ namespace Updates
 
 /** Looks for a newer version: fetches the update file (latest version, download address,
     details) on a background thread and reports on the message thread. One checker per open
-    editor. Every check runs on its own thread, which the checker owns and joins: a newer
-    check or the checker's end cancels the transfer (it aborts at once) and drops whatever
-    the old check would still report. */
+    editor. Every check runs on its own thread: a newer check or the checker's end cancels the
+    transfer (it aborts at once) and drops whatever the old check would still report. A newer
+    check never waits for an older one; the checker's end waits for all of them together at
+    most stopTimeoutMs, and a check still running then ends on its own later. */
 class UpdateChecker
 {
 public:
@@ -57,9 +58,15 @@ public:
     static Updates::UpdateInfo parseUpdateFile (const juce::String& text);
     /** Major, minor and patch: the leading numbers of the first three "."-separated pieces. */
     static std::array<int, 3> parseVersion (const juce::String& version);
+    /** One piece as atoi reads it (white space, a sign, then digits up to the first other
+        character; 0 without digits), held at the limits of an int instead of wrapping. */
+    static int parseVersionPiece (const juce::String& piece);
     /** The result a fetched body gives against the current version; fills info. */
     static Updates::CheckResult evaluateUpdateFile (const juce::String& body, const juce::String& currentVersion,
                                                     Updates::UpdateInfo& info);
+
+    /** The longest the checker's end waits for its checks, all together. */
+    static constexpr int stopTimeoutMs = 3000;
 
     /** Weekly and monthly intervals in seconds. */
     static constexpr juce::int64 weekSeconds = 604800;
@@ -68,13 +75,11 @@ public:
 private:
     class UpdateCheckThread;
 
-    void joinFinishedThreads();
-
     juce::String currentVersion;
     juce::String updateUrl;
     std::unique_ptr<UpdateSettings> settings;
     std::shared_ptr<HttpsFetcher> fetcher;
-    std::vector<std::unique_ptr<UpdateCheckThread>> threads; // the current check is the last
+    std::vector<std::shared_ptr<UpdateCheckThread>> threads; // the current check is the last
 
     JUCE_DECLARE_NON_COPYABLE (UpdateChecker)
 };
