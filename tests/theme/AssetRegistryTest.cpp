@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using Theme::AssetRegistry;
 using Theme::Parsers::ImageLoadTask;
 
@@ -64,6 +66,30 @@ TEST (AssetsSection, ImagesBecomeLoadTasksInDocumentOrder)
 
     for (const char* notAnObject : { "5", "[1, 2]", "\"text\"", "null" })
         EXPECT_TRUE (Theme::Parsers::readImageLoadTasks (juce::JSON::parse (notAnObject)).empty()) << notAnObject;
+}
+
+TEST (AssetsSection, OddNumbersSaturateAndScalesThatAreNoNumberAreSkipped)
+{
+    const auto tasks = Theme::Parsers::readImageLoadTasks (json (R"({
+        "nanScale": { "variants": { "nan": "A", "1": "B", "2": "C", "inf": "D", "-inf": "E" } },
+        "manyFrames": { "type": "filmstrip", "source": "S", "frames": 1e30 },
+        "farTooMany": { "type": "filmstrip", "variants": { "1": "A" }, "frames": 1e300 },
+        "negative": { "type": "filmstrip", "source": "S", "frames": -1e30 },
+        "long": { "type": "filmstrip", "source": "S", "frames": 99999999999 },
+        "text": { "type": "filmstrip", "source": "S", "frames": "12" }
+    })"));
+
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    struct Expected { const char* name; int frames; };
+    const Expected expected[] = { { "nanScale", 0 }, { "manyFrames", most }, { "farTooMany", most },
+                                  { "negative", least }, { "long", most }, { "text", 12 } };
+    ASSERT_EQ (tasks.size(), std::size (expected));
+    for (size_t i = 0; i < tasks.size(); ++i)
+    {
+        EXPECT_EQ (tasks[i].name, expected[i].name);
+        EXPECT_EQ (tasks[i].frames, expected[i].frames) << expected[i].name;
+    }
+    EXPECT_EQ (tasks[0].variants, (std::map<float, juce::String> { { 1.0f, "B" }, { 2.0f, "C" } }));
 }
 
 TEST (AssetRegistry, RegisteringUnderANameReplacesTheWholeEntry)

@@ -1,7 +1,9 @@
 #include "AssetsSectionParser.h"
 
 #include "EmbeddedResource.h"
+#include "ThemeValueParsers.h"
 
+#include <cmath>
 #include <future>
 #include <system_error>
 #include <optional>
@@ -10,10 +12,21 @@ namespace Theme::Parsers
 {
     namespace
     {
-        /** Display scale from a variant key such as "2x" or "1.5": its leading decimal number. */
-        float readScale (const juce::String& key)
+        /** Display scale from a variant key such as "2x" or "1.5": its leading decimal number.
+            None for "nan" or "inf", which would break the ordering of the variants by scale. */
+        std::optional<float> readScale (const juce::String& key)
         {
-            return key.trimStart().getFloatValue();
+            const auto scale = key.trimStart().getDoubleValue();
+            if (! std::isfinite (scale))
+                return std::nullopt;
+            return toFloat (scale);
+        }
+
+        /** A filmstrip's frame count and direction; absent keys give 0 frames, left to right. */
+        void readFilmstripLayout (const juce::DynamicObject& object, ImageLoadTask& task)
+        {
+            task.frames = toInt (object.getProperty ("frames"));
+            task.vertical = toBool (object.getProperty ("vertical"));
         }
 
         ImageLoadTask readVariantTask (const juce::String& name, const juce::DynamicObject& object, bool isFilmstrip)
@@ -21,14 +34,12 @@ namespace Theme::Parsers
             ImageLoadTask task;
             task.name = name;
             for (const auto& variant : object.getProperty ("variants").getDynamicObject()->getProperties())
-                task.variants[readScale (variant.name.toString())] = variant.value.toString();
+                if (const auto scale = readScale (variant.name.toString()))
+                    task.variants[*scale] = variant.value.toString();
 
             task.kind = isFilmstrip ? ImageLoadTask::filmstripVariantSet : ImageLoadTask::variantSet;
             if (isFilmstrip)
-            {
-                task.frames = (int) object.getProperty ("frames");
-                task.vertical = (bool) object.getProperty ("vertical");
-            }
+                readFilmstripLayout (object, task);
             return task;
         }
 
@@ -63,8 +74,7 @@ namespace Theme::Parsers
             {
                 // A filmstrip that does not say otherwise runs left to right.
                 task.kind = ImageLoadTask::filmstrip;
-                task.frames = (int) object->getProperty ("frames");
-                task.vertical = (bool) object->getProperty ("vertical");
+                readFilmstripLayout (*object, task);
             }
             return task;
         }
