@@ -3,10 +3,12 @@
 #include "EmbeddedResource.h"
 #include "ThemeValueParsers.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <future>
-#include <system_error>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace Theme::Parsers
 {
@@ -93,15 +95,21 @@ namespace Theme::Parsers
         }
     } // namespace
 
-    void parseAssets (const juce::var& section, AssetRegistry& registry)
+    void parseAssets (const juce::var& section, AssetRegistry& registry, const ThemeLoadBudget& budget)
     {
         auto* object = section.getDynamicObject();
         if (object == nullptr || section.isArray())
             return;
         if (object->hasProperty ("images"))
-            parseImages (object->getProperty ("images"), registry);
+            parseImages (object->getProperty ("images"), registry, budget);
         if (object->hasProperty ("fonts"))
             parseFonts (object->getProperty ("fonts"), registry);
+    }
+
+    void parseAssets (const juce::var& section, AssetRegistry& registry)
+    {
+        const ThemeLoadBudget budget;
+        parseAssets (section, registry, budget);
     }
 
     std::vector<ImageLoadTask> readImageLoadTasks (const juce::var& images)
@@ -116,13 +124,13 @@ namespace Theme::Parsers
         return tasks;
     }
 
-    void parseImages (const juce::var& images, AssetRegistry& registry)
+    void parseImages (const juce::var& images, AssetRegistry& registry, const ThemeLoadBudget& budget)
     {
         const auto tasks = readImageLoadTasks (images);
         if (tasks.size() == 1)
             runImageLoadTask (tasks.front(), registry);
         else if (tasks.size() > 1)
-            loadImagesParallel (tasks, registry);
+            loadImagesParallel (tasks, registry, budget);
     }
 
     void parseFonts (const juce::var& fonts, AssetRegistry& registry)
@@ -130,31 +138,56 @@ namespace Theme::Parsers
         auto* object = fonts.getDynamicObject();
         if (object == nullptr || fonts.isArray())
             return;
+        // Only the font's bytes are looked at here; its typeface is made when the theme is
+        // committed, on the message thread.
         for (const auto& property : object->getProperties())
-            if (auto typeface = EmbeddedResource::find (property.value.toString()).createTypeface())
-                registry.registerTypeface (property.name.toString(), typeface);
+            if (EmbeddedResource::find (property.value.toString()).exists())
+                registry.registerFontResource (property.name.toString(), property.value.toString());
+    }
+
+    void loadImagesParallel (const std::vector<ImageLoadTask>& tasks, AssetRegistry& registry, const ThemeLoadBudget& budget)
+    {
+        // Every thread takes the next task not yet taken until none is left. A task that
+        // throws registers nothing and does not fail the theme (nor end a thread).
+        std::atomic<size_t> next { 0 };
+        const auto work = [&]
+        {
+            for (auto i = next++; i < tasks.size() && ! budget.isCancelled(); i = next++)
+            {
+                try
+                {
+                    runImageLoadTask (tasks[i], registry);
+                }
+                catch (...)
+                {
+                }
+            }
+        };
+
+        const auto helpers = std::min<size_t> (tasks.size(), maxImageLoadThreads) - 1;
+        std::vector<std::thread> threads;
+        threads.reserve (helpers);
+        for (size_t i = 0; i < helpers; ++i)
+        {
+            try
+            {
+                threads.emplace_back (work);
+            }
+            catch (const std::system_error&)
+            {
+                break; // no thread to be had: the ones started and this one do it all
+            }
+        }
+
+        work();
+        for (auto& thread : threads)
+            thread.join();
     }
 
     void loadImagesParallel (const std::vector<ImageLoadTask>& tasks, AssetRegistry& registry)
     {
-        std::vector<std::future<void>> running;
-        running.reserve (tasks.size());
-        for (const auto& task : tasks)
-        {
-            try
-            {
-                running.push_back (std::async (std::launch::async, [&task, &registry] { runImageLoadTask (task, registry); }));
-            }
-            catch (const std::system_error&)
-            {
-                // No thread to be had: this image loads here instead, the others as started.
-                runImageLoadTask (task, registry);
-            }
-        }
-
-        // Waited for, not read: a task that fails registers nothing and does not fail the theme.
-        for (auto& future : running)
-            future.wait();
+        const ThemeLoadBudget budget;
+        loadImagesParallel (tasks, registry, budget);
     }
 
     void runImageLoadTask (const ImageLoadTask& task, AssetRegistry& registry)

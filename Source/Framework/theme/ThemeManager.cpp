@@ -122,7 +122,7 @@ namespace Theme
         // Every section at once; the asset registry's move takes both registries' locks and
         // releases the previous theme's images, drawings and typefaces.
         static_cast<ThemeSections&> (*this) = std::move (theme.sections);
-        assets.createPendingDrawables();
+        assets.createPendingAssets();
         if (this == &getInstance())
             AssetsReleasedAtShutdown::armFor (*this);
         loadedThemeFile = theme.sourceFile;
