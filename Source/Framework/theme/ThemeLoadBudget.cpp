@@ -25,13 +25,16 @@ namespace Theme
     {
         // One counter per open bracket: the keys seen so far in an object (every ':' outside a
         // string belongs to the innermost open object), -1 for an array.
+        // Byte by byte: every character that counts is ASCII, and no byte of a multi-byte UTF-8
+        // sequence is, so a sequence cut short (a theme need not be valid UTF-8) is passed over
+        // safely instead of stepped through.
         std::vector<int> open;
-        juce::juce_wchar quote = 0;
+        char quote = 0;
         bool escaped = false;
 
-        for (auto p = jsonText.getCharPointer(); ! p.isEmpty(); ++p)
+        for (const char* p = jsonText.toRawUTF8(); *p != 0; ++p)
         {
-            const auto c = *p;
+            const char c = *p;
 
             if (quote != 0)
             {
