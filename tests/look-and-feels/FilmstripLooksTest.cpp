@@ -5,6 +5,8 @@
 #include "look-and-feels/FilmstripKnobLookAndFeel.h"
 #include "look-and-feels/LookAndFeelRegistry.h"
 #include "look-and-feels/OpacitySliderLookAndFeel.h"
+#include "image-effects/StackBlur.h"
+#include "theme/CanvasBounds.h"
 
 #include "look-and-feels/LookTestSupport.h"
 #include "look-and-feels/ScopedTestTheme.h"
@@ -441,4 +443,29 @@ TEST (FilmstripLooks, BuiltInStripsAreDecodedOncePerProcess)
     auto& registered = *Theme::LookAndFeelRegistry::getInstance();
     EXPECT_EQ (dynamic_cast<FilmstripKnobLookAndFeel*> (registered.find ("FilmstripKnob"))->defaultFilmstrip.getPixelData(),
                knobA.defaultFilmstrip.getPixelData());
+}
+
+TEST (FilmstripButton, ASizeOrScaleBeyondAnyScreenDrawsNothingInsteadOfCrashing)
+{
+    auto& look = registered<FilmstripButtonLookAndFeel> ("FilmstripButton");
+    ScopedTestTheme theme (R"({ "components": { "probeButton": { "type": "button", "asset": "probeButtons", "blurRadius": 1e30 } } })");
+    Theme::ThemeManager::getInstance().assets.registerFilmstrip ("probeButtons", indexStrip (6), 6, true);
+
+    // A theme's size for the button: its blur composite would be 100000 x 100000 pixels.
+    juce::TextButton button;
+    button.setName ("probeButton");
+    button.setBounds (0, 0, 100000, 100000);
+    juce::Image image (juce::Image::ARGB, 20, 20, true);
+    {
+        juce::Graphics g (image);
+        look.drawButtonBackground (g, button, {}, false, false);
+    }
+    EXPECT_EQ (image.getPixelAt (10, 10).getAlpha(), 0);
+    look.blurCaches.erase (&button);
+
+    // A frame scaled past any screen is placed as one of the largest size.
+    EXPECT_EQ (FilmstripButtonLookAndFeel::drawRectangleFor ({ 0, 0, 200, 150 }, 100, 100, 1e30f),
+               juce::Rectangle<int> (50 - Theme::maxCanvasSide / 2, 50 - Theme::maxCanvasSide / 2, Theme::maxCanvasSide, Theme::maxCanvasSide));
+    EXPECT_EQ (Filmstrip::blurRadiusPixels (1e30f, 2.0f), ImageEffects::maximumBlurRadius);
+    EXPECT_EQ (Filmstrip::blurRadiusPixels (-3.0f, 2.0f), 0u);
 }

@@ -1,7 +1,14 @@
 #include "theme/AssetsSectionParser.h"
+#include "theme/DecodedImageStore.h"
 #include "theme/EmbeddedResource.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <thread>
 
 using Theme::AssetRegistry;
 using Theme::Parsers::ImageLoadTask;
@@ -64,6 +71,30 @@ TEST (AssetsSection, ImagesBecomeLoadTasksInDocumentOrder)
 
     for (const char* notAnObject : { "5", "[1, 2]", "\"text\"", "null" })
         EXPECT_TRUE (Theme::Parsers::readImageLoadTasks (juce::JSON::parse (notAnObject)).empty()) << notAnObject;
+}
+
+TEST (AssetsSection, OddNumbersSaturateAndScalesThatAreNoNumberAreSkipped)
+{
+    const auto tasks = Theme::Parsers::readImageLoadTasks (json (R"({
+        "nanScale": { "variants": { "nan": "A", "1": "B", "2": "C", "inf": "D", "-inf": "E" } },
+        "manyFrames": { "type": "filmstrip", "source": "S", "frames": 1e30 },
+        "farTooMany": { "type": "filmstrip", "variants": { "1": "A" }, "frames": 1e300 },
+        "negative": { "type": "filmstrip", "source": "S", "frames": -1e30 },
+        "long": { "type": "filmstrip", "source": "S", "frames": 99999999999 },
+        "text": { "type": "filmstrip", "source": "S", "frames": "12" }
+    })"));
+
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    struct Expected { const char* name; int frames; };
+    const Expected expected[] = { { "nanScale", 0 }, { "manyFrames", most }, { "farTooMany", most },
+                                  { "negative", least }, { "long", most }, { "text", 12 } };
+    ASSERT_EQ (tasks.size(), std::size (expected));
+    for (size_t i = 0; i < tasks.size(); ++i)
+    {
+        EXPECT_EQ (tasks[i].name, expected[i].name);
+        EXPECT_EQ (tasks[i].frames, expected[i].frames) << expected[i].name;
+    }
+    EXPECT_EQ (tasks[0].variants, (std::map<float, juce::String> { { 1.0f, "B" }, { 2.0f, "C" } }));
 }
 
 TEST (AssetRegistry, RegisteringUnderANameReplacesTheWholeEntry)
@@ -143,6 +174,7 @@ TEST (AssetsSection, FontsRegisterTypefacesOnlyFromResourcesThatMakeOne)
         "Missing": "NoSuchFont_ttf",
         "NotAFont": "Actions_json",
         "Number": 5 } })"), registry);
+    registry.createPendingAssets();
 
     EXPECT_EQ (registry.getTypefaceNames(), juce::StringArray ("Mono"));
     const auto mono = registry.getTypeface (Theme::FontSpec ("Mono", 12.0f, 0));
@@ -173,7 +205,7 @@ TEST (AssetsSection, ImagesLoadByTheirContentWithVariantsDecodedOnFirstUse)
         "FontAsImage": "Inter_18ptRegular_ttf",
         "Set": { "variants": { "1x": "VyrReels00_png", "2x": "VyrButton_png" } }
     } })"), registry);
-    registry.createPendingDrawables();
+    registry.createPendingAssets();
 
     EXPECT_EQ (registry.getAssetNames(),
                juce::StringArray ({ "AboutTabLogo", "Buttons", "Knob", "PngCalledSvg", "Reel", "Set", "SorbelLogo" }));
@@ -232,7 +264,7 @@ TEST (AssetsSection, AThemeCanNameTheFacesIconsAndPicturesMadeForThemes)
             "Reel": "TapeReel_png",
             "Shadow": "TapeReelShadow_png",
             "Frame": "BackgroundFrame05_png" } })"), registry);
-    registry.createPendingDrawables();
+    registry.createPendingAssets();
 
     EXPECT_EQ (registry.getTypefaceNames(), juce::StringArray ({ "Grotesk", "Mono", "Nunito", "Sans", "Thin" }));
     for (const auto& name : registry.getTypefaceNames())
@@ -253,4 +285,80 @@ TEST (AssetsSection, AThemeCanNameTheFacesIconsAndPicturesMadeForThemes)
     }
     ASSERT_NE (registry.findAsset ("Frame"), nullptr);
     EXPECT_EQ (registry.findAsset ("Frame")->image.getBounds(), juce::Rectangle<int> (132, 70));
+}
+
+namespace
+{
+    int liveThreads()
+    {
+        std::ifstream status ("/proc/self/status");
+        for (std::string line; std::getline (status, line);)
+            if (line.rfind ("Threads:", 0) == 0)
+                return std::stoi (line.substr (8));
+        return 0;
+    }
+}
+
+TEST (AssetsSection, ImagesDecodeOnABoundedNumberOfThreads)
+{
+    // A theme may name thousands of images; one thread each exhausted a host's thread limit.
+    // The peak is sampled while the images load: it may never pass the pool's size.
+    std::vector<ImageLoadTask> tasks;
+    for (int i = 0; i < 3000; ++i)
+    {
+        ImageLoadTask task;
+        task.name = "Reel" + juce::String (i);
+        task.source = "VyrReels" + juce::String (i % 12).paddedLeft ('0', 2) + "_png";
+        tasks.push_back (task);
+    }
+
+    const int before = liveThreads();
+    std::atomic<bool> loading { true };
+    std::atomic<int> peak { 0 };
+    std::thread sampler ([&]
+    {
+        while (loading.load())
+            peak = std::max (peak.load(), liveThreads());
+    });
+
+    AssetRegistry registry;
+    Theme::Parsers::loadImagesParallel (tasks, registry);
+    loading = false;
+    sampler.join();
+
+    EXPECT_EQ (registry.getAssetNames().size(), 3000);
+    EXPECT_LE (peak.load() - before, Theme::Parsers::maxImageLoadThreads - 1 + 1) << "the sampler's own thread counts as one";
+}
+
+TEST (DecodedImageStore, DecodesDifferentImagesAtOnce)
+{
+    // One decode must not hold the store while it runs: the second image here decodes (on
+    // another thread) only while the first one's decoder is still waiting for it.
+    const char first[] = "first", second[] = "second";
+    std::atomic<bool> secondDone { false };
+    std::atomic<bool> firstWaitedInVain { false };
+    const auto image = [] { return juce::Image (juce::Image::ARGB, 2, 2, true); };
+
+    auto* store = Theme::DecodedImageStore::getInstance();
+    std::thread secondThread;
+    std::thread firstThread ([&]
+    {
+        store->decode (first, (int) sizeof (first), [&] (const void*, size_t)
+        {
+            secondThread = std::thread ([&]
+            {
+                store->decode (second, (int) sizeof (second), [&] (const void*, size_t) { return image(); });
+                secondDone = true;
+            });
+            const auto giveUp = juce::Time::getMillisecondCounter() + 30000;
+            while (! secondDone.load() && juce::Time::getMillisecondCounter() < giveUp)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            firstWaitedInVain = ! secondDone.load();
+            return image();
+        });
+    });
+    firstThread.join();
+    secondThread.join();
+    EXPECT_FALSE (firstWaitedInVain.load());
+    EXPECT_TRUE (secondDone.load());
 }

@@ -1,8 +1,13 @@
 #include "theme/AsyncThemeLoader.h"
+#include "theme/EmbeddedResource.h"
 #include "theme/ThemeManager.h"
+
+#include "support/JuceAssertions.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -112,4 +117,86 @@ TEST (AsyncThemeLoader, TheDefaultReaderLoadsTheEmbeddedTheme)
     ASSERT_TRUE (loader.succeeded()) << loader.getErrorMessage();
     EXPECT_TRUE (loader.commitOnMessageThread());
     EXPECT_EQ (Theme::ThemeManager::getInstance().global.canvasWidth, 836);
+}
+
+TEST (AsyncThemeLoader, TheThemesTypefacesAreMadeAtTheCommitOnTheMessageThread)
+{
+    // JUCE makes system typefaces on the message thread through the same FreeType library,
+    // without a lock: a typeface made on the loader's task at the same time corrupts the heap.
+    std::optional<juce::StringArray> typefacesOnTheTask;
+    AsyncThemeLoader loader ([&]
+    {
+        auto theme = Theme::ParsedTheme::fromText (R"({ "assets": { "fonts": {
+            "Mono": "ProtoNerdFont_Regular_ttf", "Sans": "Inter_18ptBold_ttf", "Missing": "NoSuchFont_ttf" } } })");
+        if (theme != nullptr)
+            typefacesOnTheTask = theme->sections.assets.getTypefaceNames();
+        return theme;
+    });
+    loader.startLoading();
+    waitUntilFinished (loader);
+    ASSERT_TRUE (loader.succeeded());
+    ASSERT_TRUE (typefacesOnTheTask.has_value());
+    EXPECT_TRUE (typefacesOnTheTask->isEmpty()) << typefacesOnTheTask->joinIntoString (", ");
+
+    ASSERT_TRUE (loader.commitOnMessageThread());
+    const auto& assets = Theme::ThemeManager::getInstance().assets;
+    EXPECT_EQ (assets.getTypefaceNames(), juce::StringArray ({ "Mono", "Sans" }));
+    EXPECT_NE (assets.getTypeface ("Mono"), nullptr);
+
+    // Nor anywhere else off the message thread: a typeface asked for there is refused.
+    juce::Typeface::Ptr madeOffTheMessageThread;
+    {
+        const ScopedJuceAssertionsAllowed refusalAsserts;
+        std::thread ([&] { madeOffTheMessageThread = Theme::EmbeddedResource::find ("ProtoNerdFont_Regular_ttf").createTypeface(); }).join();
+    }
+    EXPECT_EQ (madeOffTheMessageThread, nullptr);
+    EXPECT_NE (Theme::EmbeddedResource::find ("ProtoNerdFont_Regular_ttf").createTypeface(), nullptr);
+}
+
+TEST (AsyncThemeLoader, DestroyingTheLoaderCancelsTheLoadInProgress)
+{
+    // A reader that only ends when told to stop (or after a minute, as a failure): the
+    // destructor must tell it, not wait for it to finish on its own.
+    std::atomic<bool> sawCancel { false }, started { false };
+    {
+        AsyncThemeLoader loader ([&] (const std::atomic<bool>& cancelled)
+        {
+            started = true;
+            const auto giveUp = juce::Time::getMillisecondCounter() + 60000;
+            while (! cancelled.load() && juce::Time::getMillisecondCounter() < giveUp)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            sawCancel = cancelled.load();
+            return std::unique_ptr<Theme::ParsedTheme>();
+        });
+        loader.startLoading();
+        while (! started.load())
+            std::this_thread::yield();
+    }
+    EXPECT_TRUE (sawCancel.load());
+}
+
+TEST (AsyncThemeLoader, TellsTheMessageThreadWhenItHasFinishedButNeverAfterItIsGone)
+{
+    int finishedCalls = 0;
+    AsyncThemeLoader loader ([] { return Theme::ParsedTheme::fromText ("{}"); });
+    loader.onFinished = [&]
+    {
+        ++finishedCalls;
+        EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
+        EXPECT_TRUE (loader.isFinished());
+    };
+    loader.startLoading();
+    EXPECT_TRUE (MessagePump::until ([&] { return finishedCalls > 0; }));
+    EXPECT_EQ (finishedCalls, 1);
+
+    // A loader deleted before its finish reaches the message thread calls nobody.
+    bool lateCall = false;
+    {
+        AsyncThemeLoader gone ([] { return Theme::ParsedTheme::fromText ("{}"); });
+        gone.onFinished = [&] { lateCall = true; };
+        gone.startLoading();
+        gone.task.wait();
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_FALSE (lateCall);
 }

@@ -1,10 +1,13 @@
 // The "panels" section and the automatic sizing and flow of panels the theme leaves open.
 
+#include "theme/CanvasBounds.h"
 #include "theme/PanelParsers.h"
 #include "theme/PanelSizing.h"
 #include "theme/ThemeParser.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using Theme::PanelDefinition;
 using Theme::PanelDefinitions;
@@ -122,6 +125,10 @@ TEST (PanelSizing, FillsOnlyTheMissingSizesFromTheControlGrid)
         { "header height wins", withHeader ("Tone", 24.0f), three, 300, 120 + 24 },
         { "empty header adds nothing", withHeader (juce::String(), {}), three, 300, 120 },
         { "only the width missing", sized ({}, 77.0f), three, 300, 77 },
+        // Beyond what any screen shows at the largest zoom: kept to the canvas bounds.
+        { "sizes given past the bounds", sized (100000.0f, 1e30f), {}, (float) Theme::maxCanvasSide, (float) Theme::maxCanvasSide },
+        { "100000 columns", withColumns (100000, {}), three, (float) Theme::maxCanvasSide, 120 },
+        { "the most columns, padding -3.4e38", withColumns (std::numeric_limits<int>::max(), -3.4e38f), three, 0, 0 },
     };
 
     for (const auto& c : cases)
@@ -131,6 +138,35 @@ TEST (PanelSizing, FillsOnlyTheMissingSizesFromTheControlGrid)
         EXPECT_EQ (panels.at ("p").width, c.width) << c.what;
         EXPECT_EQ (panels.at ("p").height, c.height) << c.what;
     }
+}
+
+TEST (PanelSizing, KeepsPositionsAndInsetsWithinTheCanvasBounds)
+{
+    PanelDefinition far;
+    far.x = 1e30f;
+    far.y = -1e30f;
+    far.padding = 3.4e38f;
+    far.collapsedWidth = 1e30f;
+    far.dividerX = -1e30f;
+    far.header = Theme::PanelHeaderDefinition { juce::String ("Far"), 1e30f };
+    PanelDefinition flowed = sized (10.0f, 10.0f);
+
+    PanelDefinitions panels { { "far", far }, { "flowed", flowed } };
+    Theme::PanelFlow flow;
+    flow.gap = 3.4e38f; // a theme's "panelSpacing"
+    Theme::computePanelSizes (panels, {}, flow);
+
+    const float bound = (float) Theme::maxCanvasSide;
+    const auto& p = panels.at ("far");
+    EXPECT_EQ (p.x, bound);
+    EXPECT_EQ (p.y, -bound);
+    EXPECT_EQ (p.padding, bound);
+    EXPECT_EQ (p.collapsedWidth, bound);
+    EXPECT_EQ (p.dividerX, -bound);
+    EXPECT_EQ (p.header->height, bound);
+    EXPECT_EQ (p.width, 100.0f);
+    EXPECT_EQ (panels.at ("flowed").x, 0.0f);
+    EXPECT_EQ (panels.at ("flowed").y, 0.0f);
 }
 
 TEST (PanelSizing, FlowsUnplacedPanelsDownColumnsByZOrder)

@@ -1,6 +1,8 @@
 // The default panel look: its registry, content area, title colour, image caches and the
 // geometry of what it draws, checked on rendered pixels.
 
+#include "image-effects/ImageAllocation.h"
+#include "theme/PanelComponent.h"
 #include "theme/PanelImageCache.h"
 #include "theme/PanelLookAndFeel_Default.h"
 #include "theme/ThemeManager.h"
@@ -80,6 +82,34 @@ TEST (PanelLookAndFeel, ImagesAreRenderedOncePerSizeAndShared)
 
     EXPECT_FALSE (renderPanelOutlineImage (0, 10).isValid());
     EXPECT_EQ (getPanelOutlineImageCache().size(), 2u);
+}
+
+TEST (PanelLookAndFeel, APanelLargerThanAnyScreenDrawsNothingInsteadOfCrashing)
+{
+    CacheReset reset;
+
+    // A panel of 100000 x 100000 asked for two images of 40 GB; JUCE failed to get the memory
+    // without saying so, and the first paint wrote through a null pointer.
+    PanelDefinition huge;
+    huge.width = huge.height = 100000.0f;
+    PanelComponent panel ("p", huge);
+    panel.setBounds (0, 0, 100000, 100000);
+    juce::Image canvas (juce::Image::ARGB, 64, 64, true);
+    {
+        juce::Graphics g (canvas);
+        panel.paintEntireComponent (g, false);
+    }
+    EXPECT_EQ (alphaAt (canvas, 32, 32), 0);
+    EXPECT_EQ (alphaAt (canvas, 1, 1), 0);
+
+    constexpr int beyond = ImageEffects::maxImageSide + 1;
+    EXPECT_FALSE (renderPanelOutlineImage (beyond, 10).isValid());
+    EXPECT_FALSE (renderPanelBackgroundImage (10, beyond, true, 30).isValid());
+    EXPECT_TRUE (getPanelOutlineImageCache().empty());
+    EXPECT_TRUE (getPanelBackgroundImageCache().empty());
+
+    // The largest image is still made.
+    EXPECT_TRUE (renderPanelOutlineImage (ImageEffects::maxImageSide, 4).isValid());
 }
 
 TEST (PanelLookAndFeel, OutlineStrokesShadeTheBottomAndTheBackgroundCanCoverOnlyTheHeader)

@@ -1,3 +1,4 @@
+#include "look-and-feels/FilmstripButtonLookAndFeel.h"
 #include "look-and-feels/LookAndFeelRegistry.h"
 #include "look-and-feels/ThemedTextLookAndFeel.h"
 #include "theme/ThemeComponentStyling.h"
@@ -81,4 +82,40 @@ TEST (ThemeComponentStyling, AnEmptyIdUsesTheKindEntryAsWrittenOrFails)
     EXPECT_EQ (&button.getLookAndFeel(), Theme::LookAndFeelRegistry::getInstance()->find ("VyrTextToggle"));
     slider.setLookAndFeel (nullptr);
     button.setLookAndFeel (nullptr);
+}
+
+TEST (ThemeComponentStyling, AButtonLeavesTheSharedFilmstripLookAloneUnlessItAppliesIt)
+{
+    auto* filmstrip = dynamic_cast<FilmstripButtonLookAndFeel*> (Theme::LookAndFeelRegistry::getInstance()->find ("FilmstripButton"));
+    ASSERT_NE (filmstrip, nullptr);
+    const auto sharedColour = filmstrip->textColour;
+
+    loadTheme (R"({ "components": {
+        "unknownLook": { "type": "button", "lookAndFeel": "NoSuchLook", "textColor": "#FF00FF00" },
+        "noLook": { "type": "button", "textColor": "#FF0000FF" },
+        "filmstrip": { "type": "button", "lookAndFeel": "FilmstripButton", "textColor": "#FFFF0000" } } })");
+
+    // Both buttons draw with the shared filmstrip look: one set on it, one inherited from its parent.
+    juce::Component parent;
+    juce::TextButton own, inheriting;
+    parent.setLookAndFeel (filmstrip);
+    parent.addChildComponent (own);
+    parent.addChildComponent (inheriting);
+    own.setLookAndFeel (filmstrip);
+
+    EXPECT_FALSE (Theme::applyButtonTheme (&own, "unknownLook"));
+    EXPECT_EQ (&own.getLookAndFeel(), filmstrip);
+    EXPECT_EQ (filmstrip->textColour, sharedColour);
+
+    EXPECT_TRUE (Theme::applyButtonTheme (&inheriting, "noLook"));
+    EXPECT_EQ (&inheriting.getLookAndFeel(), filmstrip);
+    EXPECT_EQ (filmstrip->textColour, sharedColour);
+
+    // Applying the look itself is what gives it the definition's colour.
+    EXPECT_TRUE (Theme::applyButtonTheme (&own, "filmstrip"));
+    EXPECT_EQ (filmstrip->textColour, juce::Colour (0xffff0000));
+
+    filmstrip->textColour = sharedColour;
+    own.setLookAndFeel (nullptr);
+    parent.setLookAndFeel (nullptr);
 }

@@ -1,4 +1,5 @@
 #include "theme/ThemeController.h"
+#include "support/MessagePump.h"
 #include "support/TempFolder.h"
 #include "support/TempHome.h"
 
@@ -13,6 +14,12 @@ namespace
         ThemeController::ReloadedCallback reloaded() { return [this] { calls.push_back ("reloaded"); }; }
         std::vector<juce::String> calls;
     };
+
+    /** Runs the message loop until the controller's load has been handled. */
+    void finishLoading (const ThemeController& controller)
+    {
+        EXPECT_TRUE (MessagePump::until ([&] { return ! controller.isLoading(); }));
+    }
 
     juce::File writeThemeFolder (const juce::File& parent, const juce::String& folderName,
                                  const juce::String& fileName, const juce::String& text)
@@ -32,17 +39,21 @@ TEST (ThemeController, AChosenFolderLoadsItsThemeSendsTheCanvasAndTurnsOnAutoRef
 
     const auto misnamed = writeThemeFolder (themes.root, "Other", "Different.json", "{}");
     EXPECT_FALSE (controller.loadThemeFolder (misnamed, editor.size(), editor.reloaded()));
+    EXPECT_FALSE (controller.isLoading());
     EXPECT_TRUE (editor.calls.empty());
     EXPECT_EQ (controller.themeName, "Vyr");
     EXPECT_FALSE (controller.autoRefresh);
 
     const auto broken = writeThemeFolder (themes.root, "Broken", "Broken.json", "{ \"global\": ");
-    EXPECT_FALSE (controller.loadThemeFolder (broken, editor.size(), editor.reloaded()));
+    EXPECT_TRUE (controller.loadThemeFolder (broken, editor.size(), editor.reloaded()));
+    finishLoading (controller);
     EXPECT_TRUE (editor.calls.empty());
+    EXPECT_EQ (controller.themeName, "Vyr");
 
     const auto mine = writeThemeFolder (themes.root, "MyTheme", "MyTheme.json",
                                         R"({ "global": { "canvasWidth": 1000, "canvasHeight": 500 } })");
     ASSERT_TRUE (controller.loadThemeFolder (mine, editor.size(), editor.reloaded()));
+    finishLoading (controller);
     EXPECT_EQ (editor.calls, (std::vector<juce::String> { "size 1000x500", "reloaded" }));
     EXPECT_EQ (controller.themeName, "MyTheme");
     EXPECT_EQ (controller.themeFilePath, mine.getChildFile ("MyTheme.json").getFullPathName());
@@ -58,7 +69,38 @@ TEST (ThemeController, AChosenFolderLoadsItsThemeSendsTheCanvasAndTurnsOnAutoRef
     editor.calls.clear();
     ASSERT_TRUE (controller.loadThemeFolder (writeThemeFolder (themes.root, "Bare", "Bare.json", "{}"),
                                              editor.size(), editor.reloaded()));
+    finishLoading (controller);
     EXPECT_EQ (editor.calls, (std::vector<juce::String> { "size 800x600", "reloaded", "size 800x600", "reloaded" }));
+}
+
+TEST (ThemeController, ThemesAreReadOffTheMessageThreadAndArriveLaterOnIt)
+{
+    // Neither a chosen folder nor a reload reads its theme while the call runs: the message
+    // thread (the host's, for a plug-in) never waits for a theme from anywhere.
+    TempFolder themes;
+    ThemeController controller;
+    EditorCallbacks editor;
+    auto& manager = Theme::ThemeManager::getInstance();
+    ASSERT_TRUE (manager.loadThemeFromString (R"({ "global": { "canvasWidth": 700 } })"));
+
+    const auto folder = writeThemeFolder (themes.root, "Later", "Later.json", R"({ "global": { "canvasWidth": 1100, "canvasHeight": 600 } })");
+    ASSERT_TRUE (controller.loadThemeFolder (folder, editor.size(), editor.reloaded()));
+    EXPECT_TRUE (controller.isLoading());
+    EXPECT_EQ (manager.global.canvasWidth, 700);
+    EXPECT_TRUE (editor.calls.empty());
+    finishLoading (controller);
+    EXPECT_EQ (manager.global.canvasWidth, 1100);
+    EXPECT_EQ (editor.calls, (std::vector<juce::String> { "size 1100x600", "reloaded" }));
+
+    ASSERT_TRUE (folder.getChildFile ("Later.json").replaceWithText (R"({ "global": { "canvasWidth": 1200, "canvasHeight": 600 } })"));
+    editor.calls.clear();
+    controller.reloadTheme (editor.size(), editor.reloaded());
+    EXPECT_EQ (manager.global.canvasWidth, 1100);
+    EXPECT_TRUE (editor.calls.empty());
+    finishLoading (controller);
+    EXPECT_EQ (manager.global.canvasWidth, 1200);
+    // Auto-refresh is on since the folder load: the change and the reload both refresh.
+    EXPECT_EQ (editor.calls, (std::vector<juce::String> { "size 1200x600", "reloaded", "size 1200x600", "reloaded" }));
 }
 
 TEST (ThemeController, AutoRefreshNeedsAChosenThemeFile)
@@ -172,19 +214,23 @@ TEST (ThemeController, ReloadFallsBackToTheUsualSourcesAndRefreshesEitherWay)
     EditorCallbacks editor;
 
     controller.reloadTheme (editor.size(), editor.reloaded());
+    finishLoading (controller);
     EXPECT_EQ (editor.calls, (std::vector<juce::String> { "size 836x450", "reloaded" })); // the embedded theme
 
     const auto mine = writeThemeFolder (themes.root, "Mine", "Mine.json", R"({ "global": { "canvasWidth": 900 } })");
     ASSERT_TRUE (controller.loadThemeFolder (mine, {}, {}));
+    finishLoading (controller);
     ASSERT_TRUE (mine.getChildFile ("Mine.json").replaceWithText (R"({ "global": { "canvasWidth": 901 } })"));
     controller.setAutoRefresh (false, {}, {});
     editor.calls.clear();
     controller.reloadTheme (editor.size(), editor.reloaded());
+    finishLoading (controller);
     EXPECT_EQ (editor.calls, (std::vector<juce::String> { "size 901x600", "reloaded" }));
 
     // The chosen file vanished: the usual sources again.
     ASSERT_TRUE (mine.deleteRecursively());
     editor.calls.clear();
     controller.reloadTheme (editor.size(), editor.reloaded());
+    finishLoading (controller);
     EXPECT_EQ (editor.calls, (std::vector<juce::String> { "size 836x450", "reloaded" }));
 }

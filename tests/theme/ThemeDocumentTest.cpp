@@ -217,3 +217,92 @@ TEST (ThemeDocument, Utf16FilesWithAByteOrderMarkRead)
     ASSERT_TRUE (Parsers::parseThemeFile (base, file, sections));
     EXPECT_EQ (sections.topBar.pluginName, "Vyr " + juce::String::fromUTF8 ("\xc3\xa9"));
 }
+
+namespace
+{
+    /** A JSON object of n keys "k0".."k(n-1)", each holding 0. */
+    juce::String objectOfKeys (int n, const juce::String& prefix = "k")
+    {
+        juce::StringArray members;
+        for (int i = 0; i < n; ++i)
+            members.add ("\"" + prefix + juce::String (i) + "\": 0");
+        return "{ " + members.joinIntoString (", ") + " }";
+    }
+
+    /** An include list naming n copies of one file. */
+    juce::String includeList (int n, const juce::String& name)
+    {
+        juce::StringArray names;
+        for (int i = 0; i < n; ++i)
+            names.add ("\"" + name + "\"");
+        return "[ " + names.joinIntoString (", ") + " ]";
+    }
+}
+
+TEST (ThemeDocument, AThemeOverTheLoadBoundsFailsAsAWhole)
+{
+    // Each case sits just within a bound, then just over it; a theme over any bound fails the
+    // load whatever else it holds. Without the bounds, such themes froze the host (hundreds
+    // of thousands of includes or keys) or took memory without end.
+    constexpr int maxKeys = ThemeLoadBudget::maxEntriesPerObject;
+    constexpr int maxIncludes = ThemeLoadBudget::maxIncludes;
+    const auto bigFill = juce::String::repeatedString (" ", (int) ThemeLoadBudget::maxTotalBytes / 2);
+
+    struct Case
+    {
+        const char* what;
+        juce::String root;
+        std::vector<std::pair<juce::String, juce::String>> includes;
+        bool loads;
+    };
+    const Case cases[] = {
+        { "keys in one object, at the bound", "{ \"palette\": " + objectOfKeys (maxKeys) + " }", {}, true },
+        { "keys in one object, over", "{ \"palette\": " + objectOfKeys (maxKeys + 1) + " }", {}, false },
+        { "keys of the root itself, over", objectOfKeys (maxKeys + 1), {}, false },
+        { "includes, at the bound", "{ \"include\": " + includeList (maxIncludes, "a.json") + " }", { { "a.json", "{}" } }, true },
+        { "includes, over (even missing ones count)", "{ \"include\": " + includeList (maxIncludes + 1, "none.json") + " }", {}, false },
+        { "a section merged from includes, at the bound",
+          "{ \"include\": [\"a.json\"], \"components\": " + objectOfKeys (maxKeys / 2, "r") + " }",
+          { { "a.json", "{ \"components\": " + objectOfKeys (maxKeys / 2, "i") + " }" } }, true },
+        { "a section merged from includes, over",
+          "{ \"include\": [\"a.json\"], \"components\": " + objectOfKeys (maxKeys / 2 + 1, "r") + " }",
+          { { "a.json", "{ \"components\": " + objectOfKeys (maxKeys / 2, "i") + " }" } }, false },
+        { "bytes of root and includes, within", "{ \"include\": [\"a.json\"] }" + bigFill.substring (1000),
+          { { "a.json", "{}" + bigFill } }, true },
+        { "bytes of root and includes, over", "{ \"include\": [\"a.json\"] }" + bigFill,
+          { { "a.json", "{}" + bigFill + "  " } }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        ThemeFolder themes;
+        for (const auto& [name, text] : c.includes)
+            themes.write (name, text);
+        const auto root = themes.write ("Theme.json", c.root);
+
+        juce::File base;
+        ThemeSections sections;
+        sections.topBar.height = 123;
+        EXPECT_EQ (Parsers::parseThemeFile (base, root, sections), c.loads) << c.what;
+        if (! c.loads)
+            EXPECT_EQ (sections.topBar.height, 123) << c.what << ": a failed load leaves the sections untouched";
+    }
+}
+
+TEST (ThemeDocument, ACancelledLoadStopsAndFails)
+{
+    ThemeFolder themes;
+    themes.write ("a.json", R"({ "topBar": { "height": 40 } })");
+    const auto root = themes.write ("Theme.json", R"({ "include": "a.json", "global": { "canvasWidth": 900 } })");
+
+    const std::atomic<bool> cancelled { true };
+    ThemeLoadBudget budget (cancelled);
+    juce::File base;
+    ThemeSections sections;
+    EXPECT_FALSE (Parsers::parseThemeFile (base, root, sections, budget));
+
+    const std::atomic<bool> running { false };
+    ThemeLoadBudget unhurried (running);
+    EXPECT_TRUE (Parsers::parseThemeFile (base, root, sections, unhurried));
+    EXPECT_EQ (sections.topBar.height, 40);
+}

@@ -1,6 +1,7 @@
 #include "theme/EmbeddedResource.h"
 #include "theme/EmbeddedFonts.h"
 #include "theme/ThemeManager.h"
+#include "theme/ThemeValueParsers.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,10 @@ TEST (ThemeManager, ResolvesLiteralsReferencesAndAlpha)
         { "alpha above 1 is opaque", ColourValue::literal (juce::Colour (0x10abcdef), 1.5f), red, juce::Colour (0xffabcdef) },
         { "negative alpha keeps the colour's", ColourValue::literal (juce::Colour (0x10abcdef), -1.0f), red, juce::Colour (0x10abcdef) },
         { "names are exact", ColourValue ("Primary"), juce::Colours::black, juce::Colours::black },
+        // A written alpha rounds as juce::Colour::withAlpha does: halves to the even neighbour.
+        { "\"@30\" (76.5) rounds down to 76", Theme::Parsers::parseColourValue ("#FFFFFF@30"), red, juce::Colour (0x4cffffff) },
+        { "\"@70\" (178.5) rounds down to 178", Theme::Parsers::parseColourValue ("accentPrimary@70"), red, juce::Colour (0xb2ff0000) },
+        { "\"@50\" (127.5) rounds up to 128", Theme::Parsers::parseColourValue ("#000000@50"), red, juce::Colour (0x80000000) },
     };
     for (const auto& c : cases)
         EXPECT_EQ (manager.resolveColour (c.value, c.fallback), c.expected) << c.what;

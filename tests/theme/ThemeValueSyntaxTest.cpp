@@ -107,7 +107,8 @@ TEST (ThemeValueSyntax, BlendModeNamesIgnoreCase)
 
 TEST (ThemeValueSyntax, ReadersSetPresentKeysOnlyAndNullCountsAsPresent)
 {
-    const auto v = json (R"({"n": null, "five": 5, "text": "12.7", "huge": 1e300, "inf": 1e999, "neg": -3.9, "yes": true})");
+    const auto v = json (R"({"n": null, "five": 5, "text": "12.7", "huge": 1e300, "inf": 1e999, "neg": -3.9, "yes": true,
+                             "long": 99999999999, "longText": "-99999999999999999999"})");
     const auto& obj = *v.getDynamicObject();
 
     std::optional<int> i = 42;
@@ -121,6 +122,10 @@ TEST (ThemeValueSyntax, ReadersSetPresentKeysOnlyAndNullCountsAsPresent)
     EXPECT_EQ (i, -3);                          // truncated toward zero
     Parsers::readInt (obj, "huge", i);
     EXPECT_EQ (i, std::numeric_limits<int>::max());
+    Parsers::readInt (obj, "long", i);          // a 64-bit integer saturates, never wraps
+    EXPECT_EQ (i, std::numeric_limits<int>::max());
+    Parsers::readInt (obj, "longText", i);
+    EXPECT_EQ (i, std::numeric_limits<int>::min());
 
     std::optional<float> f;
     Parsers::readFloat (obj, "inf", f);

@@ -1,6 +1,9 @@
 #include "EditorBaseSize.h"
 
+#include "theme/CanvasBounds.h"
+
 #include <algorithm>
+#include <limits>
 
 EditorBaseSize EditorBaseSize::compute (const Inputs& in)
 {
@@ -22,13 +25,20 @@ EditorBaseSize EditorBaseSize::compute (const Inputs& in)
         const int edge = in.edgePadding.value_or (0);
         const int topBar = in.topBarHeight.value_or (56);
 
-        size.width = columns > 0 ? columns * (cellWidth + 20) - 20 + 2 * edge : 0;
-        size.height = rows * (cellHeight + 20) + 5 + topBar + 2 * edge;
+        // In 64 bits: the cell sizes and paddings are the theme's, and may be anything.
+        using Wide = long long;
+        const auto toInt = [] (Wide v) { return (int) std::clamp<Wide> (v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()); };
+        size.width = columns > 0 ? toInt ((Wide) columns * ((Wide) cellWidth + 20) - 20 + 2 * (Wide) edge) : 0;
+        size.height = toInt ((Wide) rows * ((Wide) cellHeight + 20) + 5 + (Wide) topBar + 2 * (Wide) edge);
     }
 
     if (size.width < 300)
         size.width = 836;
     if (size.height < 200)
         size.height = 450;
+    // No larger than the largest screen shows at the largest zoom: the editor and its
+    // background are images of this size times the zoom.
+    size.width = Theme::boundedCanvasSize (size.width);
+    size.height = Theme::boundedCanvasSize (size.height);
     return size;
 }

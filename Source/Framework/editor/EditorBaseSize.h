@@ -3,7 +3,8 @@
 #include <optional>
 
 /** The editor's base size (the canvas at zoom 1.0): the theme's canvas size when it gives
-    one, else a grid of the slider cells under the top bar. */
+    one, else a grid of the slider cells under the top bar; never more than
+    Theme::maxCanvasSide along a side. */
 struct EditorBaseSize
 {
     struct Inputs

@@ -1,5 +1,7 @@
 #include "ModalManager.h"
 
+#include "look-and-feels/BackgroundCapture.h"
+
 template <typename Modal, typename... Texts>
 void ModalManager::show (std::unique_ptr<Modal>& slot, const Texts&... texts)
 {
@@ -12,7 +14,7 @@ void ModalManager::show (std::unique_ptr<Modal>& slot, const Texts&... texts)
     if (snapshotBackground)
     {
         const auto scale = juce::Component::getApproximateScaleFactorForComponent (owner);
-        slot->backgroundSnapshot = owner->createComponentSnapshot (owner->getLocalBounds(), true, scale);
+        slot->backgroundSnapshot = snapshotComponent (*owner, owner->getLocalBounds(), true, scale);
     }
 
     slot->onClose = [&slot] { slot.reset(); };

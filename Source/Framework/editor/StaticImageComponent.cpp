@@ -3,6 +3,7 @@
 
 #include "DrawImageHandler.h"
 
+#include "image-effects/ImageAllocation.h"
 #include "image-effects/ImageBlend.h"
 #include "image-effects/ImageResize.h"
 #include "image-effects/StackBlur.h"
@@ -13,6 +14,16 @@ namespace Actions
 {
     using StaticImageComponent = DrawImageHandler::StaticImageComponent;
 
+    namespace
+    {
+        /** A size at a zoom in whole pixels (halves away from zero); 0 beyond the largest image. */
+        int zoomedPixels (int size, float zoom)
+        {
+            const float pixels = (float) size * zoom;
+            return pixels < (float) ImageEffects::maxImageSide + 1.0f ? (int) std::lround (pixels) : 0;
+        }
+    }
+
     StaticImageComponent::StaticImageComponent (juce::Image imageToDraw, std::unique_ptr<juce::Drawable> drawableToDraw,
                                                 const Theme::StaticImageDefinition& imageDefinition)
         : definition (imageDefinition), image (std::move (imageToDraw)), drawable (std::move (drawableToDraw))
@@ -22,16 +33,17 @@ namespace Actions
         {
             blurRadius = *definition.blurRadius;
             blurCache = std::make_unique<BlurCache>();
-            blurCache->radius = (int) blurRadius;
+            blurCache->radius = (int) std::min (blurRadius, 1000.0f); // the theme's number may be anything
         }
     }
 
     juce::Image StaticImageComponent::blurred (const juce::Image& resized, float zoom)
     {
-        const auto radius = juce::jmax (0, (int) std::lround (blurRadius * zoom));
+        // Limited before rounding: the blur takes 254 at most, and the theme's number may be anything.
+        const auto radius = juce::jmax (0, (int) std::lround (std::min (blurRadius * zoom, 1000.0f)));
         blurCache->dirty = true;
         blurCache->source = resized;
-        auto copy = resized.createCopy();
+        auto copy = ImageEffects::copyImage (resized);
         ImageEffects::applyStackBlur (copy, (unsigned int) radius);
         blurCache->blurred = copy;
         blurCache->dirty = false;
@@ -56,13 +68,13 @@ namespace Actions
 
         // The parent's pixels under this component, without this component in them.
         capturing = true;
-        auto background = getParentComponent()->createComponentSnapshot (getBounds(), false, zoom);
+        auto background = snapshotComponent (*getParentComponent(), getBounds(), false, zoom);
         capturing = false;
+        background = ImageEffects::convertedToARGB (background);
         if (! background.isValid())
             return false;
-        background = background.convertedToFormat (juce::Image::ARGB);
 
-        auto artwork = ImageEffects::resizeImage (image, (int) std::lround (getWidth() * zoom), (int) std::lround (getHeight() * zoom));
+        auto artwork = ImageEffects::resizeImage (image, zoomedPixels (getWidth(), zoom), zoomedPixels (getHeight(), zoom));
         if (! artwork.isValid())
             return true;
         if (blurCache != nullptr && blurRadius > 0.0f)
@@ -95,8 +107,7 @@ namespace Actions
         }
 
         const auto zoom = getParentZoom (this);
-        auto artwork = ImageEffects::resizeImage (image, (int) std::lround (area.getWidth() * zoom),
-                                                  (int) std::lround (area.getHeight() * zoom));
+        auto artwork = ImageEffects::resizeImage (image, zoomedPixels (area.getWidth(), zoom), zoomedPixels (area.getHeight(), zoom));
         if (! artwork.isValid())
             return;
         g.drawImage (blurred (artwork, zoom), area.toFloat(), placement);

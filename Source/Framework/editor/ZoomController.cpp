@@ -1,6 +1,11 @@
 #include "ZoomController.h"
 
+#include "theme/CanvasBounds.h"
+
 #include <juce_core/juce_core.h>
+
+// The theme's canvas bounds are what the largest screen shows at this zoom.
+static_assert (ZoomController::maximumZoom == Theme::largestZoom);
 
 void ZoomController::setZoom (float value)
 {

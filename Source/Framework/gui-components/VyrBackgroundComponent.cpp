@@ -1,10 +1,12 @@
 #include "VyrBackgroundComponent.h"
 
 #include "AsciiArtMarkup.h"
+#include "image-effects/ImageAllocation.h"
 #include "theme/EmbeddedResource.h"
 #include "theme/ThemeAccessors.h"
 #include "theme/ThemeManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -14,6 +16,19 @@ namespace GUIComponents
     namespace
     {
         constexpr float textLayerScale = 4.0f;
+
+        /** The text layer's pixels per canvas pixel: textLayerScale, fewer where the layer
+            would pass the largest image. */
+        float textLayerScaleFor (int width, int height)
+        {
+            const int side = std::max (width, height);
+            return side > 0 ? std::min (textLayerScale, (float) ImageEffects::maxImageSide / (float) side) : textLayerScale;
+        }
+
+        int textLayerPixels (int canvasPixels, float scale)
+        {
+            return std::min (ImageEffects::maxImageSide, (int) std::ceil ((float) canvasPixels * scale));
+        }
         const juce::Point<float> logoOrigin { 126.0f, 0.0f };
         const juce::Rectangle<float> accentBlock { 27.0f, 83.0f, 130.0f, 71.0f };
 
@@ -194,8 +209,7 @@ namespace GUIComponents
         if (getWidth() <= 0 || getHeight() <= 0)
             return;
 
-        const int imageWidth = (int) std::ceil ((float) getWidth() * textLayerScale);
-        const int imageHeight = (int) std::ceil ((float) getHeight() * textLayerScale);
+        const float scale = textLayerScaleFor (getWidth(), getHeight());
         screenImage = {};
         const auto key = textLayerKey();
         textImage = SharedTextLayers::find (key);
@@ -204,12 +218,19 @@ namespace GUIComponents
             textImageValid = true;
             return;
         }
-        // Always a new image: a shared one is never drawn into.
-        textImage = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, true);
+        // Always a new image: a shared one is never drawn into. Without the memory for it the
+        // text is not drawn (and tried again on the next paint).
+        textImage = ImageEffects::createImage (juce::Image::ARGB, textLayerPixels (getWidth(), scale),
+                                               textLayerPixels (getHeight(), scale), true);
+        if (! textImage.isValid())
+        {
+            textImageValid = false;
+            return;
+        }
         SharedTextLayers::add (key, textImage);
 
         juce::Graphics g (textImage);
-        g.addTransform (juce::AffineTransform::scale (textLayerScale));
+        g.addTransform (juce::AffineTransform::scale (scale));
 
         if (logo != nullptr)
             logo->draw (g, 1.0f, juce::AffineTransform::translation (logoOrigin));
@@ -255,9 +276,11 @@ namespace GUIComponents
 
     void VyrBackgroundComponent::renderScreenImage (float deviceScale)
     {
-        screenImage = juce::Image (juce::Image::ARGB, juce::roundToInt ((float) getWidth() * deviceScale),
-                                   juce::roundToInt ((float) getHeight() * deviceScale), true);
+        screenImage = ImageEffects::createImage (juce::Image::ARGB, juce::roundToInt ((float) getWidth() * deviceScale),
+                                                 juce::roundToInt ((float) getHeight() * deviceScale), true);
         screenImageScale = deviceScale;
+        if (! screenImage.isValid())
+            return;
         juce::Graphics g (screenImage);
         g.addTransform (juce::AffineTransform::scale (deviceScale));
         g.drawImage (textImage, getLocalBounds().toFloat());
@@ -265,8 +288,9 @@ namespace GUIComponents
 
     void VyrBackgroundComponent::paint (juce::Graphics& g)
     {
-        const int imageWidth = (int) std::ceil ((float) getWidth() * textLayerScale);
-        const int imageHeight = (int) std::ceil ((float) getHeight() * textLayerScale);
+        const float scale = textLayerScaleFor (getWidth(), getHeight());
+        const int imageWidth = textLayerPixels (getWidth(), scale);
+        const int imageHeight = textLayerPixels (getHeight(), scale);
         if (! textImageValid || ! textImage.isValid() || textImage.getWidth() != imageWidth || textImage.getHeight() != imageHeight)
             renderTextImage();
 
@@ -280,8 +304,15 @@ namespace GUIComponents
                 renderScreenImage (deviceScale);
 
             juce::Graphics::ScopedSaveState state (g);
-            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-            g.drawImageTransformed (screenImage, juce::AffineTransform::scale (1.0f / deviceScale));
+            if (screenImage.isValid())
+            {
+                g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+                g.drawImageTransformed (screenImage, juce::AffineTransform::scale (1.0f / deviceScale));
+            }
+            else
+            {
+                g.drawImage (textImage, getLocalBounds().toFloat()); // no memory for the screen's copy
+            }
         }
 
         const auto& frame = frames[(size_t) currentFrame];

@@ -1,5 +1,7 @@
 #include "ImageBlend.h"
 
+#include "ImageAllocation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -56,7 +58,7 @@ namespace ImageEffects
     void applyBlend (juce::Image& destination, const juce::Image& source, BlendMode mode,
                      float alpha, juce::Point<int> position)
     {
-        if (! destination.isValid() || ! source.isValid())
+        if (! hasPixels (destination) || ! hasPixels (source))
             return;
 
         const auto destinationFormat = destination.getFormat();

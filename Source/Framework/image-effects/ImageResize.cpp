@@ -1,5 +1,7 @@
 #include "ImageResize.h"
 
+#include "ImageAllocation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -94,12 +96,17 @@ namespace ImageEffects
 
     juce::Image resizeImage (const juce::Image& source, int width, int height)
     {
-        if (! source.isValid() || width < 1 || height < 1)
+        if (! hasPixels (source) || ! isAllocatableSize (width, height))
             return {};
 
         const juce::Image::BitmapData in (source, juce::Image::BitmapData::readOnly);
         const int channels = in.pixelStride;
         const int sourceWidth = in.width, sourceHeight = in.height;
+
+        // The rows pass holds sourceHeight rows of the new width: never more pixels than the
+        // largest image, whatever the source.
+        if ((juce::int64) width * sourceHeight > (juce::int64) maxImageSide * maxImageSide)
+            return {};
 
         const auto horizontal = makeTaps (sourceWidth, width);
         const auto vertical = makeTaps (sourceHeight, height);
@@ -125,7 +132,9 @@ namespace ImageEffects
             }
         }
 
-        juce::Image result (source.getFormat(), width, height, false, juce::SoftwareImageType());
+        auto result = createImage (source.getFormat(), width, height, false);
+        if (! result.isValid())
+            return {};
         const juce::Image::BitmapData outData (result, juce::Image::BitmapData::writeOnly);
         std::vector<float> column (rowFloats);
         const bool premultiplied = source.getFormat() == juce::Image::ARGB;

@@ -11,6 +11,7 @@ namespace ImageEffects
         single-channel images are filtered channel by channel.
 
         Returns a new software image of the source's format and the given size; a null
-        source or a width or height below 1 gives a null image. */
+        source, a width or height below 1 or above maxImageSide, or a size whose memory
+        cannot be had gives a null image. */
     juce::Image resizeImage (const juce::Image& source, int width, int height);
 }

@@ -1,5 +1,7 @@
 #include "StackBlur.h"
 
+#include "ImageAllocation.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -144,7 +146,7 @@ namespace ImageEffects
 
     void applyStackBlur (juce::Image& image, unsigned int radius)
     {
-        if (! image.isValid())
+        if (! hasPixels (image))
             return;
 
         radius = std::clamp (radius, minimumBlurRadius, maximumBlurRadius);

@@ -1,5 +1,7 @@
 #include "BackgroundCapture.h"
 
+#include "image-effects/ImageAllocation.h"
+
 #include <juce_opengl/juce_opengl.h>
 
 #include <cmath>
@@ -38,7 +40,11 @@ namespace
         glGetIntegerv (GL_VIEWPORT, viewport);
         const int bottom = viewport[3] - height - roundHalfAway (topLeft.y * s);
 
-        if (width < 1 || height < 1)
+        if (! ImageEffects::isAllocatableSize (width, height))
+            return {};
+
+        auto image = ImageEffects::createImage (juce::Image::ARGB, width, height, false);
+        if (! image.isValid())
             return {};
 
         if (! g.isClipEmpty())
@@ -47,7 +53,6 @@ namespace
         std::vector<juce::uint8> rgba ((size_t) width * (size_t) height * 4, 0);
         glReadPixels (left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 
-        juce::Image image (juce::Image::ARGB, width, height, false);
         juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
         for (int row = 0; row < height; ++row)
         {
@@ -80,14 +85,38 @@ juce::Image captureComponentBackground (juce::Graphics& g, juce::Component* pare
             {
                 const int wantedWidth = juce::roundToInt ((float) area.getWidth() * scale);
                 const int wantedHeight = juce::roundToInt ((float) area.getHeight() * scale);
-                if (image.getWidth() != wantedWidth || image.getHeight() != wantedHeight)
-                    return image.rescaled (wantedWidth, wantedHeight, juce::Graphics::highResamplingQuality);
-                return image;
+                return ImageEffects::rescaledImage (image, wantedWidth, wantedHeight, juce::Graphics::highResamplingQuality);
             }
         }
     }
 
-    return parent->createComponentSnapshot (area, false, scale);
+    return snapshotComponent (*parent, area, false, scale);
+}
+
+juce::Image snapshotComponent (juce::Component& component, juce::Rectangle<int> area, bool clipToComponentBounds, float scale)
+{
+    // As JUCE's own snapshot, with the image's size checked and its memory made sure of.
+    const auto r = clipToComponentBounds ? area.getIntersection (component.getLocalBounds()) : area;
+    if (r.isEmpty() || ! (scale > 0.0f) || ! std::isfinite (scale))
+        return {};
+
+    const auto w = (double) scale * r.getWidth(), h = (double) scale * r.getHeight();
+    if (! (w < ImageEffects::maxImageSide + 1.0 && h < ImageEffects::maxImageSide + 1.0))
+        return {};
+    const int width = juce::roundToInt (scale * (float) r.getWidth());
+    const int height = juce::roundToInt (scale * (float) r.getHeight());
+
+    auto image = ImageEffects::createImage (component.isOpaque() ? juce::Image::RGB : juce::Image::ARGB, width, height, true);
+    if (! image.isValid())
+        return {};
+
+    juce::Graphics g (image);
+    if (width != component.getWidth() || height != component.getHeight())
+        g.addTransform (juce::AffineTransform::scale ((float) width / (float) r.getWidth(),
+                                                      (float) height / (float) r.getHeight()));
+    g.setOrigin (-r.getPosition());
+    component.paintEntireComponent (g, true);
+    return image;
 }
 
 ImageEffects::BlendMode toGinBlendMode (int mode)

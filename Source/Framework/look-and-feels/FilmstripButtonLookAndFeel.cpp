@@ -3,7 +3,10 @@
 #include "BuiltInStrips.h"
 #include "FilmstripKnobLookAndFeel.h"
 #include "ParentZoom.h"
+#include "BackgroundCapture.h"
+#include "image-effects/ImageAllocation.h"
 #include "image-effects/ImageResize.h"
+#include "theme/CanvasBounds.h"
 
 namespace
 {
@@ -54,8 +57,9 @@ int FilmstripButtonLookAndFeel::frameIndexFor (bool toggled, bool highlighted, b
 
 juce::Rectangle<int> FilmstripButtonLookAndFeel::drawRectangleFor (juce::Rectangle<int> frame, int buttonWidth, int buttonHeight, float scale)
 {
-    const auto width = (float) frame.getWidth() * scale;
-    const auto height = (float) frame.getHeight() * scale;
+    // Kept within the canvas bounds: the scale comes from the theme, and the sizes become ints.
+    const auto width = Theme::boundedCanvasSize ((float) frame.getWidth() * scale);
+    const auto height = Theme::boundedCanvasSize ((float) frame.getHeight() * scale);
     return { (int) ((float) buttonWidth / 2.0f - width / 2.0f), (int) ((float) buttonHeight / 2.0f - height / 2.0f),
              (int) width, (int) height };
 }
@@ -109,22 +113,24 @@ void FilmstripButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::
     const auto drawX = (float) width / 2.0f - drawWidth / 2.0f;
     const auto drawY = (float) height / 2.0f - drawHeight / 2.0f;
 
+    // Sizes are truncated, and checked first: a theme's scale or size may be absurd, and
+    // images beyond the largest are not made (nothing is drawn instead).
+    const auto pixels = [] (float v) { return v >= 0.0f && v < (float) ImageEffects::maxImageSide + 1.0f ? (int) v : 0; };
+
     juce::Image scaled;
     {
         const auto cut = strip.image.getClippedImage (frame);
-        const int scaledWidth = (int) (k * drawWidth);
-        const int scaledHeight = (int) (k * drawHeight);
+        const int scaledWidth = pixels (k * drawWidth);
+        const int scaledHeight = pixels (k * drawHeight);
         if (cut.isValid() && scaledWidth >= 1 && scaledHeight >= 1)
             scaled = ImageEffects::resizeImage (cut, scaledWidth, scaledHeight);
     }
 
     juce::Image composite;
     {
-        const int compositeWidth = (int) ((float) width * k);
-        const int compositeHeight = (int) ((float) height * k);
-        if (compositeWidth >= 1 && compositeHeight >= 1)
+        composite = ImageEffects::createImage (juce::Image::ARGB, pixels ((float) width * k), pixels ((float) height * k), true);
+        if (composite.isValid())
         {
-            composite = juce::Image (juce::Image::ARGB, compositeWidth, compositeHeight, true);
             juce::Graphics cg (composite);
             if (scaled.isValid() && ! cg.isClipEmpty())
                 cg.drawImageAt (scaled, (int) (drawX * k), (int) (drawY * k));
@@ -132,7 +138,7 @@ void FilmstripButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::
     }
 
     if (blurs && composite.isValid())
-        composite = Filmstrip::blurThroughEntry (blurCaches, &button, (unsigned int) (int) (*definition.blurRadius * k), composite);
+        composite = Filmstrip::blurThroughEntry (blurCaches, &button, Filmstrip::blurRadiusPixels (*definition.blurRadius, k), composite);
 
     const juce::Rectangle<float> bounds (0.0f, 0.0f, (float) width, (float) height);
     auto* parent = button.getParentComponent();
@@ -143,7 +149,7 @@ void FilmstripButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::
         {
             // The snapshot paints the parent, and with it this button again.
             const ScopedSnapshotCapture capturing (button);
-            background = parent->createComponentSnapshot ({ button.getX(), button.getY(), width, height }, false, k);
+            background = snapshotComponent (*parent, { button.getX(), button.getY(), width, height }, false, k);
         }
         if (composite.isValid())
             background = Filmstrip::blendOntoBackground (background, composite, *definition.filmstripBlendMode,

@@ -1,12 +1,36 @@
 #include "FilmstripDrawing.h"
 
 #include "BackgroundCapture.h"
+#include "image-effects/ImageAllocation.h"
 #include "image-effects/ImageBlend.h"
 #include "image-effects/ImageResize.h"
+#include "image-effects/StackBlur.h"
+#include "theme/CanvasBounds.h"
 #include "theme/ThemeManager.h"
 
 namespace Filmstrip
 {
+    std::optional<juce::Point<int>> devicePixels (juce::Rectangle<float> area, float deviceScale, int minimum)
+    {
+        // Checked before rounding: a theme's absurd size must not reach the conversion to int.
+        const float width = deviceScale * area.getWidth(), height = deviceScale * area.getHeight();
+        constexpr float beyond = (float) ImageEffects::maxImageSide + 1.0f;
+        if (! (width < beyond && height < beyond))
+            return std::nullopt;
+        const juce::Point<int> size (juce::jmax (minimum, juce::roundToInt (width)), juce::jmax (minimum, juce::roundToInt (height)));
+        if (! ImageEffects::isAllocatableSize (size.x, size.y))
+            return std::nullopt;
+        return size;
+    }
+
+    unsigned int blurRadiusPixels (float radius, float deviceScale)
+    {
+        const float pixels = radius * deviceScale;
+        if (! (pixels >= 0.0f))
+            return 0;
+        return pixels < (float) ImageEffects::maximumBlurRadius ? (unsigned int) pixels : ImageEffects::maximumBlurRadius;
+    }
+
     Strip chooseStrip (const std::optional<juce::String>& assetName, const Strip& builtIn, float zoom, bool allowDecoding)
     {
         if (! assetName.has_value() || assetName->isEmpty())
@@ -35,8 +59,8 @@ namespace Filmstrip
 
     juce::Rectangle<float> drawRectangle (juce::Rectangle<int> frame, juce::Rectangle<float> target, float scale)
     {
-        const auto width = (float) frame.getWidth() * scale;
-        const auto height = (float) frame.getHeight() * scale;
+        const auto width = Theme::boundedCanvasSize ((float) frame.getWidth() * scale);
+        const auto height = Theme::boundedCanvasSize ((float) frame.getHeight() * scale);
         return { target.getX() + target.getWidth() / 2.0f - width / 2.0f,
                  target.getY() + target.getHeight() / 2.0f - height / 2.0f, width, height };
     }
@@ -47,19 +71,19 @@ namespace Filmstrip
             return {};
 
         const auto cut = strip.getClippedImage (frame);
-        const int width = juce::roundToInt (deviceScale * drawArea.getWidth());
-        const int height = juce::roundToInt (deviceScale * drawArea.getHeight());
-        if (! cut.isValid() || width < 1 || height < 1)
+        const auto size = devicePixels (drawArea, deviceScale);
+        if (! cut.isValid() || ! size.has_value())
             return {};
 
-        return ImageEffects::resizeImage (cut, width, height);
+        return ImageEffects::resizeImage (cut, size->x, size->y);
     }
 
     juce::Image composite (const juce::Image& frameImage, juce::Rectangle<float> target, juce::Rectangle<float> drawArea, float deviceScale)
     {
-        const int width = juce::jmax (1, juce::roundToInt (deviceScale * target.getWidth()));
-        const int height = juce::jmax (1, juce::roundToInt (deviceScale * target.getHeight()));
-        juce::Image image (juce::Image::ARGB, width, height, true);
+        const auto size = devicePixels (target, deviceScale, 1);
+        auto image = size.has_value() ? ImageEffects::createImage (juce::Image::ARGB, size->x, size->y, true) : juce::Image();
+        if (! image.isValid())
+            return {};
 
         juce::Graphics g (image);
         if (frameImage.isValid() && ! g.isClipEmpty())
@@ -89,11 +113,8 @@ namespace Filmstrip
 
     juce::Image blendOntoBackground (juce::Image background, const juce::Image& composite, int blendMode, float alpha)
     {
-        if (background.isValid())
-        {
-            background = background.convertedToFormat (juce::Image::ARGB);
-            ImageEffects::applyBlend (background, composite, toGinBlendMode (blendMode), alpha, {});
-        }
+        background = ImageEffects::convertedToARGB (background);
+        ImageEffects::applyBlend (background, composite, toGinBlendMode (blendMode), alpha, {});
         return background;
     }
 

@@ -31,15 +31,25 @@ namespace Filmstrip
         division; leftover rows at the bottom are never shown). */
     juce::Rectangle<int> frameRectangle (const juce::Image& strip, int frameCount, int index);
 
-    /** A frame of the given size, scaled by `scale` and centred in the target. */
+    /** A frame of the given size, scaled by `scale` (the size kept within the canvas bounds)
+        and centred in the target. */
     juce::Rectangle<float> drawRectangle (juce::Rectangle<int> frame, juce::Rectangle<float> target, float scale);
 
+    /** An area's size in device pixels (rounded, at least `minimum`), or none when a side is
+        below 1 or beyond the largest image (ImageEffects::maxImageSide). */
+    std::optional<juce::Point<int>> devicePixels (juce::Rectangle<float> area, float deviceScale, int minimum = 0);
+
+    /** A theme's blur radius at a device scale in whole pixels (truncated), saturating at the
+        largest radius the blur takes: the theme's number may be anything. */
+    unsigned int blurRadiusPixels (float radius, float deviceScale);
+
     /** The frame cut out of the strip and resized to deviceScale x the draw size; no image
-        when the cut is invalid or either size is below 1. */
+        when the cut is invalid or either size is below 1 or beyond the largest image. */
     juce::Image scaledFrame (const juce::Image& strip, juce::Rectangle<int> frame, juce::Rectangle<float> drawArea, float deviceScale);
 
-    /** A cleared image of the target's size in device pixels with the scaled frame drawn at
-        the draw rectangle's offset inside the target. */
+    /** A cleared image of the target's size in device pixels (at least 1 x 1) with the scaled
+        frame drawn at the draw rectangle's offset inside the target; no image when that size is
+        beyond the largest image or its memory cannot be had. */
     juce::Image composite (const juce::Image& frameImage, juce::Rectangle<float> target, juce::Rectangle<float> drawArea, float deviceScale);
 
     /** One component's blur: the cache and the radius it was made for. */
@@ -58,7 +68,7 @@ namespace Filmstrip
                                   const juce::Image& source);
 
     /** The composite blended onto the background (in place) with the theme's blend-mode
-        number and alpha; returns the background. */
+        number and alpha; returns the background (null when it is, or cannot be had in ARGB). */
     juce::Image blendOntoBackground (juce::Image background, const juce::Image& composite, int blendMode, float alpha);
 
     /** Draws an image stretched over the target unless nothing can be drawn. */

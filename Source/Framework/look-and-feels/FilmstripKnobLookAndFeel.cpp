@@ -76,7 +76,7 @@ void FilmstripKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y
     }
 
     const auto k = deviceScaleOf (slider);
-    const auto blurRadius = [&] { return (unsigned int) (std::uint64_t) (*definition.blurRadius * k); };
+    const auto blurRadius = [&] { return Filmstrip::blurRadiusPixels (*definition.blurRadius, k); };
     auto* parent = slider.getParentComponent();
 
     if (parent != nullptr)

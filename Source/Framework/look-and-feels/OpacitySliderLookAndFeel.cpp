@@ -1,6 +1,8 @@
 #include "OpacitySliderLookAndFeel.h"
 
 #include "ParentZoom.h"
+#include "BackgroundCapture.h"
+#include "image-effects/ImageAllocation.h"
 #include "image-effects/ImageResize.h"
 
 std::unique_ptr<juce::LookAndFeel> makeOpacitySliderLookAndFeel()
@@ -45,16 +47,18 @@ void OpacitySliderLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y
     const auto alpha = juce::jlimit (0.0f, 1.0f, fades ? *definition.filmstripOpacity * sliderPos : sliderPos);
 
     const auto k = deviceScaleOf (slider);
-    const auto blurRadius = [&] { return (unsigned int) (std::uint64_t) (*definition.blurRadius * k); };
+    const auto blurRadius = [&] { return Filmstrip::blurRadiusPixels (*definition.blurRadius, k); };
     auto* parent = slider.getParentComponent();
 
     if ((blends || blurs) && parent != nullptr)
     {
         const auto scaled = Filmstrip::scaledFrame (image, image.getBounds(), drawArea, k);
 
-        const int compositeWidth = juce::jmax (1, juce::roundToInt (k * target.getWidth()));
-        const int compositeHeight = juce::jmax (1, juce::roundToInt (k * target.getHeight()));
-        juce::Image composite (juce::Image::ARGB, compositeWidth, compositeHeight, true);
+        // A composite beyond the largest image (an absurd size from the theme) is not made.
+        const auto compositeSize = Filmstrip::devicePixels (target, k, 1);
+        auto composite = compositeSize.has_value() ? ImageEffects::createImage (juce::Image::ARGB, compositeSize->x, compositeSize->y, true)
+                                                   : juce::Image();
+        if (composite.isValid())
         {
             juce::Graphics cg (composite);
             cg.setOpacity (alpha);
@@ -69,8 +73,8 @@ void OpacitySliderLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y
         juce::Image background;
         {
             const ScopedSnapshotCapture capturing (slider);
-            background = parent->createComponentSnapshot ({ slider.getX(), slider.getY(), juce::roundToInt (target.getWidth()),
-                                                            juce::roundToInt (target.getHeight()) }, false, k);
+            background = snapshotComponent (*parent, { slider.getX(), slider.getY(), juce::roundToInt (target.getWidth()),
+                                                       juce::roundToInt (target.getHeight()) }, false, k);
         }
 
         background = Filmstrip::blendOntoBackground (background, composite, definition.filmstripBlendMode.value_or (0), 1.0f);

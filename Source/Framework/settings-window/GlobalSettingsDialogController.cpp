@@ -13,6 +13,7 @@
 #include "editor/BlendImageVisibility.h"
 #include "editor/ModalOverlay.h"
 #include "editor/ZoomController.h"
+#include "look-and-feels/BackgroundCapture.h"
 #include "processor/FrameworkProcessor.h"
 #include "processor/GlobalSettingsStore.h"
 
@@ -61,8 +62,8 @@ void GlobalSettingsDialogController::showDialog (const juce::String& tabId)
     overlay->setBounds (0, 0, parent->getWidth(), parent->getHeight());
     if (snapshotBackground)
     {
-        overlay->snapshot = editorContent->createComponentSnapshot (editorContent->getLocalBounds(), false,
-                                                                    juce::Component::getApproximateScaleFactorForComponent (editorContent));
+        overlay->snapshot = snapshotComponent (*editorContent, editorContent->getLocalBounds(), false,
+                                               juce::Component::getApproximateScaleFactorForComponent (editorContent));
         // Blending children would snapshot the editor on every paint behind the window.
         Actions::hideImageComponentsForDialog (editorContent);
         overlay->repaint();

@@ -39,8 +39,10 @@ namespace Theme
         const std::lock_guard<std::mutex> lock (other.mutex);
         assets = std::move (other.assets);
         typefaces = std::move (other.typefaces);
+        pendingFonts = std::move (other.pendingFonts);
         other.assets.clear();
         other.typefaces.clear();
+        other.pendingFonts.clear();
     }
 
     AssetRegistry& AssetRegistry::operator= (AssetRegistry&& other)
@@ -56,8 +58,10 @@ namespace Theme
         typefaces.clear();
         assets = std::move (other.assets);
         typefaces = std::move (other.typefaces);
+        pendingFonts = std::move (other.pendingFonts);
         other.assets.clear();
         other.typefaces.clear();
+        other.pendingFonts.clear();
         return *this;
     }
 
@@ -121,7 +125,13 @@ namespace Theme
         store (name, std::move (asset));
     }
 
-    void AssetRegistry::createPendingDrawables()
+    void AssetRegistry::registerFontResource (const juce::String& name, const juce::String& resourceName)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        pendingFonts.emplace_back (name, resourceName);
+    }
+
+    void AssetRegistry::createPendingAssets()
     {
         JUCE_ASSERT_MESSAGE_THREAD
         const std::lock_guard<std::mutex> lock (mutex);
@@ -140,6 +150,11 @@ namespace Theme
             }
             ++it;
         }
+
+        for (const auto& [name, resourceName] : pendingFonts)
+            if (auto typeface = EmbeddedResource::find (resourceName).createTypeface())
+                typefaces[name] = std::move (typeface);
+        pendingFonts.clear();
     }
 
     void AssetRegistry::registerFilmstrip (const juce::String& name, juce::Image image, int frames, bool vertical)

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace Theme
 {
@@ -60,13 +62,19 @@ namespace Theme
         void registerImage (const juce::String& name, juce::Image image);
         void registerDrawable (const juce::String& name, std::unique_ptr<juce::Drawable> drawable);
 
-        /** A drawable asset whose drawing is made later by createPendingDrawables: drawables are
+        /** A drawable asset whose drawing is made later by createPendingAssets: drawables are
             components, which JUCE lets only the message thread create and repaint. */
         void registerSvg (const juce::String& name, std::unique_ptr<juce::XmlElement> svg);
 
+        /** A typeface to be made later by createPendingAssets from the named embedded font: JUCE
+            makes its own typefaces on the message thread through the same FreeType library, without
+            a lock, so a theme's typefaces are made there too. */
+        void registerFontResource (const juce::String& name, const juce::String& resourceName);
+
         /** Message thread: turns every pending SVG into its drawable, dropping the assets whose SVG
-            does not convert. */
-        void createPendingDrawables();
+            does not convert, then makes the pending typefaces in the order they were registered
+            (a font from which no typeface can be made registers nothing). */
+        void createPendingAssets();
         void registerFilmstrip (const juce::String& name, juce::Image image, int frames, bool vertical);
         void registerVariants (const juce::String& name,
                                std::map<float, juce::Image> decoded,
@@ -86,6 +94,8 @@ namespace Theme
 
         std::map<juce::String, Asset> assets;
         std::map<juce::String, juce::Typeface::Ptr> typefaces;
+        /** Typeface name and font resource, in document order, until the message thread makes them. */
+        std::vector<std::pair<juce::String, juce::String>> pendingFonts;
         mutable std::mutex mutex;
     };
 }

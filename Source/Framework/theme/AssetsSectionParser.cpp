@@ -1,19 +1,34 @@
 #include "AssetsSectionParser.h"
 
 #include "EmbeddedResource.h"
+#include "ThemeValueParsers.h"
 
-#include <future>
-#include <system_error>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace Theme::Parsers
 {
     namespace
     {
-        /** Display scale from a variant key such as "2x" or "1.5": its leading decimal number. */
-        float readScale (const juce::String& key)
+        /** Display scale from a variant key such as "2x" or "1.5": its leading decimal number.
+            None for "nan" or "inf", which would break the ordering of the variants by scale. */
+        std::optional<float> readScale (const juce::String& key)
         {
-            return key.trimStart().getFloatValue();
+            const auto scale = key.trimStart().getDoubleValue();
+            if (! std::isfinite (scale))
+                return std::nullopt;
+            return toFloat (scale);
+        }
+
+        /** A filmstrip's frame count and direction; absent keys give 0 frames, left to right. */
+        void readFilmstripLayout (const juce::DynamicObject& object, ImageLoadTask& task)
+        {
+            task.frames = toInt (object.getProperty ("frames"));
+            task.vertical = toBool (object.getProperty ("vertical"));
         }
 
         ImageLoadTask readVariantTask (const juce::String& name, const juce::DynamicObject& object, bool isFilmstrip)
@@ -21,14 +36,12 @@ namespace Theme::Parsers
             ImageLoadTask task;
             task.name = name;
             for (const auto& variant : object.getProperty ("variants").getDynamicObject()->getProperties())
-                task.variants[readScale (variant.name.toString())] = variant.value.toString();
+                if (const auto scale = readScale (variant.name.toString()))
+                    task.variants[*scale] = variant.value.toString();
 
             task.kind = isFilmstrip ? ImageLoadTask::filmstripVariantSet : ImageLoadTask::variantSet;
             if (isFilmstrip)
-            {
-                task.frames = (int) object.getProperty ("frames");
-                task.vertical = (bool) object.getProperty ("vertical");
-            }
+                readFilmstripLayout (object, task);
             return task;
         }
 
@@ -63,8 +76,7 @@ namespace Theme::Parsers
             {
                 // A filmstrip that does not say otherwise runs left to right.
                 task.kind = ImageLoadTask::filmstrip;
-                task.frames = (int) object->getProperty ("frames");
-                task.vertical = (bool) object->getProperty ("vertical");
+                readFilmstripLayout (*object, task);
             }
             return task;
         }
@@ -83,15 +95,21 @@ namespace Theme::Parsers
         }
     } // namespace
 
-    void parseAssets (const juce::var& section, AssetRegistry& registry)
+    void parseAssets (const juce::var& section, AssetRegistry& registry, const ThemeLoadBudget& budget)
     {
         auto* object = section.getDynamicObject();
         if (object == nullptr || section.isArray())
             return;
         if (object->hasProperty ("images"))
-            parseImages (object->getProperty ("images"), registry);
+            parseImages (object->getProperty ("images"), registry, budget);
         if (object->hasProperty ("fonts"))
             parseFonts (object->getProperty ("fonts"), registry);
+    }
+
+    void parseAssets (const juce::var& section, AssetRegistry& registry)
+    {
+        const ThemeLoadBudget budget;
+        parseAssets (section, registry, budget);
     }
 
     std::vector<ImageLoadTask> readImageLoadTasks (const juce::var& images)
@@ -106,13 +124,13 @@ namespace Theme::Parsers
         return tasks;
     }
 
-    void parseImages (const juce::var& images, AssetRegistry& registry)
+    void parseImages (const juce::var& images, AssetRegistry& registry, const ThemeLoadBudget& budget)
     {
         const auto tasks = readImageLoadTasks (images);
         if (tasks.size() == 1)
             runImageLoadTask (tasks.front(), registry);
         else if (tasks.size() > 1)
-            loadImagesParallel (tasks, registry);
+            loadImagesParallel (tasks, registry, budget);
     }
 
     void parseFonts (const juce::var& fonts, AssetRegistry& registry)
@@ -120,31 +138,56 @@ namespace Theme::Parsers
         auto* object = fonts.getDynamicObject();
         if (object == nullptr || fonts.isArray())
             return;
+        // Only the font's bytes are looked at here; its typeface is made when the theme is
+        // committed, on the message thread.
         for (const auto& property : object->getProperties())
-            if (auto typeface = EmbeddedResource::find (property.value.toString()).createTypeface())
-                registry.registerTypeface (property.name.toString(), typeface);
+            if (EmbeddedResource::find (property.value.toString()).exists())
+                registry.registerFontResource (property.name.toString(), property.value.toString());
+    }
+
+    void loadImagesParallel (const std::vector<ImageLoadTask>& tasks, AssetRegistry& registry, const ThemeLoadBudget& budget)
+    {
+        // Every thread takes the next task not yet taken until none is left. A task that
+        // throws registers nothing and does not fail the theme (nor end a thread).
+        std::atomic<size_t> next { 0 };
+        const auto work = [&]
+        {
+            for (auto i = next++; i < tasks.size() && ! budget.isCancelled(); i = next++)
+            {
+                try
+                {
+                    runImageLoadTask (tasks[i], registry);
+                }
+                catch (...)
+                {
+                }
+            }
+        };
+
+        const auto helpers = std::min<size_t> (tasks.size(), maxImageLoadThreads) - 1;
+        std::vector<std::thread> threads;
+        threads.reserve (helpers);
+        for (size_t i = 0; i < helpers; ++i)
+        {
+            try
+            {
+                threads.emplace_back (work);
+            }
+            catch (const std::system_error&)
+            {
+                break; // no thread to be had: the ones started and this one do it all
+            }
+        }
+
+        work();
+        for (auto& thread : threads)
+            thread.join();
     }
 
     void loadImagesParallel (const std::vector<ImageLoadTask>& tasks, AssetRegistry& registry)
     {
-        std::vector<std::future<void>> running;
-        running.reserve (tasks.size());
-        for (const auto& task : tasks)
-        {
-            try
-            {
-                running.push_back (std::async (std::launch::async, [&task, &registry] { runImageLoadTask (task, registry); }));
-            }
-            catch (const std::system_error&)
-            {
-                // No thread to be had: this image loads here instead, the others as started.
-                runImageLoadTask (task, registry);
-            }
-        }
-
-        // Waited for, not read: a task that fails registers nothing and does not fail the theme.
-        for (auto& future : running)
-            future.wait();
+        const ThemeLoadBudget budget;
+        loadImagesParallel (tasks, registry, budget);
     }
 
     void runImageLoadTask (const ImageLoadTask& task, AssetRegistry& registry)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AssetRegistry.h"
+#include "ThemeLoadBudget.h"
 
 #include <map>
 #include <vector>
@@ -26,15 +27,25 @@ namespace Theme::Parsers
         std::map<float, juce::String> variants; // display scale -> resource name
     };
 
-    /** The theme's "assets" section: "images" (all decoded before "fonts" is read), then "fonts". */
+    /** The theme's "assets" section: "images" (all decoded before "fonts" is read), then "fonts".
+        The fonts' typefaces are made later, when the registry's owner calls createPendingAssets
+        on the message thread. A cancelled budget leaves the images not yet decoded undone. */
+    void parseAssets (const juce::var& section, AssetRegistry& registry, const ThemeLoadBudget& budget);
     void parseAssets (const juce::var& section, AssetRegistry& registry);
-    void parseImages (const juce::var& images, AssetRegistry& registry);
+    void parseImages (const juce::var& images, AssetRegistry& registry, const ThemeLoadBudget& budget);
     void parseFonts (const juce::var& fonts, AssetRegistry& registry);
 
     /** The tasks of an "images" object, in document order. */
     std::vector<ImageLoadTask> readImageLoadTasks (const juce::var& images);
 
-    /** Starts one asynchronous task per image task before waiting for any, then joins them all. */
+    /** Threads that decode one theme's images, the calling thread included: a theme may name
+        thousands of images, and a host has a limit on its threads. */
+    constexpr int maxImageLoadThreads = 4;
+
+    /** Runs every task on at most maxImageLoadThreads threads (the calling one among them) and
+        returns when all have finished; tasks not yet started are skipped once the budget is
+        cancelled. */
+    void loadImagesParallel (const std::vector<ImageLoadTask>& tasks, AssetRegistry& registry, const ThemeLoadBudget& budget);
     void loadImagesParallel (const std::vector<ImageLoadTask>& tasks, AssetRegistry& registry);
     void runImageLoadTask (const ImageLoadTask& task, AssetRegistry& registry);
 

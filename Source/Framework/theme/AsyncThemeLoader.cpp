@@ -4,17 +4,27 @@
 #include "ThemeSource.h"
 
 AsyncThemeLoader::AsyncThemeLoader()
-    : AsyncThemeLoader ([] { return Theme::ThemeSource::readTheme(); })
+    : AsyncThemeLoader ([] (const std::atomic<bool>& cancelled) { return Theme::ThemeSource::readTheme (cancelled); })
 {
 }
 
 AsyncThemeLoader::AsyncThemeLoader (ThemeReader themeReader)
+    : AsyncThemeLoader ([plainReader = std::move (themeReader)] (const std::atomic<bool>&)
+                        { return plainReader != nullptr ? plainReader() : nullptr; })
+{
+}
+
+AsyncThemeLoader::AsyncThemeLoader (CancellableThemeReader themeReader)
     : reader (std::move (themeReader))
 {
 }
 
 AsyncThemeLoader::~AsyncThemeLoader()
 {
+    // A theme load is bounded in work; cancelling makes it stop at its next step rather than
+    // finish a load nobody will commit.
+    *alive = false;
+    cancelled = true;
     if (task.valid())
         task.wait();
 }
@@ -72,13 +82,31 @@ void AsyncThemeLoader::fail (const juce::String& message)
         errorMessage = message;
     }
     state = failed;
+    announceFinished();
+}
+
+void AsyncThemeLoader::announceFinished()
+{
+    if (onFinished == nullptr)
+        return;
+    juce::MessageManager::callAsync ([this, weakAlive = std::weak_ptr<std::atomic<bool>> (alive)]
+    {
+        // The loader's destructor clears the flag on the message thread, where this runs too.
+        const auto stillAlive = weakAlive.lock();
+        if (stillAlive == nullptr || ! stillAlive->load())
+            return;
+        // A copy: the callback may delete this loader.
+        const auto callback = onFinished;
+        if (callback != nullptr)
+            callback();
+    });
 }
 
 void AsyncThemeLoader::runLoadTask()
 {
     try
     {
-        auto theme = reader != nullptr ? reader() : nullptr;
+        auto theme = reader != nullptr ? reader (cancelled) : nullptr;
         if (theme == nullptr)
         {
             fail ("Theme::initializeThemeSystem() returned false. Theme file may not be found or failed to parse.");
@@ -86,6 +114,7 @@ void AsyncThemeLoader::runLoadTask()
         }
         pendingTheme = std::move (theme);
         state = loaded;
+        announceFinished();
     }
     catch (const std::exception& e)
     {

@@ -11,7 +11,7 @@ public:
     explicit BlurCache (unsigned int blurRadius) : radius (blurRadius) {}
 
     /** Keeps the image as `source` and replaces `blurred` by a stack-blurred deep copy of it
-        (a null image gives a null copy). Always recomputes. */
+        (a null image, or one whose copy cannot be had, gives a null copy). Always recomputes. */
     void update (const juce::Image& newSource);
 
     unsigned int radius;

@@ -1,5 +1,6 @@
 #include "CollapsiblePanelComponent.h"
 
+#include "CanvasBounds.h"
 #include "PanelImageCache.h"
 #include "PanelLookAndFeel_Default.h"
 #include "ThemeManager.h"
@@ -74,7 +75,8 @@ namespace Theme
                                                           : PanelDefinition::defaultHeaderHeight;
         const juce::Font font ((float) roundHalfEven (headerHeight) * 0.5f);
         const auto text = definition.hasHeader() ? definition.header->text.value_or (juce::String()) : juce::String();
-        return std::max (60, (int) std::ceil (font.getStringWidthFloat (text)) + 24);
+        const float textWidth = std::min (font.getStringWidthFloat (text), (float) maxCanvasSide);
+        return std::max (60, (int) std::ceil (textWidth) + 24);
     }
 
     namespace

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -22,12 +23,22 @@ namespace Theme
 
         JUCE_DECLARE_SINGLETON (DecodedImageStore, false)
 
+        using Decoder = std::function<juce::Image (const void* data, size_t size)>;
+
         /** The image the bytes decode to (PNG, JPEG or GIF), keyed by their address; null when
-            they do not decode. */
+            they do not decode. The store's lock is not held while decoding, so several threads
+            decode different images at once; two decoding the same bytes at once both decode,
+            and both get the image stored first. */
         juce::Image decode (const void* data, int size);
+
+        /** The same with another decoder in place of JUCE's image formats. */
+        juce::Image decode (const void* data, int size, const Decoder& decoder);
 
     private:
         DecodedImageStore() = default;
+
+        /** The stored image of the bytes, after dropping images only the store still holds. */
+        juce::Image findLocked (const void* data);
 
         struct Entry
         {

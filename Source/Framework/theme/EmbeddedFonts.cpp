@@ -17,8 +17,11 @@ namespace Theme
             static juce::Typeface::Ptr get (bool bold)
             {
                 const std::lock_guard<std::mutex> lock (mutex);
-                if (instance == nullptr)
+                // Typefaces are made on the message thread only; elsewhere only found.
+                if (instance == nullptr && EmbeddedResource::isTypefaceThread())
                     instance = new EmbeddedTypefaces();
+                if (instance == nullptr)
+                    return {};
                 return bold ? instance->bold : instance->regular;
             }
 

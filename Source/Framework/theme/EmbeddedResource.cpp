@@ -5,7 +5,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <mutex>
 
 namespace Theme
 {
@@ -44,12 +43,23 @@ namespace Theme
         }
     }
 
+    bool EmbeddedResource::isTypefaceThread()
+    {
+        const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+        return messageManager == nullptr || messageManager->isThisTheMessageThread();
+    }
+
     juce::Typeface::Ptr EmbeddedResource::createTypeface() const
     {
+        // JUCE makes system typefaces on the message thread through the same FreeType library,
+        // without a lock: a face made on any other thread at the same time corrupts the heap.
+        if (! isTypefaceThread())
+        {
+            jassertfalse;
+            return {};
+        }
         if (! exists() || ! freeTypeAcceptsFontData (data, size))
             return {};
-        static std::mutex creationMutex;
-        const std::lock_guard<std::mutex> lock (creationMutex);
         return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
     }
 

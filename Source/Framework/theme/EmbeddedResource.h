@@ -18,9 +18,14 @@ namespace Theme
             Null when it does not decode. */
         juce::Image decodeImage() const;
 
-        /** A typeface from TrueType or OpenType bytes; null when none can be made. Creation is
-            serialised process-wide: FreeType's library object may not create faces concurrently. */
+        /** A typeface from TrueType or OpenType bytes; null when none can be made. Message thread
+            only (null elsewhere): JUCE's FreeType library object may not create faces concurrently,
+            and JUCE makes its own there. */
         juce::Typeface::Ptr createTypeface() const;
+
+        /** True where createTypeface makes typefaces: the message thread (or any thread before
+            JUCE's message manager exists). */
+        static bool isTypefaceThread();
 
         /** The bytes up to the size or the first zero byte, each byte one character (0 to 255). */
         juce::String asByteText() const;

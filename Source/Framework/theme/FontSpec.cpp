@@ -1,6 +1,6 @@
 #include "FontSpec.h"
 
-#include "EmbeddedResources.h"
+#include "EmbeddedFonts.h"
 
 namespace Theme
 {
@@ -8,11 +8,7 @@ namespace Theme
     {
         if (typeface == nullptr)
         {
-            int bytes = 0;
-            const char* data = EmbeddedResources::getNamedResource ("Inter_18ptRegular_ttf", bytes);
-            if (data != nullptr && bytes > 0)
-                typeface = juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (bytes));
-
+            typeface = EmbeddedFonts::interRegular();
             if (typeface == nullptr)
                 return juce::Font ("Comic Sans MS", size, style & (juce::Font::bold | juce::Font::italic));
         }

@@ -60,7 +60,8 @@ namespace Theme
                           ? ThemeManager::getInstance().resolveColour (definition.glassTint, juce::Colour (0x00000000))
                           : juce::Colour (0x00000000);
             // Halves round to the even neighbour, as the current rounding mode does.
-            blurCache = std::make_unique<BlurCache> ((unsigned int) std::max (1, (int) std::nearbyint (glassBlurRadius)));
+            // Limited before the conversion (the theme's number may be anything); the blur takes 254 at most.
+            blurCache = std::make_unique<BlurCache> ((unsigned int) std::max (1, (int) std::nearbyint (std::min (glassBlurRadius, 1000.0f))));
             updateGlassRegistration();
             return;
         }

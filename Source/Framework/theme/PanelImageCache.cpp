@@ -1,5 +1,7 @@
 #include "PanelImageCache.h"
 
+#include "image-effects/ImageAllocation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +14,9 @@ namespace Theme
 
         juce::Image outlineImage (int w, int h)
         {
-            juce::Image image (juce::Image::ARGB, w, h, true);
+            auto image = ImageEffects::createImage (juce::Image::ARGB, w, h, true);
+            if (! image.isValid())
+                return {};
             juce::Graphics g (image);
             const float fw = (float) w, fh = (float) h;
 
@@ -31,7 +35,9 @@ namespace Theme
 
         juce::Image backgroundImage (int w, int h, bool headerOnly, int headerHeight)
         {
-            juce::Image image (juce::Image::ARGB, w, h, true);
+            auto image = ImageEffects::createImage (juce::Image::ARGB, w, h, true);
+            if (! image.isValid())
+                return {};
             juce::Graphics g (image);
 
             const float innerW = max0 ((float) w - 2.0f);
@@ -75,8 +81,10 @@ namespace Theme
             if (found != cache.end())
                 return found->second;
 
+            // An image that could not be made is not kept: the panel draws nothing until it can.
             auto image = render();
-            cache.emplace (key, image);
+            if (image.isValid())
+                cache.emplace (key, image);
             return image;
         }
 

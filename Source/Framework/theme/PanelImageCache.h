@@ -23,8 +23,9 @@ namespace Theme
     std::int64_t panelOutlineCacheKey (int width, int height);
     std::int64_t panelBackgroundCacheKey (int width, int height, bool headerOnly, int headerHeight);
 
-    /** The cached image for the size, rendered and stored first on a miss; a null image for
-        an empty size. */
+    /** The cached image for the size, rendered and stored first on a miss; a null image (not
+        stored) for an empty size, a size beyond ImageEffects::maxImageSide, or one whose memory
+        cannot be had. */
     juce::Image renderPanelOutlineImage (int width, int height);
     juce::Image renderPanelBackgroundImage (int width, int height, bool headerOnly, int headerHeight);
 

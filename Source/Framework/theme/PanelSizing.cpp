@@ -1,5 +1,7 @@
 #include "PanelSizing.h"
 
+#include "CanvasBounds.h"
+
 #include <algorithm>
 #include <type_traits>
 #include <variant>
@@ -80,6 +82,25 @@ namespace Theme
         return sizes;
     }
 
+    void boundPanelGeometry (PanelDefinition& panel)
+    {
+        const auto bound = [] (std::optional<float>& value, float (*limit) (float))
+        {
+            if (value.has_value())
+                value = limit (*value);
+        };
+        const auto size = static_cast<float (*) (float)> (&boundedCanvasSize);
+        bound (panel.x, &boundedCanvasOffset);
+        bound (panel.y, &boundedCanvasOffset);
+        bound (panel.width, size);
+        bound (panel.height, size);
+        bound (panel.padding, &boundedCanvasOffset);
+        bound (panel.collapsedWidth, size);
+        bound (panel.dividerX, &boundedCanvasOffset);
+        if (panel.header.has_value())
+            bound (panel.header->height, &boundedCanvasOffset);
+    }
+
     PanelFlow PanelFlow::fromGlobal (const ThemeGlobal& global)
     {
         PanelFlow flow;
@@ -98,6 +119,7 @@ namespace Theme
         {
             const auto found = controls.find (name);
             fillMissingSize (panel, found != controls.end() ? &found->second : nullptr);
+            boundPanelGeometry (panel);
         }
 
         std::vector<PanelDefinition*> unplaced;
@@ -123,6 +145,7 @@ namespace Theme
 
             panel->x = columnX;
             panel->y = cursorY;
+            boundPanelGeometry (*panel);
             cursorY += h + flow.gap;
             columnWidth = std::max (columnWidth, w);
         }

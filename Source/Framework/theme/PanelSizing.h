@@ -28,8 +28,13 @@ namespace Theme
     /** Fills in what the theme left out of its panels: a width or height from the panel's
         controls laid out in a grid (columns, padding and header, 20 pixels between cells),
         then a position for every panel that has neither x nor y, flowing them by zOrder
-        down columns of the canvas. Does nothing when there are no panels. */
+        down columns of the canvas. Every size and position, given or computed, is then kept
+        within the canvas bounds (CanvasBounds.h). Does nothing when there are no panels. */
     void computePanelSizes (PanelDefinitions& panels, const PanelControlSizes& controls, const PanelFlow& flow);
+
+    /** Keeps a panel's sizes within 0..maxCanvasSide and its positions and insets (padding,
+        divider, header height) within +-maxCanvasSide. */
+    void boundPanelGeometry (PanelDefinition& panel);
 
     /** The same for a committed theme: its component definitions and global section. */
     void computePanelSizes (PanelDefinitions& panels, const ComponentMap& components, const ThemeGlobal& global);

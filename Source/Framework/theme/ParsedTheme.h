@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ThemeLoadBudget.h"
 #include "ThemeSections.h"
 
 #include <memory>
@@ -11,10 +12,13 @@ namespace Theme
         thread, so no reader of the committed theme ever sees it half-replaced. */
     struct ParsedTheme
     {
-        /** Null when the path is empty, not a regular file, or the text does not parse. */
+        /** Null when the path is empty, not a regular file, the text does not parse, or the
+            theme with its includes is over the budget's bounds (or the load was cancelled). */
+        static std::unique_ptr<ParsedTheme> fromFile (const juce::File& themeFile, ThemeLoadBudget& budget);
         static std::unique_ptr<ParsedTheme> fromFile (const juce::File& themeFile);
 
-        /** Null when the text does not parse; "include" is not followed. */
+        /** Null when the text does not parse or is over the bounds; "include" is not followed. */
+        static std::unique_ptr<ParsedTheme> fromText (const juce::String& themeText, ThemeLoadBudget& budget);
         static std::unique_ptr<ParsedTheme> fromText (const juce::String& themeText);
 
         ThemeSections sections;

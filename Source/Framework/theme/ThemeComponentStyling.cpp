@@ -67,12 +67,18 @@ namespace Theme
                                                            : typeEntry<ButtonDefinition> (manager, "button");
         if (! definition.has_value())
             return false;
+        if (! applyNamedLook (*component, definition->lookAndFeel))
+            return false;
+        // Without a look of its own the button draws with an inherited look, which other
+        // buttons share: leave its colours alone.
+        if (! definition->lookAndFeel.has_value())
+            return true;
+
         // The filmstrip button look takes the definition's text colour as its default; the
         // other looks read the colour from the definition.
-        const bool applied = applyNamedLook (*component, definition->lookAndFeel);
         if (definition->textColor.has_value())
             if (auto* filmstrip = dynamic_cast<FilmstripButtonLookAndFeel*> (&component->getLookAndFeel()))
                 filmstrip->textColour = manager.resolveColour (definition->textColor, juce::Colour (0xffffffff));
-        return applied;
+        return true;
     }
 }

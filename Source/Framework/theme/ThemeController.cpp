@@ -10,6 +10,7 @@ ThemeController::ThemeController()
 ThemeController::~ThemeController()
 {
     *alive = false;
+    loader.reset(); // cancels a load in progress
     Theme::ThemeManager::getInstance().removeListener (this);
 }
 
@@ -39,36 +40,66 @@ void ThemeController::loadThemeFromFile (SizeCallback onSize, ReloadedCallback o
     });
 }
 
+void ThemeController::startLoad (AsyncThemeLoader::CancellableThemeReader reader, std::function<void (bool)> onDone)
+{
+    loader = std::make_unique<AsyncThemeLoader> (std::move (reader));
+    loader->onFinished = [this, onDone = std::move (onDone)]
+    {
+        // Kept until this returns; a callback below may start the next load.
+        const auto finished = std::move (loader);
+        onDone (finished->succeeded() && finished->commitOnMessageThread());
+    };
+    loader->startLoading();
+}
+
 bool ThemeController::loadThemeFolder (const juce::File& folder, SizeCallback onSize, ReloadedCallback onReloaded)
 {
     if (! folder.isDirectory())
         return false;
     const auto themeFile = folder.getChildFile (folder.getFileName() + ".json");
-    if (! themeFile.existsAsFile() || ! Theme::ThemeManager::getInstance().loadThemeFromFile (themeFile))
+    if (! themeFile.existsAsFile())
         return false;
 
-    themeFilePath = themeFile.getFullPathName();
-    themeName = themeFile.getFileNameWithoutExtension();
-    sendCanvasSize (onSize);
-    if (onReloaded != nullptr)
-        onReloaded();
-    autoRefresh = true;
-    onThemeSize = std::move (onSize);
-    onThemeReloaded = std::move (onReloaded);
+    startLoad ([themeFile] (const std::atomic<bool>& cancelled)
+               {
+                   Theme::ThemeLoadBudget budget (cancelled);
+                   return Theme::ParsedTheme::fromFile (themeFile, budget);
+               },
+               [this, themeFile, onSize = std::move (onSize), onReloaded = std::move (onReloaded)] (bool committed) mutable
+               {
+                   if (! committed)
+                       return;
+                   themeFilePath = themeFile.getFullPathName();
+                   themeName = themeFile.getFileNameWithoutExtension();
+                   sendCanvasSize (onSize);
+                   if (onReloaded != nullptr)
+                       onReloaded();
+                   autoRefresh = true;
+                   onThemeSize = std::move (onSize);
+                   onThemeReloaded = std::move (onReloaded);
+               });
     return true;
 }
 
 void ThemeController::reloadTheme (SizeCallback onSize, ReloadedCallback onReloaded)
 {
-    const juce::File chosen (themeFilePath.isNotEmpty() ? juce::File (themeFilePath) : juce::File());
-    const bool reloadedChosen = themeFilePath.isNotEmpty() && chosen.existsAsFile()
-                                && Theme::ThemeManager::getInstance().loadThemeFromFile (chosen);
-    if (! reloadedChosen)
-        Theme::initializeThemeSystem();
-
-    sendCanvasSize (onSize);
-    if (onReloaded != nullptr)
-        onReloaded();
+    const auto chosen = themeFilePath;
+    startLoad ([chosen] (const std::atomic<bool>& cancelled)
+               {
+                   if (chosen.isNotEmpty() && juce::File (chosen).existsAsFile())
+                   {
+                       Theme::ThemeLoadBudget budget (cancelled);
+                       if (auto theme = Theme::ParsedTheme::fromFile (juce::File (chosen), budget))
+                           return theme;
+                   }
+                   return Theme::ThemeSource::readTheme (cancelled);
+               },
+               [onSize = std::move (onSize), onReloaded = std::move (onReloaded)] (bool)
+               {
+                   sendCanvasSize (onSize);
+                   if (onReloaded != nullptr)
+                       onReloaded();
+               });
 }
 
 void ThemeController::setAutoRefresh (bool enabled, SizeCallback onSize, ReloadedCallback onReloaded)
@@ -87,6 +118,18 @@ void ThemeController::setAutoRefresh (bool enabled, SizeCallback onSize, Reloade
 
 void ThemeController::themeChanged()
 {
+    // A commit elsewhere (a test, a tool) may tell this off the message thread; the editor
+    // hears of it only there.
+    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        juce::MessageManager::callAsync ([this, weakAlive = std::weak_ptr<bool> (alive)]
+        {
+            const auto stillAlive = weakAlive.lock();
+            if (stillAlive != nullptr && *stillAlive)
+                themeChanged();
+        });
+        return;
+    }
     if (! autoRefresh || onThemeReloaded == nullptr)
         return;
     sendCanvasSize (onThemeSize);

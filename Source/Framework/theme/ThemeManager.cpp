@@ -29,8 +29,8 @@ namespace Theme
         {
             if (! (alpha >= 0.0f))
                 return colour;
-            const auto level = alpha >= 1.0f ? 255 : (int) std::lround (alpha * 255.0f);
-            return colour.withAlpha ((juce::uint8) juce::jlimit (0, 255, level));
+            // JUCE's own float alpha, which rounds halves to even ("@30" gives 76); it asserts above 1.
+            return colour.withAlpha (std::min (alpha, 1.0f));
         }
 
         juce::Colour resolve (const ThemeGlobal& global, const ColourValue& value, juce::Colour fallback, int depth)
@@ -122,7 +122,7 @@ namespace Theme
         // Every section at once; the asset registry's move takes both registries' locks and
         // releases the previous theme's images, drawings and typefaces.
         static_cast<ThemeSections&> (*this) = std::move (theme.sections);
-        assets.createPendingDrawables();
+        assets.createPendingAssets();
         if (this == &getInstance())
             AssetsReleasedAtShutdown::armFor (*this);
         loadedThemeFile = theme.sourceFile;

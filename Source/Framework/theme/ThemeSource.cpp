@@ -37,20 +37,37 @@ namespace Theme
 
     std::unique_ptr<ParsedTheme> ThemeSource::readTheme()
     {
-        return readTheme (juce::File::getCurrentWorkingDirectory(), getModuleFolder());
+        const std::atomic<bool> neverCancelled { false };
+        return readTheme (neverCancelled);
+    }
+
+    std::unique_ptr<ParsedTheme> ThemeSource::readTheme (const std::atomic<bool>& cancelled)
+    {
+        return readTheme (juce::File::getCurrentWorkingDirectory(), getModuleFolder(), cancelled);
     }
 
     std::unique_ptr<ParsedTheme> ThemeSource::readTheme (const juce::File& workingDirectory, const juce::File& moduleFolder)
     {
+        const std::atomic<bool> neverCancelled { false };
+        return readTheme (workingDirectory, moduleFolder, neverCancelled);
+    }
+
+    std::unique_ptr<ParsedTheme> ThemeSource::readTheme (const juce::File& workingDirectory, const juce::File& moduleFolder,
+                                                         const std::atomic<bool>& cancelled)
+    {
         const auto themeFile = findThemeFile (workingDirectory, moduleFolder);
         if (themeFile != juce::File())
-            if (auto theme = ParsedTheme::fromFile (themeFile))
+        {
+            ThemeLoadBudget budget (cancelled);
+            if (auto theme = ParsedTheme::fromFile (themeFile, budget))
                 return theme;
+        }
 
         const auto text = getEmbeddedThemeText();
-        if (text.isEmpty())
+        if (text.isEmpty() || cancelled.load())
             return nullptr;
-        return ParsedTheme::fromText (text);
+        ThemeLoadBudget budget (cancelled);
+        return ParsedTheme::fromText (text, budget);
     }
 
     bool initializeThemeSystem()

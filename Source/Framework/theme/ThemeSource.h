@@ -24,12 +24,17 @@ namespace Theme
         static juce::String getEmbeddedThemeText();
 
         /** Reads the theme: only the first existing candidate is tried, and when it fails to load
-            the embedded theme follows. Null when that fails too. Safe on any thread. */
+            (or is over a load's bounds) the embedded theme follows. Null when that fails too, or
+            once `cancelled` is set. Safe on any thread. */
         static std::unique_ptr<ParsedTheme> readTheme();
+        static std::unique_ptr<ParsedTheme> readTheme (const std::atomic<bool>& cancelled);
         static std::unique_ptr<ParsedTheme> readTheme (const juce::File& workingDirectory, const juce::File& moduleFolder);
+        static std::unique_ptr<ParsedTheme> readTheme (const juce::File& workingDirectory, const juce::File& moduleFolder,
+                                                       const std::atomic<bool>& cancelled);
     };
 
     /** Reads the theme from its sources and commits it into the theme manager; true on success.
-        Call on the message thread. */
+        Parses where it is called: an open editor loads through AsyncThemeLoader instead, so that
+        its message thread never parses. Call on the message thread. */
     bool initializeThemeSystem();
 }

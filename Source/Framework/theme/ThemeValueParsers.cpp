@@ -1,5 +1,6 @@
 #include "ThemeValueParsers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -21,12 +22,41 @@ namespace Theme::Parsers
         return std::isfinite (d) ? d : 0.0;
     }
 
+    namespace
+    {
+        int saturatedInt (juce::int64 value)
+        {
+            return static_cast<int> (juce::jlimit<juce::int64> (std::numeric_limits<int>::min(),
+                                                                std::numeric_limits<int>::max(), value));
+        }
+
+        /** As JUCE reads a text as an integer (leading spaces, an optional "-", then digits),
+            but saturating where JUCE's int would overflow. */
+        int textToInt (const juce::String& text)
+        {
+            auto p = text.getCharPointer().findEndOfWhitespace();
+            const bool negative = *p == '-';
+            if (negative)
+                ++p;
+            constexpr juce::int64 beyondInt = juce::int64 (std::numeric_limits<int>::max()) + 1;
+            juce::int64 magnitude = 0;
+            for (; juce::CharacterFunctions::isDigit (*p); ++p)
+                magnitude = std::min (beyondInt, magnitude * 10 + (*p - '0'));
+            return saturatedInt (negative ? -magnitude : magnitude);
+        }
+    }
+
     int toInt (const juce::var& v)
     {
+        // Truncate toward zero, saturating where a plain conversion would wrap (a 64-bit
+        // integer, digits in a text) or be undefined (a double beyond int's range).
+        if (v.isInt64())
+            return saturatedInt (static_cast<juce::int64> (v));
+        if (v.isString())
+            return textToInt (v.toString());
         if (! v.isDouble())
             return static_cast<int> (v);
 
-        // Truncate toward zero, saturating where a plain cast would be undefined.
         const double d = toDouble (v);
         if (d >= static_cast<double> (std::numeric_limits<int>::max()))  return std::numeric_limits<int>::max();
         if (d <= static_cast<double> (std::numeric_limits<int>::min()))  return std::numeric_limits<int>::min();
