@@ -1,5 +1,6 @@
 #include "OpacitySliderLookAndFeel.h"
 
+#include "BackgroundCapture.h"
 #include "ParentZoom.h"
 #include "image-effects/ImageResize.h"
 
@@ -46,7 +47,7 @@ void OpacitySliderLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y
 
     const auto k = deviceScaleOf (slider);
     const auto blurRadius = [&] { return (unsigned int) (std::uint64_t) (*definition.blurRadius * k); };
-    auto* parent = slider.getParentComponent();
+    auto* parent = blendingParentOf (slider);
 
     if ((blends || blurs) && parent != nullptr)
     {
@@ -69,8 +70,8 @@ void OpacitySliderLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y
         juce::Image background;
         {
             const ScopedSnapshotCapture capturing (slider);
-            background = parent->createComponentSnapshot ({ slider.getX(), slider.getY(), juce::roundToInt (target.getWidth()),
-                                                            juce::roundToInt (target.getHeight()) }, false, k);
+            background = snapshotParentArea (*parent, { slider.getX(), slider.getY(), juce::roundToInt (target.getWidth()),
+                                                        juce::roundToInt (target.getHeight()) }, k);
         }
 
         background = Filmstrip::blendOntoBackground (background, composite, definition.filmstripBlendMode.value_or (0), 1.0f);
