@@ -66,6 +66,9 @@ TEST (FrameworkEditor, InitialZoomAndTheSizeRule)
         processor.setEditorZoom (c.savedZoom);
         processor.getSettingsStore()->defaultZoom = c.defaultZoom;
         FrameworkEditor editor (processor);
+        // A host sizes its window once, when the editor is made: the zoom holds from there,
+        // behind the loading screen, and the build changes nothing.
+        EXPECT_EQ (std::make_pair (editor.getWidth(), editor.getHeight()), std::make_pair (c.width, c.height));
         ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
         editor.setScaleFactor (c.hostScale);
 

@@ -26,6 +26,10 @@ FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::uniq
     loadingScreen = std::make_unique<LoadingScreenModal>();
     loadingScreen->setBounds (getLocalBounds());
     addAndMakeVisible (*loadingScreen);
+    // At the zoom the interface will open with from the start, so that the window the host
+    // makes for the editor already has the editor's size (no zoom listener is installed yet:
+    // nothing is stored). The build applies it again once the theme has loaded.
+    applyInitialZoom();
 
     if (themeLoader == nullptr)
         themeLoader = std::make_unique<AsyncThemeLoader>();

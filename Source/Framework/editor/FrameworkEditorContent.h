@@ -142,6 +142,8 @@ private:
     void enableZoomKeys();
     void registerWithActions();
     void connectSettingsDialog();
+    /** The saved zoom, else the settings' default zoom: transform, "currentZoom" and the
+        controller, which tells the editor once the build has installed its listener. */
     void applyInitialZoom();
     void disableBackgroundSnapshots();
     void scheduleFirstUpdateCheck();
