@@ -1,5 +1,6 @@
 #include "FrameworkEditorContent.h"
 
+#include "CreatePanelLinkHandler.h"
 #include "EditorBaseSize.h"
 #include "look-and-feels/LookAndFeelRegistry.h"
 #include "theme/PanelImageCache.h"
@@ -107,22 +108,29 @@ void FrameworkEditorContent::themeChanged()
         });
         return;
     }
+    // A palette change, or a theme committed by another editor (which loads the same theme
+    // when it opens): nothing is rebuilt, re-themed or laid out again. Almost everything
+    // resolves its colours as it paints; what resolved a palette colour once is refreshed.
+    refreshPaletteColours();
+    repaint();
+}
+
+void FrameworkEditorContent::refreshPaletteColours()
+{
     // Display components that do not listen to the theme themselves (the background) take
-    // palette and font changes from here.
+    // palette changes from here.
     for (auto& component : guiComponents)
         if (dynamic_cast<Theme::ThemeManager::Listener*> (component.get()) == nullptr)
             component->applyTheme();
-    if (interfaceBuilt)
-    {
-        sliderManager.refreshSliderThemes();
-        buttonManager.reapplyTheme();
-        levelMeterManager.refreshAllMeters();
-        resized();
-        // The images and panel links are rebuilt from the new theme (and its new artwork).
-        actionManager.runActionsWithHandler ("DrawImage");
-        actionManager.runActionsWithHandler ("CreatePanelLink");
-    }
-    repaint();
+    if (! interfaceBuilt)
+        return;
+    topBarManager.applyPluginNameStyle();
+    sliderManager.refreshSliderColours();
+    buttonManager.refreshButtonColours();
+    levelMeterManager.refreshMeterColours();
+    for (const auto& panel : panelManager.getPanels())
+        panel->refreshColours();
+    Actions::CreatePanelLinkHandler::refreshLinkColours (*this);
 }
 
 ThemeDebugReport::Outcome FrameworkEditorContent::writeThemeDebugInfo()
