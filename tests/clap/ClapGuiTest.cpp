@@ -68,7 +68,7 @@ namespace
     }
 }
 
-TEST (ClapGui, AZoomOfTheEditorAsksTheHostToResizeFromItsMainThread)
+TEST (ClapGui, AZoomOfTheEditorAsksTheHostToResizeAtOnce)
 {
     ProcessorWithEditor processor;
     RecordingHost host;
@@ -81,20 +81,19 @@ TEST (ClapGui, AZoomOfTheEditorAsksTheHostToResizeFromItsMainThread)
     // The host's own changes are not asked back of it.
     ASSERT_TRUE (gui.setScale (1.5));
     EXPECT_EQ (sizeOf (gui), std::make_pair (1254u, 675u));
-    EXPECT_EQ (host.callbackRequests, 0);
-
-    // A zoom: the host is asked for its main thread, and there for the new, scaled size.
-    editor->zoom (1.25f);
-    EXPECT_EQ (host.callbackRequests, 1);
     EXPECT_TRUE (host.resizeRequests.empty());
-    gui.onMainThread();
+
+    // A zoom: the host is asked for the new, scaled size right away, not through a callback
+    // on its main thread, which some hosts never run.
+    editor->zoom (1.25f);
     const auto zoomed = sizeOf (gui);
     EXPECT_EQ (zoomed, std::make_pair ((uint32_t) std::ceil (1045 * 1.5), (uint32_t) std::ceil (562 * 1.5)));
     ASSERT_EQ (host.resizeRequests.size(), 1u);
     EXPECT_EQ (host.resizeRequests[0], zoomed);
+    EXPECT_EQ (host.callbackRequests, 0);
 
     // Once per change; the host then sets the size it asked for, which the editor already has.
-    gui.onMainThread();
+    editor->zoom (1.25f);
     EXPECT_EQ (host.resizeRequests.size(), 1u);
     EXPECT_TRUE (gui.setSize (zoomed.first, zoomed.second));
     EXPECT_FALSE (gui.setSize (zoomed.first + 10, zoomed.second)); // not resizable by the host
@@ -133,7 +132,7 @@ TEST (ClapGui, AResizableEditorTakesHostSizesWithinItsLimitsAtTheHostsScale)
         EXPECT_EQ (processor.editor()->getWidth(), (int) width / 2);
     }
     EXPECT_FALSE (gui.setSize (5000, 100)); // taken only as far as the limits go
-    EXPECT_EQ (host.callbackRequests, 0);   // and never asked back of the host
+    EXPECT_TRUE (host.resizeRequests.empty()); // and never asked back of the host
 }
 
 TEST (ClapGui, CallsFromTheHostsThreadRunOnTheMessageThread)

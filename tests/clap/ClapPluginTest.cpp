@@ -477,6 +477,30 @@ TEST_F (ClapPluginTest, OfflineRenderingTakesTheOfflineOversamplingSettings)
     std::filesystem::remove (settings);
 }
 
+TEST_F (ClapPluginTest, TheEditorsSizeIsItsStoredZoomsFromTheMomentItIsCreated)
+{
+    // A host makes its window from get_size right after create, long before the editor's
+    // interface has loaded: the size must already be the one the stored zoom gives.
+    const auto settings = home->path / ".config" / "Orvane" / "Vyr" / "Settings" / "settings.xml";
+    std::filesystem::create_directories (settings.parent_path());
+    {
+        std::ofstream file (settings);
+        file << R"(<?xml version="1.0" encoding="UTF-8"?><GlobalSettings version="1" pluginName="Vyr">)"
+             << R"(<General defaultZoom="1.1"/></GlobalSettings>)";
+    }
+    auto* zoomed = host->createPlugin ("com.orvane.vyr");
+    ASSERT_TRUE (zoomed->init (zoomed));
+    auto* gui = ClapTestHost::extension<clap_plugin_gui_t> (zoomed, CLAP_EXT_GUI);
+    ASSERT_NE (gui, nullptr);
+    ASSERT_TRUE (gui->create (zoomed, "x11", false));
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE (gui->get_size (zoomed, &width, &height));
+    EXPECT_EQ (std::make_pair (width, height), std::make_pair (919u, 495u));
+    gui->destroy (zoomed);
+    zoomed->destroy (zoomed);
+    std::filesystem::remove (settings);
+}
+
 TEST_F (ClapPluginTest, GuiEmbedsInX11OnlyAndFollowsTheHostsScaleAndSize)
 {
     auto* gui = ClapTestHost::extension<clap_plugin_gui_t> (plugin, CLAP_EXT_GUI);
@@ -546,8 +570,7 @@ TEST_F (ClapPluginTest, GuiEmbedsInX11OnlyAndFollowsTheHostsScaleAndSize)
     }
 
     // Every size change came from the host: none is asked of it.
-    plugin->on_main_thread (plugin);
-    EXPECT_TRUE (host->resizeRequests.empty());
+    EXPECT_TRUE (host->resizeRequestsSoFar().empty());
 
     // A host that destroys the plug-in with its editor open.
     ASSERT_TRUE (gui->create (plugin, "x11", false));

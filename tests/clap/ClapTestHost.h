@@ -10,11 +10,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 /** Points HOME at a fresh folder while it lives: the plug-in keeps its settings and presets
@@ -67,7 +70,9 @@ public:
         hostGui.resize_hints_changed = [] (const clap_host_t*) {};
         hostGui.request_resize = [] (const clap_host_t* h, uint32_t width, uint32_t height)
         {
-            static_cast<ClapTestHost*> (h->host_data)->resizeRequests.emplace_back (width, height);
+            auto* self = static_cast<ClapTestHost*> (h->host_data);
+            const std::lock_guard<std::mutex> lock (self->resizeLock);
+            self->resizeRequests.emplace_back (width, height);
             return true;
         };
         hostGui.request_show = [] (const clap_host_t*) { return false; };
@@ -88,6 +93,13 @@ public:
         return factory->create_plugin (factory, &host, id);
     }
 
+    /** The sizes the plug-in asked for so far, oldest first (asked from any thread). */
+    std::vector<std::pair<uint32_t, uint32_t>> resizeRequestsSoFar()
+    {
+        const std::lock_guard<std::mutex> lock (resizeLock);
+        return resizeRequests;
+    }
+
     template <typename Extension>
     static const Extension* extension (const clap_plugin_t* plugin, const char* id)
     {
@@ -103,6 +115,9 @@ public:
     clap_host_gui_t hostGui {};
     std::atomic<int> callbackRequests { 0 }; // request_callback may come from any thread
     int restartRequests = 0, rescans = 0, flushRequests = 0, latencyChanges = 0;
+
+private:
+    std::mutex resizeLock;
     std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
 };
 
@@ -130,4 +145,50 @@ struct ClapEventList
         auto* bytes = reinterpret_cast<const uint8_t*> (&e);
         events.emplace_back (bytes, bytes + sizeof (e));
     }
+};
+
+/** A host's audio thread: processes blocks of silence until stopped. */
+class ClapAudioThread
+{
+public:
+    explicit ClapAudioThread (const clap_plugin_t* p) : plugin (p), thread ([this] { run(); }) {}
+    ~ClapAudioThread() { stop(); }
+
+    /** Stops the thread; the number of blocks it processed. */
+    int stop()
+    {
+        stopping = true;
+        if (thread.joinable())
+            thread.join();
+        return blocks.load();
+    }
+
+private:
+    void run()
+    {
+        std::vector<float> left (256), right (256);
+        float* channels[2] = { left.data(), right.data() };
+        clap_audio_buffer_t buffer {};
+        buffer.data32 = channels;
+        buffer.channel_count = 2;
+        ClapEventList none;
+        clap_process_t process {};
+        process.frames_count = 256;
+        process.audio_inputs = &buffer;
+        process.audio_outputs = &buffer;
+        process.audio_inputs_count = process.audio_outputs_count = 1;
+        process.in_events = &none.input;
+        process.out_events = &none.output;
+        while (! stopping)
+        {
+            if (plugin->process (plugin, &process) == CLAP_PROCESS_CONTINUE)
+                ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    }
+
+    const clap_plugin_t* plugin;
+    std::atomic<bool> stopping { false };
+    std::atomic<int> blocks { 0 };
+    std::thread thread;
 };

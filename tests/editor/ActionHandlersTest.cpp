@@ -6,6 +6,7 @@
 #include "editor/ActionManager.h"
 #include "editor/BlendImageVisibility.h"
 #include "editor/BuiltInActionHandlers.h"
+#include "editor/CreatePanelLinkHandler.h"
 #include "editor/DrawImageHandler.h"
 #include "editor/FrameworkEditor.h"
 #include "editor/VirtualSliderHandler.h"
@@ -67,7 +68,7 @@ namespace
     void loadSmallTheme()
     {
         auto& theme = Theme::ThemeManager::getInstance();
-        ASSERT_TRUE (theme.loadThemeFromString (R"({ "components": {
+        ASSERT_TRUE (theme.loadThemeFromString (R"({ "global": { "palette": { "linkTint": "#FF00FF00" } }, "components": {
             "multiplied": { "type": "staticImage", "asset": "art", "x": 10, "y": 20, "width": 40, "height": 30, "blendMode": "multiply" },
             "faded":      { "type": "staticImage", "asset": "art", "x": 60, "width": 40, "height": 30, "opacity": 0.5 },
             "soft":       { "type": "staticImage", "asset": "edge", "x": 0, "y": 60, "width": 40, "height": 20, "blurRadius": 4 },
@@ -75,7 +76,7 @@ namespace
             "noAsset":    { "type": "staticImage", "asset": "missing" },
             "link":       { "type": "panelLink" },
             "styledLink": { "type": "panelLink", "x": 5, "y": 6, "width": 7.9, "height": 8, "hoverColor": "#80FF0000",
-                            "hoverOpacity": 0.3, "borderColor": "#FF0000FF", "borderWidth": 2, "textFont": "Mono" },
+                            "hoverOpacity": 0.3, "borderColor": "#FF0000FF", "borderWidth": 2, "textFont": "Mono", "textColor": "linkTint" },
             "blendKnob":  { "type": "slider", "filmstripBlendMode": "screen" },
             "plainKnob":  { "type": "slider" }
         } })"));
@@ -149,10 +150,10 @@ TEST (ActionHandlers, TheDefaultActionsLinkTheLogoAndNameplateToTheAboutTab)
     EXPECT_TRUE (content.getSettingsDialog().isOpen());
     content.getSettingsDialog().closeDialog();
 
-    // A theme change rebuilds the links: still one of each, new buttons.
+    // A palette change keeps the links: still one of each, the same buttons.
     juce::Component::SafePointer<juce::Component> oldLink (about[0]);
     Theme::ThemeManager::getInstance().setPaletteColour ("accentPrimary", juce::Colours::red);
-    EXPECT_EQ (oldLink, nullptr);
+    EXPECT_EQ (oldLink, about[0]);
     EXPECT_EQ (childrenWith (content, "panelLinkId", "aboutLink").size(), 1u);
     EXPECT_EQ (childrenWith (content, "panelLinkId", "logoLink").size(), 1u);
 
@@ -298,7 +299,7 @@ TEST (ActionHandlers, PanelLinksTakeTheThemesStyleAndRunTheirAction)
     EXPECT_DOUBLE_EQ ((double) props["hoverOpacity"], 0.3f);
     EXPECT_DOUBLE_EQ ((double) props["borderWidth"], 2.0);
     EXPECT_EQ (props["textFont"].toString(), "Mono");
-    EXPECT_FALSE (props.contains ("textColor"));
+    EXPECT_EQ (props["textColor"].toString(), "ff00ff00"); // through the palette
     EXPECT_FALSE (props.contains ("cornerRadius"));
     EXPECT_NE (dynamic_cast<PanelLinkButtonLookAndFeel*> (&styled->getLookAndFeel()), nullptr);
 
@@ -306,6 +307,13 @@ TEST (ActionHandlers, PanelLinksTakeTheThemesStyleAndRunTheirAction)
     EXPECT_EQ (countAboutModals (f.host), 0);
     plain->onClick(); // an action bound to a menu item still runs through a link
     EXPECT_EQ (countAboutModals (f.host), 1);
+
+    // A palette change reaches the links' colours; the links stay.
+    Theme::ThemeManager::getInstance().setPaletteColour ("linkTint", juce::Colour (0xff123456));
+    CreatePanelLinkHandler::refreshLinkColours (f.host);
+    EXPECT_EQ (props["textColor"].toString(), "ff123456");
+    EXPECT_EQ (props["hoverColor"].toString(), "80ff0000");
+    EXPECT_FALSE (plain->getProperties().contains ("hoverColor"));
 }
 
 TEST (ActionHandlers, VirtualSlidersMirrorTheirSource)

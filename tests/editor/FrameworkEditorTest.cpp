@@ -6,6 +6,7 @@
 #include "processor/FrameworkProcessor.h"
 
 #include "StoredRendering.h"
+#include "settings-window/PaletteGuard.h"
 #include "support/TempHome.h"
 #include "support/MessagePump.h"
 
@@ -66,6 +67,9 @@ TEST (FrameworkEditor, InitialZoomAndTheSizeRule)
         processor.setEditorZoom (c.savedZoom);
         processor.getSettingsStore()->defaultZoom = c.defaultZoom;
         FrameworkEditor editor (processor);
+        // A host sizes its window once, when the editor is made: the zoom holds from there,
+        // behind the loading screen, and the build changes nothing.
+        EXPECT_EQ (std::make_pair (editor.getWidth(), editor.getHeight()), std::make_pair (c.width, c.height));
         ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
         editor.setScaleFactor (c.hostScale);
 
@@ -216,6 +220,73 @@ TEST (FrameworkEditor, UserColoursReachTheLoadedThemesPalette)
     EXPECT_EQ (palette.at ("accentPrimary"), juce::Colour (0xff123456));
     ASSERT_TRUE (palette.count ("textBody") > 0);
     EXPECT_NE (palette.at ("textBody"), juce::Colour (0x00000000)); // 0 means "not customised"
+}
+
+// A palette step of the settings window (every entry of a ready-made palette, each followed by
+// the window's refresh request) recolours the open editor without rebuilding it: the panel
+// links stay the same buttons, nothing is laid out again, and what shows matches a full
+// re-application of the theme.
+TEST (FrameworkEditor, APaletteChangeRecoloursTheEditorWithoutRebuildingIt)
+{
+    TempHome home;
+    PaletteGuard palette;
+    FrameworkProcessor processor;
+    FrameworkEditor editor (processor);
+    ASSERT_TRUE (MessagePump::until ([&] { return built (editor); }));
+    auto& content = *editor.getContent();
+
+    std::vector<juce::Component::SafePointer<juce::Component>> links;
+    for (auto* child : content.getChildren())
+        if (child->getProperties().contains ("panelLinkId"))
+            links.emplace_back (child);
+    ASSERT_FALSE (links.empty());
+    // A layout would put the slider back in its place.
+    auto& slider = *content.getSliderManager().sliders.front();
+    const auto place = slider.getBounds();
+    slider.setBounds (place.translated (3, 0));
+
+    const auto picture = [&] { return editor.createComponentSnapshot (editor.getLocalBounds()); };
+    const auto textBoxColours = [&]
+    {
+        std::vector<juce::uint32> colours;
+        for (auto& s : content.getSliderManager().sliders)
+            for (auto* child : s->getChildren())
+                if (auto* label = dynamic_cast<juce::Label*> (child))
+                    colours.push_back (label->findColour (juce::Label::textColourId).getARGB());
+        return colours;
+    };
+    const auto differingPixels = [] (const juce::Image& a, const juce::Image& b)
+    {
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return count;
+    };
+    const auto before = picture();
+
+    auto& theme = Theme::ThemeManager::getInstance();
+    const std::pair<const char*, juce::uint32> radical[] = {
+        { "accentPrimary", 0xff86ff45 }, { "accentSecondary", 0xffff4388 }, { "textBody", 0xff3a5ccf }, { "backgroundGradientBottom", 0xff2f0026 },
+    };
+    for (const auto& [entry, colour] : radical)
+    {
+        theme.setPaletteColour (entry, juce::Colour (colour));
+        ASSERT_TRUE (content.getSettingsDialog().onThemeRefreshRequested);
+        content.getSettingsDialog().onThemeRefreshRequested();
+    }
+
+    for (const auto& link : links)
+        EXPECT_NE (link, nullptr) << "a panel link was made again";
+    EXPECT_EQ (slider.getBounds(), place.translated (3, 0)) << "laid out again";
+    slider.setBounds (place);
+
+    const auto recoloured = picture();
+    const auto recolouredTextBoxes = textBoxColours();
+    EXPECT_GT (differingPixels (before, recoloured), 1000);
+    content.reapplyTheme();
+    EXPECT_EQ (differingPixels (recoloured, picture()), 0);
+    EXPECT_EQ (recolouredTextBoxes, textBoxColours());
 }
 
 // A theme of its own: the build takes its canvas for the base size, adds its panels and lays

@@ -268,6 +268,59 @@ TEST (FilmstripButton, BlendedButtonPaintsOverItsParentWithoutPaintingItselfAgai
     button.setLookAndFeel (nullptr);
 }
 
+TEST (FilmstripButton, OverlappingBlendedButtonsTakeNoSnapshotInsideAnother)
+{
+    struct CountingLook : FilmstripButtonLookAndFeel
+    {
+        void drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour& c, bool over, bool down) override
+        {
+            ++calls;
+            FilmstripButtonLookAndFeel::drawButtonBackground (g, b, c, over, down);
+        }
+        int calls = 0;
+    };
+    ScopedTestTheme theme (R"({ "components": { "probeButton": { "type": "button", "asset": "probeButtons", "filmstripBlendMode": "multiply" } } })");
+    Theme::ThemeManager::getInstance().assets.registerFilmstrip ("probeButtons", indexStrip (6), 6, true);
+    const juce::Colour grey (0xff808080);
+
+    // Each button is painted once, and once more inside each button's snapshot of the parent
+    // (where the snapshotting one draws nothing). Nested snapshots made this 2, 10 and 95900.
+    for (const int count : { 1, 2, 7 })
+    {
+        CountingLook look;
+        FlatParent parent (grey);
+        std::vector<std::unique_ptr<juce::TextButton>> buttons;
+        for (int i = 0; i < count; ++i)
+        {
+            auto& button = *buttons.emplace_back (std::make_unique<juce::TextButton>());
+            button.setName ("probeButton");
+            button.setLookAndFeel (&look);
+            button.setToggleState (true, juce::dontSendNotification);
+            parent.addAndMakeVisible (button);
+            button.setBounds (10 + 2 * i, 10 + 2 * i, 20, 20);
+        }
+
+        const auto image = LookTestSupport::paintAtZoom (parent, 1.0f, juce::Colours::black);
+        EXPECT_EQ (look.calls, count + count * count) << count << " buttons";
+
+        if (count == 2)
+        {
+            // Inside the second button's snapshot the first draws its frame unblended, as
+            // without a parent; the second multiplies its frame onto that.
+            const auto f = frameColour (3);
+            const auto squared = [] (juce::uint8 v) { return (juce::uint8) (v * v / 255); };
+            EXPECT_TRUE (near (image.getPixelAt (20, 20), juce::Colour (squared (f.getRed()), squared (f.getGreen()), squared (f.getBlue())), 2))
+                << image.getPixelAt (20, 20).toDisplayString (true);
+        }
+        for (auto& button : buttons)
+        {
+            EXPECT_FALSE (button->getProperties().contains ("capturingSnapshot"));
+            button->setLookAndFeel (nullptr);
+        }
+    }
+    FilmstripButtonLookAndFeel::buttonRegistry().clearWithin (nullptr);
+}
+
 TEST (OpacitySlider, ImageOpacityFollowsThePositionTimesTheThemesOpacity)
 {
     auto& look = registered<OpacitySliderLookAndFeel> ("OpacitySlider");

@@ -313,6 +313,18 @@ void ButtonManager::reapplyTheme()
     }
 }
 
+void ButtonManager::refreshButtonColours()
+{
+    for (auto& button : buttons)
+    {
+        if (button == nullptr || button->getProperties()["parameterType"].toString() != "toggle")
+            continue;
+        const auto themeID = themeIDFor (button->getProperties()["parameterID"].toString());
+        if (themeID.isNotEmpty())
+            Theme::applyButtonColours (button.get(), themeID);
+    }
+}
+
 void ButtonManager::placeButton (juce::Component* button, const juce::String& themeLookupID, Theme::ThemeManager& themeManager)
 {
     if (button == nullptr)

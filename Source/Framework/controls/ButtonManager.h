@@ -47,6 +47,8 @@ public:
 
     /** Re-reads the theme's placement and look of the "toggle" buttons. */
     void reapplyTheme();
+    /** After a palette change: the text colour the theme styling resolved once, read again. */
+    void refreshButtonColours();
     void placeButton (juce::Component* button, const juce::String& themeLookupID, Theme::ThemeManager& themeManager);
 
     juce::Button* findButtonByThemeLookupID (const juce::String& themeLookupID) const;

@@ -211,6 +211,7 @@ void SliderManager::createSliders()
 
     rebuildIndexes();
     registerParameterListeners();
+    textBoxPalette = theme.global.palette;
 }
 
 void SliderManager::rebuildIndexes()
@@ -482,13 +483,50 @@ void SliderManager::refreshSliderThemes()
     {
         if (slider == nullptr)
             continue;
-        const auto& properties = slider->getProperties();
-        const auto id = (bool) properties.getWithDefault ("isVirtual", false)
-                            ? properties["themeLookupID"].toString()
-                            : getThemeLookupID (properties["parameterID"].toString());
+        const auto id = themeLookupIDOf (*slider);
         if (id.isNotEmpty())
             reapplySliderTheme (slider.get(), id, theme);
     }
+    textBoxPalette = theme.global.palette;
+}
+
+void SliderManager::refreshSliderColours()
+{
+    auto& theme = Theme::ThemeManager::getInstance();
+    const bool paletteChanged = theme.global.palette != textBoxPalette;
+    textBoxPalette = theme.global.palette;
+    for (const auto& slider : sliders)
+    {
+        if (slider == nullptr)
+            continue;
+        const auto id = themeLookupIDOf (*slider);
+        if (id.isEmpty())
+            continue;
+        const auto parameterID = slider->getProperties()["parameterID"].toString();
+        // The same choice as applyLook: a toggle with a look of its own takes no text colour.
+        if (! (isSliderToggle (parameterID) && definitionFor (parameterID, id, theme).lookAndFeel.has_value()))
+            Theme::applySliderColours (slider.get(), id);
+        if (paletteChanged)
+            renewTextBox (*slider);
+    }
+}
+
+juce::String SliderManager::themeLookupIDOf (const juce::Slider& slider) const
+{
+    const auto& properties = slider.getProperties();
+    return (bool) properties.getWithDefault ("isVirtual", false) ? properties["themeLookupID"].toString()
+                                                                 : getThemeLookupID (properties["parameterID"].toString());
+}
+
+void SliderManager::renewTextBox (juce::Slider& slider)
+{
+    const auto position = slider.getTextBoxPosition();
+    if (position == juce::Slider::NoTextBox)
+        return;
+    const auto width = slider.getTextBoxWidth();
+    const auto height = slider.getTextBoxHeight();
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    slider.setTextBoxStyle (position, false, width, height);
 }
 
 void SliderManager::reapplySliderTheme (juce::Slider* slider, const juce::String& themeLookupID, Theme::ThemeManager& theme)
@@ -511,9 +549,5 @@ void SliderManager::reapplySliderTheme (juce::Slider* slider, const juce::String
     applyLook (*slider, definition, sliderToggle, themeLookupID);
 
     // The new look builds the text box afresh.
-    const auto position = slider->getTextBoxPosition();
-    const auto width = slider->getTextBoxWidth();
-    const auto height = slider->getTextBoxHeight();
-    slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    slider->setTextBoxStyle (position, false, width, height);
+    renewTextBox (*slider);
 }

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +48,9 @@ public:
     void createVirtualSlider (std::unique_ptr<juce::Slider> slider, const juce::String& themeLookupID, juce::Component* parent);
     void refreshSliderThemes();
     void reapplySliderTheme (juce::Slider* slider, const juce::String& themeLookupID, Theme::ThemeManager& theme);
+    /** After a palette change: the colours the theme styling resolved once (the looks' text
+        colours, the text boxes' colours) read again; looks, places and sizes stay. */
+    void refreshSliderColours();
     /** The sliders as components, in creation order (for the debug report). */
     std::vector<juce::Component*> getSliderComponents() const;
 
@@ -100,10 +104,16 @@ public:
     PanelManager* panelManager = nullptr;
 
 private:
+    // The palette the text boxes were made with: they take their colours only when made.
+    std::map<juce::String, juce::Colour> textBoxPalette;
+
     /** The slider's definition, completed from "textToggle" for a slider toggle without a look. */
     Theme::SliderDefinition definitionFor (const juce::String& parameterID, const juce::String& themeLookupID,
                                            Theme::ThemeManager& theme) const;
     bool isSliderToggle (const juce::String& parameterID) const;
+    juce::String themeLookupIDOf (const juce::Slider& slider) const;
+    /** Makes the slider's text box again through its look, which colours it as it makes it. */
+    static void renewTextBox (juce::Slider& slider);
     void applyLook (juce::Slider& slider, const Theme::SliderDefinition& definition, bool sliderToggle,
                     const juce::String& themeLookupID);
     void rebuildIndexes();

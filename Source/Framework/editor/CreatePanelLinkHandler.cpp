@@ -19,6 +19,43 @@ namespace Actions
         {
             return value.has_value() ? (int) *value : fallback;
         }
+
+        const Theme::PanelLinkDefinition* linkDefinitionOf (const juce::String& buttonId)
+        {
+            const auto* entry = Theme::ThemeManager::getInstance().findComponentDefinition (buttonId);
+            if (entry == nullptr || entry->type != Theme::ComponentType::panelLink)
+                return nullptr;
+            return std::get_if<Theme::PanelLinkDefinition> (&entry->definition);
+        }
+
+        /** The definition's colours, resolved through the palette, as the link's properties. */
+        void writeColours (juce::NamedValueSet& properties, const Theme::PanelLinkDefinition& definition)
+        {
+            auto& theme = Theme::ThemeManager::getInstance();
+            const auto write = [&] (const char* key, const std::optional<Theme::ColourValue>& value, juce::Colour fallback)
+            {
+                if (value.has_value())
+                    properties.set (key, colourText (theme.resolveColour (value, fallback)));
+            };
+            write ("hoverColor", definition.hoverColor, juce::Colours::white);
+            write ("borderColor", definition.borderColor, juce::Colour (0x00000000));
+            write ("textColor", definition.textColor, juce::Colours::white);
+        }
+    }
+
+    void CreatePanelLinkHandler::refreshLinkColours (juce::Component& host)
+    {
+        for (auto* child : host.getChildren())
+        {
+            const auto id = child->getProperties()[linkIdProperty].toString();
+            if (id.isEmpty())
+                continue;
+            if (const auto* definition = linkDefinitionOf (id))
+            {
+                writeColours (child->getProperties(), *definition);
+                child->repaint();
+            }
+        }
     }
 
     bool CreatePanelLinkHandler::validateParams (const juce::var& params)
@@ -36,11 +73,7 @@ namespace Actions
         const auto buttonId = params.getProperty ("buttonId", {}).toString();
         const auto actionId = params.getProperty ("action", {}).toString();
 
-        auto& theme = Theme::ThemeManager::getInstance();
-        const auto* entry = theme.findComponentDefinition (buttonId);
-        if (entry == nullptr || entry->type != Theme::ComponentType::panelLink)
-            return;
-        const auto* definition = std::get_if<Theme::PanelLinkDefinition> (&entry->definition);
+        const auto* definition = linkDefinitionOf (buttonId);
         if (definition == nullptr)
             return;
 
@@ -60,18 +93,13 @@ namespace Actions
         properties.set ("themeLookupID", buttonId);
         properties.set ("actionId", actionId);
 
-        if (definition->hoverColor.has_value())
-            properties.set ("hoverColor", colourText (theme.resolveColour (definition->hoverColor, juce::Colours::white)));
+        writeColours (properties, *definition);
         if (definition->hoverOpacity.has_value())
             properties.set ("hoverOpacity", (double) *definition->hoverOpacity);
-        if (definition->borderColor.has_value())
-            properties.set ("borderColor", colourText (theme.resolveColour (definition->borderColor, juce::Colour (0x00000000))));
         if (definition->borderWidth.has_value())
             properties.set ("borderWidth", (double) *definition->borderWidth);
         if (definition->cornerRadius.has_value())
             properties.set ("cornerRadius", (double) *definition->cornerRadius);
-        if (definition->textColor.has_value())
-            properties.set ("textColor", colourText (theme.resolveColour (definition->textColor, juce::Colours::white)));
         if (definition->textFont.has_value())
             properties.set ("textFont", *definition->textFont);
 

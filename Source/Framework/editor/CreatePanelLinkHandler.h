@@ -18,6 +18,10 @@ namespace Actions
         void execute (const juce::var& params, const ActionContext& context, juce::Component* host, ActionManager& manager) override;
         bool validateParams (const juce::var& params) override;
 
+        /** After a palette change: the colours of the links made in the host (its direct
+            children with a "panelLinkId") resolved again from their theme definitions. */
+        static void refreshLinkColours (juce::Component& host);
+
         std::map<juce::String, std::unique_ptr<juce::LookAndFeel>> lookAndFeels;
 
     private:

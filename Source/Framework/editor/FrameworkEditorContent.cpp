@@ -1,5 +1,6 @@
 #include "FrameworkEditorContent.h"
 
+#include "CreatePanelLinkHandler.h"
 #include "EditorBaseSize.h"
 #include "look-and-feels/LookAndFeelRegistry.h"
 #include "theme/PanelImageCache.h"
@@ -26,6 +27,10 @@ FrameworkEditorContent::FrameworkEditorContent (FrameworkProcessor& p, std::uniq
     loadingScreen = std::make_unique<LoadingScreenModal>();
     loadingScreen->setBounds (getLocalBounds());
     addAndMakeVisible (*loadingScreen);
+    // At the zoom the interface will open with from the start, so that the window the host
+    // makes for the editor already has the editor's size (no zoom listener is installed yet:
+    // nothing is stored). The build applies it again once the theme has loaded.
+    applyInitialZoom();
 
     if (themeLoader == nullptr)
         themeLoader = std::make_unique<AsyncThemeLoader>();
@@ -110,22 +115,29 @@ void FrameworkEditorContent::themeChanged()
         });
         return;
     }
+    // A palette change, or a theme committed by another editor (which loads the same theme
+    // when it opens): nothing is rebuilt, re-themed or laid out again. Almost everything
+    // resolves its colours as it paints; what resolved a palette colour once is refreshed.
+    refreshPaletteColours();
+    repaint();
+}
+
+void FrameworkEditorContent::refreshPaletteColours()
+{
     // Display components that do not listen to the theme themselves (the background) take
-    // palette and font changes from here.
+    // palette changes from here.
     for (auto& component : guiComponents)
         if (dynamic_cast<Theme::ThemeManager::Listener*> (component.get()) == nullptr)
             component->applyTheme();
-    if (interfaceBuilt)
-    {
-        sliderManager.refreshSliderThemes();
-        buttonManager.reapplyTheme();
-        levelMeterManager.refreshAllMeters();
-        resized();
-        // The images and panel links are rebuilt from the new theme (and its new artwork).
-        actionManager.runActionsWithHandler ("DrawImage");
-        actionManager.runActionsWithHandler ("CreatePanelLink");
-    }
-    repaint();
+    if (! interfaceBuilt)
+        return;
+    topBarManager.applyPluginNameStyle();
+    sliderManager.refreshSliderColours();
+    buttonManager.refreshButtonColours();
+    levelMeterManager.refreshMeterColours();
+    for (const auto& panel : panelManager.getPanels())
+        panel->refreshColours();
+    Actions::CreatePanelLinkHandler::refreshLinkColours (*this);
 }
 
 ThemeDebugReport::Outcome FrameworkEditorContent::writeThemeDebugInfo()

@@ -65,7 +65,8 @@ public:
     void showPresetMenu();
     void showPresetFunctionsMenu();
 
-    /** Re-reads the theme everywhere it was applied (after the settings window changed it). */
+    /** Re-reads the theme everywhere it was applied: looks, places, panels, the theme's
+        images and panel links, display components; then lays out and repaints. */
     void reapplyTheme();
 
     int getBaseWidth() const noexcept { return baseWidth; }
@@ -119,7 +120,11 @@ public:
 
 private:
     void timerCallback() override;
+    /** Every theme load and palette change of the process: the palette's colours refreshed
+        (refreshPaletteColours) and a repaint. */
     void themeChanged() override;
+    /** What a palette change must renew: the colours resolved once when the theme was applied. */
+    void refreshPaletteColours();
 
     // The interface build, once the theme has loaded: the steps below in this order.
     void onThemeLoadingComplete();
@@ -143,6 +148,8 @@ private:
     void enableZoomKeys();
     void registerWithActions();
     void connectSettingsDialog();
+    /** The saved zoom, else the settings' default zoom: transform, "currentZoom" and the
+        controller, which tells the editor once the build has installed its listener. */
     void applyInitialZoom();
     void disableBackgroundSnapshots();
     void scheduleFirstUpdateCheck();

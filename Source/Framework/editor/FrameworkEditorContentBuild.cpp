@@ -292,10 +292,12 @@ void FrameworkEditorContent::connectSettingsDialog()
         if (safeThis != nullptr && safeThis->topBarManager.oversamplingControl != nullptr)
             safeThis->topBarManager.oversamplingControl->updateButtonText();
     };
+    // Asked for after each palette step of the settings window, which has changed the palette
+    // and so already reached themeChanged: a repaint is all that is left to do.
     settingsDialog.onThemeRefreshRequested = [safeThis = juce::Component::SafePointer<FrameworkEditorContent> (this)]
     {
         if (safeThis != nullptr)
-            safeThis->reapplyTheme();
+            safeThis->repaint();
     };
 }
 

@@ -56,7 +56,7 @@ namespace Actions
             return;
 
         const bool blends = definition.blendMode.has_value() && *definition.blendMode != 0
-                            && image.isValid() && getParentComponent() != nullptr;
+                            && image.isValid() && blendingParentOf (*this) != nullptr;
         if (blends && paintBlended (g))
             return;
         drawPlain (g, getLocalBounds());
@@ -68,7 +68,7 @@ namespace Actions
 
         // The parent's pixels under this component, without this component in them.
         capturing = true;
-        auto background = snapshotComponent (*getParentComponent(), getBounds(), false, zoom);
+        auto background = snapshotParentArea (*getParentComponent(), getBounds(), zoom);
         capturing = false;
         background = ImageEffects::convertedToARGB (background);
         if (! background.isValid())

@@ -157,7 +157,6 @@ void LevelMeterManager::configureMeter (VisualMeter* meter, const juce::String& 
     if (meter == nullptr)
         return;
 
-    auto& theme = Theme::ThemeManager::getInstance();
     const auto def = definitionOf (bargraphID);
     const auto& settings = *processor.getSettingsStore();
 
@@ -211,8 +210,23 @@ void LevelMeterManager::configureMeter (VisualMeter* meter, const juce::String& 
                               hold ? -1.0f : def.peakHoldTimeMs.value_or (2000.0f), VisualMeter::Exponential);
     }
 
+    applyColours (*meter, def);
+}
+
+void LevelMeterManager::refreshMeterColours()
+{
+    for (auto& meter : meters)
+    {
+        applyColours (*meter, definitionOf (meter->getProperties()[bargraphIDKey].toString()));
+        meter->repaint();
+    }
+}
+
+void LevelMeterManager::applyColours (VisualMeter& meter, const Theme::MeterDefinition& def)
+{
     // Colours go on the shared look: every meter of the same look shows them.
-    auto& look = meter->getLookAndFeel();
+    auto& theme = Theme::ThemeManager::getInstance();
+    auto& look = meter.getLookAndFeel();
     const std::pair<const std::optional<Theme::ColourValue>&, int> colours[] = {
         { def.backgroundColor, VisualMeter::backgroundColourId },
         { def.peakColor, VisualMeter::peakColourId },

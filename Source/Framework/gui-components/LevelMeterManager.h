@@ -29,6 +29,8 @@ public:
     void createMeters();
     /** Theme and settings applied to one meter: look, range, options, ballistics, colours. */
     void configureMeter (VisualMeter* meter, const juce::String& bargraphID);
+    /** After a palette change: only the colours configureMeter resolved, read again, and a repaint. */
+    void refreshMeterColours();
     void layoutMeters (juce::Rectangle<int> area);
 
     using ChannelGroups = std::map<juce::String, std::vector<std::pair<juce::Component*, juce::String>>>;
@@ -55,6 +57,7 @@ private:
     bool haveSlotCellOrdersChanged();
     int slotPositionOf (int slot, int cell);
     void applyFilmstrip (VisualMeter&, const Theme::MeterDefinition&);
+    static void applyColours (VisualMeter&, const Theme::MeterDefinition&);
 
     FrameworkProcessor& processor;
     std::vector<std::unique_ptr<VisualMeter>> meters;

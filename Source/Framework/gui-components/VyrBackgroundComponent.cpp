@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <mutex>
 
 namespace GUIComponents
@@ -115,6 +116,7 @@ namespace GUIComponents
         const auto resource = Theme::EmbeddedResource::find ("VyrASCII_txt");
         asciiText = resource.exists() ? juce::String::fromUTF8 (resource.data, resource.size)
                                       : juce::String (missingArtText);
+        parseMarkup();
         parseAsciiArt();
         textImageValid = false;
         repaint();
@@ -123,6 +125,7 @@ namespace GUIComponents
     void VyrBackgroundComponent::setAsciiText (const juce::String& text)
     {
         asciiText = text;
+        parseMarkup();
         parseAsciiArt();
         textImageValid = false;
         repaint();
@@ -130,6 +133,13 @@ namespace GUIComponents
 
     void VyrBackgroundComponent::applyTheme()
     {
+        const auto drawnFrom = [this]
+        {
+            return std::make_tuple (textFont, textColour, accentSecondaryColour, backgroundBottomColour, accentPrimaryColour,
+                                    textInsetTop, textInsetLeft);
+        };
+        const auto before = drawnFrom();
+
         textInsetTop = 73;
         textInsetLeft = 20;
 
@@ -138,6 +148,12 @@ namespace GUIComponents
                                                      : getUIFont (14.0f, false);
         measureFont();
         readPaletteColours();
+
+        // The same theme committed again (each editor commits it as it opens) or a palette
+        // entry the backdrop does not use: nothing it draws has changed.
+        if (themeApplied && drawnFrom() == before)
+            return;
+        themeApplied = true;
 
         const auto mark = Theme::EmbeddedResource::find ("VyrMark_svg");
         logo = mark.exists() ? juce::Drawable::createFromImageData (mark.data, (size_t) mark.size) : nullptr;
@@ -188,17 +204,24 @@ namespace GUIComponents
         return textColour;
     }
 
-    void VyrBackgroundComponent::parseAsciiArt()
+    void VyrBackgroundComponent::parseMarkup()
     {
-        textLines.clear();
+        markupLines.clear();
         juce::StringArray lines;
         lines.addLines (asciiText);
         for (const auto& line : lines)
+            markupLines.push_back (parseMarkupLine (line));
+    }
+
+    void VyrBackgroundComponent::parseAsciiArt()
+    {
+        textLines.clear();
+        for (const auto& runs : markupLines)
         {
             juce::AttributedString attributed;
             attributed.setJustification (juce::Justification::topLeft);
             attributed.setWordWrap (juce::AttributedString::byWord);
-            for (const auto& run : parseMarkupLine (line))
+            for (const auto& run : runs)
                 attributed.append (run.text, textFont, colourOf ((int) run.colour));
             textLines.push_back (std::move (attributed));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AsciiArtMarkup.h"
 #include "FrameClockTimer.h"
 #include "GUIComponentBase.h"
 
@@ -48,6 +49,9 @@ namespace GUIComponents
     private:
         void timerCallback() override;
         void loadAsciiArt();
+        /** The text art split into coloured runs, once per text. */
+        void parseMarkup();
+        /** The runs as lines of text in the current font and colours. */
         void parseAsciiArt();
         void readPaletteColours();
         void measureFont();
@@ -58,7 +62,9 @@ namespace GUIComponents
         juce::Colour colourOf (int markupColour) const;
 
         juce::String asciiText;
+        std::vector<std::vector<MarkupRun>> markupLines;
         std::vector<juce::AttributedString> textLines;
+        bool themeApplied = false;
         juce::Font textFont;
         juce::Colour textColour { 0xff5e5e5e };
         juce::Colour accentSecondaryColour { 0xff45ddff };

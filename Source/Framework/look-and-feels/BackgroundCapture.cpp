@@ -4,11 +4,17 @@
 
 #include <juce_opengl/juce_opengl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace
 {
+    // The editors whose snapshot is being painted on this thread, innermost last. A snapshot
+    // paints synchronously on the thread that asked for it (the message thread, or the render
+    // thread of an OpenGL context), so the marker never reaches another thread's painting.
+    thread_local std::vector<const juce::Component*> editorsInSnapshot;
+
     int roundHalfAway (double v)  { return (int) std::lround (v); }
 
     /** A transparent pixel drawn before reading back, so that the renderer's queued drawing
@@ -90,7 +96,27 @@ juce::Image captureComponentBackground (juce::Graphics& g, juce::Component* pare
         }
     }
 
-    return snapshotComponent (*parent, area, false, scale);
+    return snapshotParentArea (*parent, area, scale);
+}
+
+juce::Component* blendingParentOf (const juce::Component& control)
+{
+    auto* parent = control.getParentComponent();
+    if (parent == nullptr || editorsInSnapshot.empty())
+        return parent;
+    const auto* editor = control.getTopLevelComponent();
+    return std::find (editorsInSnapshot.begin(), editorsInSnapshot.end(), editor) == editorsInSnapshot.end() ? parent : nullptr;
+}
+
+juce::Image snapshotParentArea (juce::Component& parent, juce::Rectangle<int> area, float scale)
+{
+    struct Marker
+    {
+        explicit Marker (const juce::Component* editor) { editorsInSnapshot.push_back (editor); }
+        ~Marker() { editorsInSnapshot.pop_back(); }
+    };
+    const Marker marker (parent.getTopLevelComponent());
+    return snapshotComponent (parent, area, false, scale);
 }
 
 juce::Image snapshotComponent (juce::Component& component, juce::Rectangle<int> area, bool clipToComponentBounds, float scale)

@@ -1,5 +1,6 @@
 #include "FilmstripButtonLookAndFeel.h"
 
+#include "BackgroundCapture.h"
 #include "BuiltInStrips.h"
 #include "FilmstripKnobLookAndFeel.h"
 #include "ParentZoom.h"
@@ -141,7 +142,7 @@ void FilmstripButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::
         composite = Filmstrip::blurThroughEntry (blurCaches, &button, Filmstrip::blurRadiusPixels (*definition.blurRadius, k), composite);
 
     const juce::Rectangle<float> bounds (0.0f, 0.0f, (float) width, (float) height);
-    auto* parent = button.getParentComponent();
+    auto* parent = blendingParentOf (button);
 
     if (blends && parent != nullptr)
     {
@@ -149,7 +150,7 @@ void FilmstripButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::
         {
             // The snapshot paints the parent, and with it this button again.
             const ScopedSnapshotCapture capturing (button);
-            background = snapshotComponent (*parent, { button.getX(), button.getY(), width, height }, false, k);
+            background = snapshotParentArea (*parent, { button.getX(), button.getY(), width, height }, k);
         }
         if (composite.isValid())
             background = Filmstrip::blendOntoBackground (background, composite, *definition.filmstripBlendMode,

@@ -77,7 +77,7 @@ void FilmstripKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y
 
     const auto k = deviceScaleOf (slider);
     const auto blurRadius = [&] { return Filmstrip::blurRadiusPixels (*definition.blurRadius, k); };
-    auto* parent = slider.getParentComponent();
+    auto* parent = blendingParentOf (slider);
 
     if (parent != nullptr)
     {

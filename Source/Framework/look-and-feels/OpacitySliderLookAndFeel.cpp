@@ -1,7 +1,7 @@
 #include "OpacitySliderLookAndFeel.h"
 
-#include "ParentZoom.h"
 #include "BackgroundCapture.h"
+#include "ParentZoom.h"
 #include "image-effects/ImageAllocation.h"
 #include "image-effects/ImageResize.h"
 
@@ -48,7 +48,7 @@ void OpacitySliderLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y
 
     const auto k = deviceScaleOf (slider);
     const auto blurRadius = [&] { return Filmstrip::blurRadiusPixels (*definition.blurRadius, k); };
-    auto* parent = slider.getParentComponent();
+    auto* parent = blendingParentOf (slider);
 
     if ((blends || blurs) && parent != nullptr)
     {
@@ -73,8 +73,8 @@ void OpacitySliderLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y
         juce::Image background;
         {
             const ScopedSnapshotCapture capturing (slider);
-            background = snapshotComponent (*parent, { slider.getX(), slider.getY(), juce::roundToInt (target.getWidth()),
-                                                       juce::roundToInt (target.getHeight()) }, false, k);
+            background = snapshotParentArea (*parent, { slider.getX(), slider.getY(), juce::roundToInt (target.getWidth()),
+                                                        juce::roundToInt (target.getHeight()) }, k);
         }
 
         background = Filmstrip::blendOntoBackground (background, composite, definition.filmstripBlendMode.value_or (0), 1.0f);

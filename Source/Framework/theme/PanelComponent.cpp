@@ -49,6 +49,20 @@ namespace Theme
         repaint();
     }
 
+    void PanelComponent::refreshColours()
+    {
+        if (! glassActive)
+            return;
+        glassTint = resolvedGlassTint();
+        repaint();
+    }
+
+    juce::Colour PanelComponent::resolvedGlassTint() const
+    {
+        return definition.glassTint.has_value() ? ThemeManager::getInstance().resolveColour (definition.glassTint, juce::Colour (0x00000000))
+                                                : juce::Colour (0x00000000);
+    }
+
     void PanelComponent::applyGlassSettings()
     {
         if (definition.glass.value_or (false))
@@ -56,9 +70,7 @@ namespace Theme
             glassActive = true;
             glassDownsample = definition.glassDownsample.has_value() ? std::max (1, *definition.glassDownsample) : 4;
             glassBlurRadius = definition.glassBlurRadius.has_value() ? std::max (0.0f, *definition.glassBlurRadius) : 6.0f;
-            glassTint = definition.glassTint.has_value()
-                          ? ThemeManager::getInstance().resolveColour (definition.glassTint, juce::Colour (0x00000000))
-                          : juce::Colour (0x00000000);
+            glassTint = resolvedGlassTint();
             // Halves round to the even neighbour, as the current rounding mode does.
             // Limited before the conversion (the theme's number may be anything); the blur takes 254 at most.
             blurCache = std::make_unique<BlurCache> ((unsigned int) std::max (1, (int) std::nearbyint (std::min (glassBlurRadius, 1000.0f))));

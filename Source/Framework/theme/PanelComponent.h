@@ -27,6 +27,10 @@ namespace Theme
             looked up again; bounds, name and state are kept. */
         void applyDefinition (const PanelDefinition& newDefinition);
 
+        /** After a palette change: the glass tint resolved again from the definition held;
+            nothing else is looked up. */
+        void refreshColours();
+
         /** Finds the window's backdrop source and registers with it (or leaves the old one). */
         void updateGlassRegistration();
 
@@ -47,6 +51,7 @@ namespace Theme
 
     private:
         void applyGlassSettings();
+        juce::Colour resolvedGlassTint() const;
         void unregisterGlass();
         void refreshGlassImage();
 

@@ -28,6 +28,39 @@ namespace Theme
             }
             return LookAndFeelRegistry::applyLookAndFeel (&component, *lookAndFeelName);
         }
+
+        void pushSliderTextColour (juce::Component& component, const SliderDefinition& definition)
+        {
+            if (! definition.lookAndFeel.has_value() || ! definition.textColor.has_value())
+                return;
+            if (auto* themed = dynamic_cast<ThemedLookAndFeel*> (&component.getLookAndFeel()))
+                themed->setTextColour (ThemeManager::getInstance().resolveColour (definition.textColor, juce::Colour (0xffffffff)));
+        }
+
+        // The filmstrip button look takes the definition's text colour as its default; the
+        // other looks read the colour from the definition. Without a look of its own the
+        // button draws with an inherited look, which other buttons share: leave it alone.
+        void pushButtonTextColour (juce::Component& component, const ButtonDefinition& definition)
+        {
+            if (! definition.lookAndFeel.has_value() || ! definition.textColor.has_value())
+                return;
+            if (auto* filmstrip = dynamic_cast<FilmstripButtonLookAndFeel*> (&component.getLookAndFeel()))
+                filmstrip->textColour = ThemeManager::getInstance().resolveColour (definition.textColor, juce::Colour (0xffffffff));
+        }
+
+        std::optional<SliderDefinition> sliderDefinitionFor (const juce::String& themeLookupID)
+        {
+            auto& manager = ThemeManager::getInstance();
+            return themeLookupID.isNotEmpty() ? std::optional<SliderDefinition> (manager.getSliderDefinition (themeLookupID))
+                                              : typeEntry<SliderDefinition> (manager, "slider");
+        }
+
+        std::optional<ButtonDefinition> buttonDefinitionFor (const juce::String& themeLookupID)
+        {
+            auto& manager = ThemeManager::getInstance();
+            return themeLookupID.isNotEmpty() ? std::optional<ButtonDefinition> (manager.getButtonDefinition (themeLookupID))
+                                              : typeEntry<ButtonDefinition> (manager, "button");
+        }
     } // namespace
 
     bool applySliderTheme (juce::Component* component, const juce::String& themeLookupID)
@@ -35,8 +68,7 @@ namespace Theme
         if (component == nullptr)
             return false;
         auto& manager = ThemeManager::getInstance();
-        const auto definition = themeLookupID.isNotEmpty() ? std::optional<SliderDefinition> (manager.getSliderDefinition (themeLookupID))
-                                                           : typeEntry<SliderDefinition> (manager, "slider");
+        const auto definition = sliderDefinitionFor (themeLookupID);
         if (! definition.has_value())
             return false;
         if (! applyNamedLook (*component, definition->lookAndFeel))
@@ -44,17 +76,13 @@ namespace Theme
         if (! definition->lookAndFeel.has_value())
             return true;
 
-        if (auto* themed = dynamic_cast<ThemedLookAndFeel*> (&component->getLookAndFeel()))
+        if (auto* themed = dynamic_cast<ThemedLookAndFeel*> (&component->getLookAndFeel()); themed != nullptr && definition->textFont.has_value())
         {
-            if (definition->textFont.has_value())
-            {
-                themed->setFontSize (definition->textFont->size);
-                if (auto typeface = manager.assets.getTypeface (*definition->textFont))
-                    themed->setTypeface (typeface);
-            }
-            if (definition->textColor.has_value())
-                themed->setTextColour (manager.resolveColour (definition->textColor, juce::Colour (0xffffffff)));
+            themed->setFontSize (definition->textFont->size);
+            if (auto typeface = manager.assets.getTypeface (*definition->textFont))
+                themed->setTypeface (typeface);
         }
+        pushSliderTextColour (*component, *definition);
         return true;
     }
 
@@ -62,23 +90,28 @@ namespace Theme
     {
         if (component == nullptr)
             return false;
-        auto& manager = ThemeManager::getInstance();
-        const auto definition = themeLookupID.isNotEmpty() ? std::optional<ButtonDefinition> (manager.getButtonDefinition (themeLookupID))
-                                                           : typeEntry<ButtonDefinition> (manager, "button");
+        const auto definition = buttonDefinitionFor (themeLookupID);
         if (! definition.has_value())
             return false;
         if (! applyNamedLook (*component, definition->lookAndFeel))
             return false;
-        // Without a look of its own the button draws with an inherited look, which other
-        // buttons share: leave its colours alone.
-        if (! definition->lookAndFeel.has_value())
-            return true;
-
-        // The filmstrip button look takes the definition's text colour as its default; the
-        // other looks read the colour from the definition.
-        if (definition->textColor.has_value())
-            if (auto* filmstrip = dynamic_cast<FilmstripButtonLookAndFeel*> (&component->getLookAndFeel()))
-                filmstrip->textColour = manager.resolveColour (definition->textColor, juce::Colour (0xffffffff));
+        pushButtonTextColour (*component, *definition);
         return true;
+    }
+
+    void applySliderColours (juce::Component* component, const juce::String& themeLookupID)
+    {
+        if (component == nullptr)
+            return;
+        if (const auto definition = sliderDefinitionFor (themeLookupID))
+            pushSliderTextColour (*component, *definition);
+    }
+
+    void applyButtonColours (juce::Component* component, const juce::String& themeLookupID)
+    {
+        if (component == nullptr)
+            return;
+        if (const auto definition = buttonDefinitionFor (themeLookupID))
+            pushButtonTextColour (*component, *definition);
     }
 }

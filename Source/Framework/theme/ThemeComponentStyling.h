@@ -13,4 +13,10 @@ namespace Theme
 
     /** The same for a button, from the button definitions (no font step). */
     bool applyButtonTheme (juce::Component* component, const juce::String& themeLookupID);
+
+    /** The part of applySliderTheme and applyButtonTheme that a palette change renews: the
+        definition's text colour, resolved again, into the look the component already has.
+        Neither look nor font is touched. Message thread. */
+    void applySliderColours (juce::Component* component, const juce::String& themeLookupID);
+    void applyButtonColours (juce::Component* component, const juce::String& themeLookupID);
 }

@@ -82,7 +82,6 @@ void ClapGui::destroy()
         frame.reset(); // leaves the host's window and deletes the editor
         return true;
     });
-    pendingResize = 0;
 }
 
 bool ClapGui::setScale (double newScale)
@@ -212,15 +211,8 @@ bool ClapGui::setVisible (bool shouldBeVisible)
 
 void ClapGui::editorResized (int width, int height)
 {
-    // Message thread: the host's gui calls belong on its main thread.
-    pendingResize = ((uint64_t) (uint32_t) width << 32) | (uint32_t) height;
-    if (host != nullptr && host->request_callback != nullptr)
-        host->request_callback (host);
-}
-
-void ClapGui::onMainThread()
-{
-    const auto size = pendingResize.exchange (0);
-    if (size != 0 && hostGui != nullptr && hostGui->request_resize != nullptr)
-        hostGui->request_resize (host, (uint32_t) (size >> 32), (uint32_t) size);
+    // Message thread. Off the host's main thread the answer only says that the host has taken
+    // the request; a host that cannot meet it sets the old size back through set_size.
+    if (hostGui != nullptr && hostGui->request_resize != nullptr && width > 0 && height > 0)
+        hostGui->request_resize (host, (uint32_t) width, (uint32_t) height);
 }

@@ -3,7 +3,6 @@
 #include "ClapAbi.h"
 #include "ClapEditorFrame.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -13,8 +12,9 @@
     The host calls on its main thread. Everything the editor owns lives on JUCE's message
     thread, which this layer runs on a thread of its own, so every call is carried out there
     while the host's thread waits for it. A size change the editor makes itself (a zoom) goes
-    the other way: the message thread asks the host for a main-thread callback, and that
-    callback asks the host to resize its window. */
+    the other way: the message thread asks the host to resize its window at once, through
+    request_resize, which the format lets any thread call. (Going through the host's main
+    thread instead would leave hosts whose on_main_thread does nothing at the old size.) */
 class ClapGui
 {
 public:
@@ -38,10 +38,6 @@ public:
     bool show();
     bool hide();
 
-    /** From the plug-in's on_main_thread: passes a pending size change of the editor on to
-        the host's request_resize. */
-    void onMainThread();
-
 private:
     /** Runs work on the message thread and returns its result; at once when called there. */
     static bool onMessageThread (const std::function<bool()>& work);
@@ -56,9 +52,6 @@ private:
     std::unique_ptr<ClapEditorFrame> frame;
     float scale = 1.0f;
     bool visible = false;
-
-    // The size the editor last took by itself, for the main thread: width << 32 | height, 0 for none.
-    std::atomic<uint64_t> pendingResize { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (ClapGui)
 };

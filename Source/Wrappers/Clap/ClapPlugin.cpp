@@ -257,8 +257,7 @@ const void* ClapPlugin::getExtension (const char* id) const
 
 void ClapPlugin::onMainThread()
 {
-    if (gui != nullptr)
-        gui->onMainThread();
+    // Nothing is ever left for the host's main thread: the gui asks for its resizes directly.
 }
 
 //==============================================================================

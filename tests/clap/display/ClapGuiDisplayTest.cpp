@@ -94,52 +94,6 @@ namespace
         return census;
     }
 
-    /** A host's audio thread: processes blocks of silence until stopped. */
-    class ClapAudioThread
-    {
-    public:
-        explicit ClapAudioThread (const clap_plugin_t* p) : plugin (p), thread ([this] { run(); }) {}
-        ~ClapAudioThread() { stop(); }
-
-        /** Stops the thread; the number of blocks it processed. */
-        int stop()
-        {
-            stopping = true;
-            if (thread.joinable())
-                thread.join();
-            return blocks.load();
-        }
-
-    private:
-        void run()
-        {
-            std::vector<float> left (256), right (256);
-            float* channels[2] = { left.data(), right.data() };
-            clap_audio_buffer_t buffer {};
-            buffer.data32 = channels;
-            buffer.channel_count = 2;
-            ClapEventList none;
-            clap_process_t process {};
-            process.frames_count = 256;
-            process.audio_inputs = &buffer;
-            process.audio_outputs = &buffer;
-            process.audio_inputs_count = process.audio_outputs_count = 1;
-            process.in_events = &none.input;
-            process.out_events = &none.output;
-            while (! stopping)
-            {
-                if (plugin->process (plugin, &process) == CLAP_PROCESS_CONTINUE)
-                    ++blocks;
-                std::this_thread::sleep_for (std::chrono::milliseconds (2));
-            }
-        }
-
-        const clap_plugin_t* plugin;
-        std::atomic<bool> stopping { false };
-        std::atomic<int> blocks { 0 };
-        std::thread thread;
-    };
-
     class ClapGuiOnADisplay : public ::testing::Test
     {
     protected:
@@ -309,33 +263,40 @@ TEST_F (ClapGuiOnADisplay, TheEditorAppearsInTheHostsWindowFollowsItsSizeAndLeav
     EXPECT_TRUE (eventually (display, [&] { return childrenOf (display, parent).empty(); }));
 }
 
-TEST_F (ClapGuiOnADisplay, AZoomInTheEditorAsksTheHostToResizeItsWindow)
+// The host here never calls on_main_thread, as a host whose handler for it does nothing.
+TEST_F (ClapGuiOnADisplay, AZoomReachesTheHostWithoutItsMainThreadAndTheEditorReopensAtThatSize)
 {
     const Window editor = openEditor();
     ASSERT_NE (editor, 0u);
     ASSERT_TRUE (eventually (display, [&] { return censusOf (display, editor, 836, 450).distinctColours >= 3; }))
         << "the interface never showed";
 
-    // Ctrl+= zooms the editor to 1.1: the plug-in asks for the host's main thread, and there
-    // asks the host to resize its window to the new size.
-    const int callbacksBefore = host->callbackRequests;
-    ASSERT_TRUE (pressUntil (editor, "ctrl+equal", [&] { return host->callbackRequests > callbacksBefore; }));
-    EXPECT_TRUE (host->resizeRequests.empty()); // not before the host's main thread calls back
-    plugin->on_main_thread (plugin);
-    ASSERT_EQ (host->resizeRequests.size(), 1u);
-    EXPECT_EQ (host->resizeRequests[0], std::make_pair (919u, 495u));
+    // Ctrl+= zooms the editor to 1.1: the plug-in asks the host to resize its window.
+    ASSERT_TRUE (pressUntil (editor, "ctrl+equal", [&] { return ! host->resizeRequestsSoFar().empty(); }));
+    ASSERT_EQ (host->resizeRequestsSoFar(), (std::vector<std::pair<uint32_t, uint32_t>> { { 919u, 495u } }));
     uint32_t width = 0, height = 0;
     ASSERT_TRUE (gui->get_size (plugin, &width, &height));
     EXPECT_EQ (std::make_pair (width, height), std::make_pair (919u, 495u));
     EXPECT_TRUE (gui->set_size (plugin, width, height)); // what the host does once its window has that size
     EXPECT_TRUE (hasSize (editor, 919, 495));
 
-    // Back to 1.0.
-    ASSERT_TRUE (pressUntil (editor, "ctrl+0", [&] { return host->callbackRequests > callbacksBefore + 1; }));
-    plugin->on_main_thread (plugin);
-    ASSERT_EQ (host->resizeRequests.size(), 2u);
-    EXPECT_EQ (host->resizeRequests[1], std::make_pair (836u, 450u));
-    EXPECT_TRUE (hasSize (editor, 836, 450));
+    // Closed and created again, the editor has the zoomed size before its interface has
+    // loaded, so the host makes its window right; the load then changes nothing.
+    gui->destroy (plugin);
+    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+    ASSERT_TRUE (gui->get_size (plugin, &width, &height));
+    EXPECT_EQ (std::make_pair (width, height), std::make_pair (919u, 495u));
+    const auto window = parentWindow();
+    ASSERT_TRUE (gui->set_parent (plugin, &window));
+    ASSERT_TRUE (gui->show (plugin));
+    const Window reopened = embeddedWindow();
+    ASSERT_NE (reopened, 0u);
+    EXPECT_TRUE (hasSize (reopened, 919, 495));
+
+    // Back to 1.0 (the keys work once the interface is built).
+    ASSERT_TRUE (pressUntil (reopened, "ctrl+0", [&] { return host->resizeRequestsSoFar().size() > 1; }));
+    EXPECT_EQ (host->resizeRequestsSoFar(), (std::vector<std::pair<uint32_t, uint32_t>> { { 919u, 495u }, { 836u, 450u } }));
+    EXPECT_TRUE (hasSize (reopened, 836, 450));
     gui->destroy (plugin);
 }
 
@@ -435,9 +396,9 @@ TEST (ClapEditorRounds, TwentyRoundsOfZoomAndEverySettingsTabWhileAudioRunsWrite
                 callbacksServed = requested;
                 plugin->on_main_thread (plugin);
             }
-            for (; resizesServed < host.resizeRequests.size(); ++resizesServed)
+            for (const auto requests = host.resizeRequestsSoFar(); resizesServed < requests.size(); ++resizesServed)
             {
-                const auto [width, height] = host.resizeRequests[resizesServed];
+                const auto [width, height] = requests[resizesServed];
                 XResizeWindow (display, parent, width, height);
                 gui->set_size (plugin, width, height);
             }
