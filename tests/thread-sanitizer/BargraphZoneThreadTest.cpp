@@ -9,6 +9,7 @@
 #include "dsp-engine/LevelMeterDSP.h"
 
 #include "support/RecordingUI.h"
+#include "TsanCheck.h"
 
 #include <atomic>
 #include <chrono>
@@ -19,16 +20,8 @@
 
 namespace
 {
-    int failures = 0;
-
-    void check (bool condition, const char* what)
-    {
-        if (! condition)
-        {
-            std::fprintf (stderr, "FAILED: %s\n", what);
-            ++failures;
-        }
-    }
+    using TsanCheck::check;
+    using TsanCheck::failures;
 
     std::vector<double*> bargraphZones (dsp& unit)
     {

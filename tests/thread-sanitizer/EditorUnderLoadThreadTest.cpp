@@ -20,6 +20,7 @@
 
 #include "support/MessagePump.h"
 #include "support/TempHome.h"
+#include "TsanCheck.h"
 
 #include <atomic>
 #include <cmath>
@@ -31,16 +32,8 @@
 
 namespace
 {
-    int failures = 0;
-
-    void check (bool condition, const char* what)
-    {
-        if (! condition)
-        {
-            std::fprintf (stderr, "FAILED: %s\n", what);
-            ++failures;
-        }
-    }
+    using TsanCheck::check;
+    using TsanCheck::failures;
 
     /** Every display component of typeName under root, depth first. */
     std::vector<GUIComponents::GUIComponentBase*> findDisplays (juce::Component& root, const std::string& typeName)

@@ -4,6 +4,7 @@
 // which fails the run on any data race; the checks at the end catch a broken hand-over.
 
 #include "dsp-engine/SpectrumAnalyzerDSP.h"
+#include "TsanCheck.h"
 
 #include <atomic>
 #include <chrono>
@@ -14,16 +15,8 @@
 
 namespace
 {
-    int failures = 0;
-
-    void check (bool condition, const char* what)
-    {
-        if (! condition)
-        {
-            std::fprintf (stderr, "FAILED: %s\n", what);
-            ++failures;
-        }
-    }
+    using TsanCheck::check;
+    using TsanCheck::failures;
 
     constexpr double pi = 3.14159265358979323846;
 

@@ -8,6 +8,7 @@
 #include "theme/ThemeAccessors.h"
 #include "theme/ThemeManager.h"
 #include "theme/ThemeSource.h"
+#include "TsanCheck.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,16 +17,8 @@
 
 namespace
 {
-    int failures = 0;
-
-    void check (bool condition, const char* what)
-    {
-        if (! condition)
-        {
-            std::fprintf (stderr, "FAILED: %s\n", what);
-            ++failures;
-        }
-    }
+    using TsanCheck::check;
+    using TsanCheck::failures;
 
     /** A stand-in for the first editor: paints only from the committed theme. */
     class ThemedView : public juce::Component, public Theme::ThemeManager::Listener

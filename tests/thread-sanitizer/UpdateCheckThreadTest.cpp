@@ -5,6 +5,7 @@
 // delivered after a cancel.
 
 #include "settings-window/UpdateChecker.h"
+#include "TsanCheck.h"
 
 #include <juce_events/juce_events.h>
 
@@ -14,16 +15,8 @@
 
 namespace
 {
-    int failures = 0;
-
-    void check (bool condition, const char* what)
-    {
-        if (! condition)
-        {
-            std::fprintf (stderr, "FAILED: %s\n", what);
-            ++failures;
-        }
-    }
+    using TsanCheck::check;
+    using TsanCheck::failures;
 
     /** Answers at once, or waits for a cancel (as libcurl does, woken by the cancel), or
         ignores the cancel and waits for a release. */
