@@ -343,6 +343,21 @@ TEST (PresetManager, LoadAppliesKnownValuesAndSkipsTheRest)
     EXPECT_TRUE (PresetManager::applyParameterValue (t.processor, "gain", "5"));
 }
 
+TEST (PresetManager, TextBesideTheParametersIsIgnored)
+{
+    // A tree holds no text: hand-edited words or a CDATA section between the parameters are
+    // dropped before the document becomes a tree, in files and pastes alike.
+    PresetFixture t;
+    const auto text = presetXml ("stray words" + parameter ("drive", "0.3") + "<![CDATA[more]]>" + parameter ("mix", "0.6"));
+
+    ASSERT_TRUE (t.manager.loadPreset (t.write ("Text.preset", text)).success);
+    EXPECT_FLOAT_EQ (t.processor.drive->get(), 0.3f);
+    EXPECT_FLOAT_EQ (t.processor.mix->get(), 0.6f);
+
+    ASSERT_TRUE (t.manager.loadPresetFromXmlText (text.replace ("0.3", "0.2")).success);
+    EXPECT_FLOAT_EQ (t.processor.drive->get(), 0.2f);
+}
+
 TEST (PresetManager, NamesOfLoadedAndPastedPresets)
 {
     PresetFixture t;

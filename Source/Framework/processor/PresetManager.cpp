@@ -249,7 +249,7 @@ PresetLoadResult PresetManager::loadPreset (const juce::File& file)
     if (xml == nullptr)
         return invalidFile();
 
-    const auto tree = juce::ValueTree::fromXml (*xml);
+    const auto tree = UntrustedXml::toTree (*xml);
 
     if (! tree.isValid())
         return failure ("Invalid Preset Data", "The preset data structure is invalid.", "File: " + fileName);
@@ -275,7 +275,7 @@ PresetLoadResult PresetManager::loadPresetFromXmlText (const juce::String& text)
         return failure ("Invalid Preset Data", "The clipboard does not contain valid preset XML data.",
                         "Could not parse XML from clipboard");
 
-    const auto tree = juce::ValueTree::fromXml (*xml);
+    const auto tree = UntrustedXml::toTree (*xml);
 
     if (! tree.isValid())
         return failure ("Invalid Preset Data", "The preset data structure is invalid.", "Could not create ValueTree from XML");

@@ -22,8 +22,11 @@ namespace Theme::ThemeText
     /** True when the text is safe to hand to juce::JSON::parse: no array or object sits more
         than maxDepth levels deep (brackets inside single- or double-quoted strings do not
         count), every "-" outside a string starts a number (JUCE's parser reads "-x" as a
-        number made of the character's code), and no property name is empty (on which the
-        parser asserts before it fails). */
+        number made of the character's code), no property name is empty (on which the
+        parser asserts before it fails), no number overflows the parser's integer reading
+        (a literal beyond the signed 64-bit range, an exponent beyond int; undefined
+        behaviour), and no surrogate code point is in the text or in a \u escape (JUCE decodes
+        each escape on its own, so even a pair of them becomes two lone surrogates). */
     bool passesJsonScreen (const juce::String& jsonText, int maxDepth = maxNestingDepth);
 
     /** juce::JSON::parse of the text, or a void value when it fails the screen. */
