@@ -68,7 +68,9 @@ namespace FuzzReaders
 
         void themeDocument (Context& context, const std::uint8_t* data, size_t size)
         {
-            // A theme from a folder the user picked, read as the theme controller reads it.
+            // A theme from a folder the user picked, read as the theme controller reads it, on
+            // the message thread (the first caller becomes it, as in a plug-in host).
+            juce::MessageManager::getInstance();
             Theme::ThemeManager::getInstance().loadThemeFromFile (
                 writeInput (context.folder.getChildFile ("Theme/Theme.json"), data, size));
         }
