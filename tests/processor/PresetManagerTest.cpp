@@ -331,7 +331,8 @@ TEST (PresetManager, LoadAppliesKnownValuesAndSkipsTheRest)
 
     // Out-of-range values are clamped; values that are no finite number are skipped.
     struct Case { const char* text; float expected; };
-    const Case cases[] = { { "35", 20.0f }, { "-1e9", -20.0f }, { "nan", -20.0f }, { "inf", -20.0f }, { "1e999", -20.0f } };
+    const Case cases[] = { { "35", 20.0f }, { "-1e9", -20.0f }, { "nan", -20.0f }, { "inf", -20.0f }, { "1e999", -20.0f },
+                           { "1e2147483648", -20.0f } }; // infinite, though JUCE's own reading overflows to 0
     for (const auto& c : cases)
     {
         ASSERT_TRUE (t.manager.loadPresetFromXmlText (presetXml (parameter ("gain", c.text))).success);

@@ -2,6 +2,7 @@
 
 #include "CustomStateProvider.h"
 #include "PresetChangeAction.h"
+#include "NumberText.h"
 #include "UntrustedXml.h"
 
 #include <cctype>
@@ -522,7 +523,7 @@ bool PresetManager::applyParameterValue (juce::AudioProcessor& processor, const 
 
         // Text that is no number reads as 0; a value that is no finite number is skipped, as
         // it would leave the parameter with no meaningful position.
-        const auto value = (float) valueText.getDoubleValue();
+        const auto value = (float) NumberText::toDouble (valueText);
 
         if (! std::isfinite (value))
             return false;
