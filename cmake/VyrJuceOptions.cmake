@@ -17,7 +17,11 @@ target_compile_definitions(vyr_juce_options INTERFACE
     JUCE_PLUGINHOST_VST3=1)
 if(VYR_ASSERTIONS)
     # Routes jassert failures through juce::Logger, where the test main turns them into failures.
+    target_compile_definitions(vyr_juce_options INTERFACE JUCE_LOG_ASSERTIONS=1)
     # JUCE's leak detector reports objects still alive when a binary (or the plug-in) goes
-    # away; the display tests fail on such a report.
-    target_compile_definitions(vyr_juce_options INTERFACE JUCE_LOG_ASSERTIONS=1 JUCE_CHECK_MEMORY_LEAKS=1)
+    # away; the display tests fail on such a report. Not in the fuzz build: a fuzz target ends
+    # through exit() while the objects of its last inputs still live.
+    if(NOT VYR_FUZZ_BUILD)
+        target_compile_definitions(vyr_juce_options INTERFACE JUCE_CHECK_MEMORY_LEAKS=1)
+    endif()
 endif()

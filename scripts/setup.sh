@@ -37,6 +37,8 @@ packages=(
     qtractor
     # the test mains print the stacks of a hung test's threads with it
     gdb
+    # the fuzz targets: clang 14 and its runtime (libFuzzer, AddressSanitizer, UBSan)
+    clang-14 libclang-rt-14-dev
 )
 
 # A decimal-comma locale for the tests that make and read number texts under a host's locale

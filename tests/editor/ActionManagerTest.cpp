@@ -149,6 +149,12 @@ TEST (ActionsFile, AThemeFileDecidesWhereTheActionsComeFrom)
         { "invalid JSON", [&] (const juce::File& f) { f.getChildFile ("Actions.json").replaceWithText ("{ \"a\": "); return themeIn (f); }, "" },
         { "an array, not an object", [&] (const juce::File& f) { f.getChildFile ("Actions.json").replaceWithText ("[1, 2]"); return themeIn (f); }, "" },
         { "nested too deep for the parser", [&] (const juce::File& f) { f.getChildFile ("Actions.json").replaceWithText (deep); return themeIn (f); }, "" },
+        { "an integer the parser would overflow", [&] (const juce::File& f) {
+              f.getChildFile ("Actions.json").replaceWithText (oneAction.replace ("\"x\" }", "\"x\", \"event\": " + juce::String::repeatedString ("9", 100) + " }"));
+              return themeIn (f); }, "" },
+        { "a lone surrogate escape", [&] (const juce::File& f) {
+              f.getChildFile ("Actions.json").replaceWithText (oneAction.replace ("\"x\"", "\"x\\uD800\""));
+              return themeIn (f); }, "" },
         { "the theme path names a folder: the compiled-in file", [&] (const juce::File& f) { return f.getFullPathName(); }, embedded },
         { "the theme file is gone: the compiled-in file", [&] (const juce::File& f) { return f.getChildFile ("Gone.json").getFullPathName(); }, embedded },
         { "a relative path: the compiled-in file", [&] (const juce::File&) { return juce::String ("Theme.json"); }, embedded },

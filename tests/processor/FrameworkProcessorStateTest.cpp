@@ -8,6 +8,7 @@
 #include "dsp-engine/LUFSAutoGainAdvancedDSP.h"
 #include "support/BlobBuilder.h"
 #include "support/DeepXml.h"
+#include "support/ReturnsWithin.h"
 #include "support/TempHome.h"
 #include "support/TestUnits.h"
 #include "support/VST3TestHost.h"
@@ -215,6 +216,17 @@ TEST (FrameworkProcessorState, RestoresZoomPresetAndCustomStateOnlyWhenUsable)
         { "a DSPState naming no unit is ignored",
           extrasOnly ("<CustomDSPState><DSPState dspName=\"nobody\"/><NodeLayout a=\"1\"/></CustomDSPState>", "Mine", "", 1.0f),
           "1", "Mine", {}, 1.0f },
+        { "a binary property as JUCE writes it is taken",
+          extrasOnly ("<CustomDSPState><NodeLayout a=\"1\" base64:b=\"3.AAAA\"/></CustomDSPState>", "Mine", "", 1.0f), "1", "Mine", {}, 1.0f },
+        // What JUCE's parser loops on, or decodes into an allocation the host cannot survive.
+        { "a processing instruction before text leaves the custom state",
+          extrasOnly ("<CustomDSPState><?x?>b<NodeLayout a=\"1\"/></CustomDSPState>", "Mine", "", 1.0f), "0", "Mine", {}, 1.0f },
+        { "bytes read as '?' that form a processing instruction leave the custom state",
+          extrasOnly ("<CustomDSPState><\xff x\xff>b<NodeLayout a=\"1\"/></CustomDSPState>", "Mine", "", 1.0f), "0", "Mine", {}, 1.0f },
+        { "a negative base64 size leaves the custom state",
+          extrasOnly ("<CustomDSPState><NodeLayout a=\"1\" base64:b=\"-1.\"/></CustomDSPState>", "Mine", "", 1.0f), "0", "Mine", {}, 1.0f },
+        { "a base64 size beyond its data leaves the custom state",
+          extrasOnly ("<CustomDSPState><NodeLayout a=\"1\" base64:b=\"100000000.AAAA\"/></CustomDSPState>", "Mine", "", 1.0f), "0", "Mine", {}, 1.0f },
     };
 
     for (const auto& c : cases)
@@ -225,7 +237,10 @@ TEST (FrameworkProcessorState, RestoresZoomPresetAndCustomStateOnlyWhenUsable)
         processor.getPresetManager()->setCurrentPreset ("Before", before);
         processor.setEditorZoom (1.2f);
 
-        restoreState (processor, c.blob);
+        {
+            const ReturnsWithin guard (c.name);
+            restoreState (processor, c.blob);
+        }
 
         EXPECT_EQ (processor.getNodeLayout()["a"].toString(), c.layoutA);
         EXPECT_EQ (processor.getPresetManager()->getCurrentPresetName(), c.presetName);

@@ -92,6 +92,9 @@ TEST (GlobalSettingsStore, ReadsClampsAndMigratesValues)
           [] (auto& s) { EXPECT_EQ (s.defaultZoom, 1.0f); EXPECT_EQ (s.zantheon3DPerspective, 0.0f); EXPECT_EQ (s.zantheon3DLookMode, 0); } },
         { "<General defaultZoom=\"-inf\" zantheon3DPerspective=\"1e999\"/>",
           [] (auto& s) { EXPECT_EQ (s.defaultZoom, 1.0f); EXPECT_EQ (s.zantheon3DPerspective, 0.0f); } },
+        // Numbers JUCE's own reading would overflow (and then wrap around) keep their value.
+        { "<General defaultZoom=\"1e2147483648\"/><Oversampling defaultFactor=\"-2147483648\" offlineRenderFactor=\"4294967300\"/>",
+          [] (auto& s) { EXPECT_EQ (s.defaultZoom, 1.0f); EXPECT_EQ (s.defaultFactor, 1); EXPECT_EQ (s.offlineRenderFactor.load(), 64); } },
         { "<Rendering openGLMode=\"Disabled\"/>", [] (auto& s) { EXPECT_EQ (s.gpuRenderer, "Software"); EXPECT_EQ (s.gpuCrashGuardState, "idle"); } },
         { "<Rendering openGLMode=\"Enabled\" openGLCrashGuardState=\"rendering\" openGLDriverInfo=\"Mesa\"/>",
           [] (auto& s) { EXPECT_EQ (s.gpuRenderer, "OpenGL"); EXPECT_EQ (s.gpuCrashGuardState, "rendering"); EXPECT_EQ (s.gpuDriverInfo, "Mesa"); } },

@@ -1,15 +1,16 @@
 // Hostile XML through every reader of outside text: a preset file, a pasted preset,
 // Default.preset, settings.xml and the state blob's custom XML, in the processor and in the
-// built Vyr.vst3. Each document would crash JUCE's parser (stack overflow, memory exhaustion)
-// or make it read what we never write; each must be refused as a damaged file, and a host
-// scanning the plug-in must survive it.
+// built Vyr.vst3. Each document would crash or hang JUCE's parser (stack overflow, memory
+// exhaustion, an endless loop), make it assert, or make it read what we never write; each
+// must be refused as a damaged file, and a host scanning the plug-in must survive it.
 
-#include "processor/CustomStateXml.h"
+#include "processor/UntrustedXml.h"
 #include "processor/FrameworkProcessor.h"
 #include "processor/GlobalSettingsStore.h"
 #include "processor/PresetManager.h"
 #include "processor/PresetTestProcessor.h"
 #include "support/DeepXml.h"
+#include "support/ReturnsWithin.h"
 #include "support/TempHome.h"
 #include "support/VST3TestHost.h"
 
@@ -30,6 +31,14 @@ namespace
     {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + doctype + "\n<" + root + " " + attributes
                + " note=\"&e;\">" + body + "</" + root + ">";
+    }
+
+    /** The document with more attributes on its root, or more content after its body. */
+    juce::String plain (const juce::String& root, const juce::String& attributes, const juce::String& body,
+                        const juce::String& moreAttributes, const juce::String& moreContent = {})
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + " " + attributes + moreAttributes + ">" + body
+               + moreContent + "</" + root + ">";
     }
 
     /** Ten references per level: a parser that expanded them would build 10^levels copies. Kept
@@ -62,6 +71,14 @@ namespace
               [] (auto& r, auto& a, auto& b) { return withDoctype ("<!-- c --><!doctype R [<!ENTITY e \"ok\">]>", r, a, b); } },
             { "elements nested past the parser's stack",
               [] (auto& r, auto& a, auto&) { return deeplyNestedXml (r, a); } },
+            { "a processing instruction before text inside the root, on which the parser loops",
+              [] (auto& r, auto& a, auto& b) { return plain (r, a, b, {}, "<?x?>b"); } },
+            { "a base64 attribute of negative size, which asks for all memory",
+              [] (auto& r, auto& a, auto& b) { return plain (r, a, b, " base64:blob=\"-1.\""); } },
+            { "a base64 attribute of 100 MB with four characters of data",
+              [] (auto& r, auto& a, auto& b) { return plain (r, a, b, " base64:blob=\"100000000.AAAA\""); } },
+            { "an attribute name that is no XML name",
+              [] (auto& r, auto& a, auto& b) { return plain (r, a, b, " 0=\"1\""); } },
         };
         return documents;
     }
@@ -106,6 +123,7 @@ TEST (HostileXmlFiles, EveryReaderRefusesThemAsDamaged)
     for (const auto& document : hostileDocuments())
     {
         SCOPED_TRACE (document.name);
+        const ReturnsWithin guard (document.name);
         const TempFolder temp;
 
         // Preset file, Default.preset and paste: refused with the damaged-file texts, nothing changed.
@@ -138,9 +156,18 @@ TEST (HostileXmlFiles, EveryReaderRefusesThemAsDamaged)
             expectDefaultSettings (store);
         }
         EXPECT_EQ (settingsFolder.getChildFile ("settings.xml").loadFileAsString(), settingsOnDisk);
+        {
+            GlobalSettingsStore store (settingsFolder, "Vyr");
+            EXPECT_TRUE (store.save()); // the next save replaces it with a file of ours
+        }
+        const auto saved = juce::parseXML (settingsFolder.getChildFile ("settings.xml").loadFileAsString());
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (saved->getStringAttribute ("pluginName"), "Vyr");
+        ASSERT_NE (saved->getChildByName ("General"), nullptr);
+        EXPECT_EQ (saved->getChildByName ("General")->getDoubleAttribute ("defaultZoom"), 1.0);
 
         // The state blob's custom XML.
-        EXPECT_FALSE (CustomStateXml::parse (document.make ("CustomDSPState", {}, "<NodeLayout a=\"1\"/>")).isValid());
+        EXPECT_FALSE (UntrustedXml::parseTree (document.make ("CustomDSPState", {}, "<NodeLayout a=\"1\"/>")).isValid());
     }
 }
 
@@ -149,6 +176,7 @@ TEST (HostileXmlFiles, TheProcessorStartsWithDefaultsOverHostileUserFiles)
     for (const auto& document : hostileDocuments())
     {
         SCOPED_TRACE (document.name);
+        const ReturnsWithin guard (document.name);
         const TempHome home;
         writeHostileUserFiles (home, document);
 
@@ -167,6 +195,7 @@ TEST (HostileXmlFiles, AHostScansAndLoadsTheBuiltPluginOverHostileUserFiles)
     for (const auto& document : hostileDocuments())
     {
         SCOPED_TRACE (document.name);
+        const ReturnsWithin guard (document.name);
         const TempHome home;
         writeHostileUserFiles (home, document);
 

@@ -331,7 +331,8 @@ TEST (PresetManager, LoadAppliesKnownValuesAndSkipsTheRest)
 
     // Out-of-range values are clamped; values that are no finite number are skipped.
     struct Case { const char* text; float expected; };
-    const Case cases[] = { { "35", 20.0f }, { "-1e9", -20.0f }, { "nan", -20.0f }, { "inf", -20.0f }, { "1e999", -20.0f } };
+    const Case cases[] = { { "35", 20.0f }, { "-1e9", -20.0f }, { "nan", -20.0f }, { "inf", -20.0f }, { "1e999", -20.0f },
+                           { "1e2147483648", -20.0f } }; // infinite, though JUCE's own reading overflows to 0
     for (const auto& c : cases)
     {
         ASSERT_TRUE (t.manager.loadPresetFromXmlText (presetXml (parameter ("gain", c.text))).success);
@@ -341,6 +342,21 @@ TEST (PresetManager, LoadAppliesKnownValuesAndSkipsTheRest)
     EXPECT_FALSE (PresetManager::applyParameterValue (t.processor, "other", "1"));
     EXPECT_FALSE (PresetManager::applyParameterValue (t.processor, "nowhere", "1"));
     EXPECT_TRUE (PresetManager::applyParameterValue (t.processor, "gain", "5"));
+}
+
+TEST (PresetManager, TextBesideTheParametersIsIgnored)
+{
+    // A tree holds no text: hand-edited words or a CDATA section between the parameters are
+    // dropped before the document becomes a tree, in files and pastes alike.
+    PresetFixture t;
+    const auto text = presetXml ("stray words" + parameter ("drive", "0.3") + "<![CDATA[more]]>" + parameter ("mix", "0.6"));
+
+    ASSERT_TRUE (t.manager.loadPreset (t.write ("Text.preset", text)).success);
+    EXPECT_FLOAT_EQ (t.processor.drive->get(), 0.3f);
+    EXPECT_FLOAT_EQ (t.processor.mix->get(), 0.6f);
+
+    ASSERT_TRUE (t.manager.loadPresetFromXmlText (text.replace ("0.3", "0.2")).success);
+    EXPECT_FLOAT_EQ (t.processor.drive->get(), 0.2f);
 }
 
 TEST (PresetManager, NamesOfLoadedAndPastedPresets)

@@ -41,6 +41,7 @@ TEST (ThemeDocument, OnlyAJsonObjectParses)
         { "", false },
         { "{}", true },
         { "// a theme\n{ \"topBar\": { \"height\": 40, }, }", true },   // trailing commas, as the embedded theme has
+        { "{ \"topBar\": { \"height\": 99999999999999999999 } }", false }, // refused before JUCE's parser overflows
     };
 
     for (const auto& c : cases)
@@ -87,6 +88,27 @@ TEST (ThemeDocument, TextsJuceWouldMisreadAreRefused)
         { R"({"a": "", "b": ""})", true },
         { R"({"a": ["", ""]})", true },
         { R"({"a": "\"": 1})", true },     // no empty key here: the text is just invalid JSON
+
+        // Its integer reading overflows a signed 64-bit value (undefined behaviour) on a literal
+        // beyond that range, also on the integer part of a fraction; an exponent is read into
+        // an int. Decided by value, not by the number of digits.
+        { R"({"a": 9223372036854775807, "b": -9223372036854775807})", true },
+        { R"({"a": 0000000000000000000000000000001, "b": 1.5e300, "c": 1e-400, "d": "99999999999999999999"})", true },
+        { R"({"a": 9223372036854775808})", false },
+        { R"({"a": -9223372036854775808})", false },
+        { R"({"a": 9999999999999999999})", false },
+        { R"({"a": [1, 99999999999999999999.5]})", false },
+        { R"({"a": 1e2147483648})", false },
+        { R"({"a": -1.5E-99999999999})", false },
+
+        // JUCE decodes each \u escape on its own: half of a surrogate pair becomes a lone
+        // surrogate in the text, even beside its other half.
+        { R"({"a": "\u00e9\u20AC", "b": "\\uD800", "c": "\uD8"})", true },
+        { R"({"a": "\uD83D\uDE00"})", false },
+        { R"({"\uD800": 1})", false },
+        { R"({"a": "x\uDC00"})", false },
+        { R"({"a": '\ud800\u0041'})", false },
+        { R"({"a": "\uDE00\uD83D"})", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ (ThemeText::passesJsonScreen (c.text), c.passes) << c.text;

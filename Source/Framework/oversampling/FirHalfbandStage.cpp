@@ -17,7 +17,6 @@
 namespace
 {
     using f64x8 = double __attribute__ ((vector_size (64)));
-    using i64x8 = long long __attribute__ ((vector_size (64)));
 
     inline __attribute__ ((always_inline)) f64x8 load8 (const double* p) noexcept
     {
@@ -49,14 +48,15 @@ namespace
                 {
                     // Pairs j .. j + 3 upwards; pairs -j - 3 .. -j reversed downwards.
                     up = load8 (a + 2 * j);
-                    down = __builtin_shuffle (load8 (d - 2 * (j + 3)), i64x8 { 6, 7, 4, 5, 2, 3, 0, 1 });
+                    const f64x8 mirrored = load8 (d - 2 * (j + 3));
+                    down = __builtin_shufflevector (mirrored, mirrored, 6, 7, 4, 5, 2, 3, 0, 1);
                 }
                 else
                 {
                     // Pairs 2j, 2j + 2, 2j + 4, 2j + 6 upwards and their mirrors downwards, read
                     // without touching a pair outside that span.
-                    up = __builtin_shuffle (load8 (a + 4 * j), load8 (a + 4 * j + 6), i64x8 { 0, 1, 4, 5, 10, 11, 14, 15 });
-                    down = __builtin_shuffle (load8 (d - 4 * j - 6), load8 (d - 4 * j - 12), i64x8 { 6, 7, 2, 3, 12, 13, 8, 9 });
+                    up = __builtin_shufflevector (load8 (a + 4 * j), load8 (a + 4 * j + 6), 0, 1, 4, 5, 10, 11, 14, 15);
+                    down = __builtin_shufflevector (load8 (d - 4 * j - 6), load8 (d - 4 * j - 12), 6, 7, 2, 3, 12, 13, 8, 9);
                 }
                 acc[t] += tap * (up + down);
             }

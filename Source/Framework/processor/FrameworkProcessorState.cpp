@@ -1,8 +1,8 @@
 #include "FrameworkProcessor.h"
 
 #include "CustomDSPStateTree.h"
-#include "CustomStateXml.h"
 #include "StateBlob.h"
+#include "UntrustedXml.h"
 #include "dsp-engine/LUFSAutoGainAdvancedDSP.h"
 
 namespace
@@ -83,7 +83,7 @@ float FrameworkProcessor::zoomToSave() const
 
 void FrameworkProcessor::restoreCustomStateFromXml (const juce::String& xmlText)
 {
-    const auto tree = CustomStateXml::parse (xmlText);
+    const auto tree = UntrustedXml::parseTree (xmlText);
     if (tree.isValid())
         restoreCustomState (tree);
 }

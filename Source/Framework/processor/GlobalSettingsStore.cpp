@@ -1,5 +1,6 @@
 #include "GlobalSettingsStore.h"
 
+#include "NumberText.h"
 #include "OversamplingFilterNames.h"
 #include "UntrustedXml.h"
 
@@ -16,7 +17,7 @@ namespace
 
     int leadingInt (const juce::XmlElement& e, const char* name, int fallback)
     {
-        return e.hasAttribute (name) ? e.getStringAttribute (name).getIntValue() : fallback;
+        return e.hasAttribute (name) ? NumberText::toInt (e.getStringAttribute (name)) : fallback;
     }
 
     /** A number that is not finite ("nan", "inf", "1e999") counts as missing: the clamps
@@ -25,7 +26,7 @@ namespace
     {
         if (! e.hasAttribute (name))
             return fallback;
-        const auto value = (float) e.getStringAttribute (name).getDoubleValue();
+        const auto value = (float) NumberText::toDouble (e.getStringAttribute (name));
         return std::isfinite (value) ? value : fallback;
     }
 

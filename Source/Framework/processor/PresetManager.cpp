@@ -2,6 +2,7 @@
 
 #include "CustomStateProvider.h"
 #include "PresetChangeAction.h"
+#include "NumberText.h"
 #include "UntrustedXml.h"
 
 #include <cctype>
@@ -249,7 +250,7 @@ PresetLoadResult PresetManager::loadPreset (const juce::File& file)
     if (xml == nullptr)
         return invalidFile();
 
-    const auto tree = juce::ValueTree::fromXml (*xml);
+    const auto tree = UntrustedXml::toTree (*xml);
 
     if (! tree.isValid())
         return failure ("Invalid Preset Data", "The preset data structure is invalid.", "File: " + fileName);
@@ -275,7 +276,7 @@ PresetLoadResult PresetManager::loadPresetFromXmlText (const juce::String& text)
         return failure ("Invalid Preset Data", "The clipboard does not contain valid preset XML data.",
                         "Could not parse XML from clipboard");
 
-    const auto tree = juce::ValueTree::fromXml (*xml);
+    const auto tree = UntrustedXml::toTree (*xml);
 
     if (! tree.isValid())
         return failure ("Invalid Preset Data", "The preset data structure is invalid.", "Could not create ValueTree from XML");
@@ -522,7 +523,7 @@ bool PresetManager::applyParameterValue (juce::AudioProcessor& processor, const 
 
         // Text that is no number reads as 0; a value that is no finite number is skipped, as
         // it would leave the parameter with no meaningful position.
-        const auto value = (float) valueText.getDoubleValue();
+        const auto value = (float) NumberText::toDouble (valueText);
 
         if (! std::isfinite (value))
             return false;

@@ -21,6 +21,16 @@ namespace
         return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && file.getSize() <= maxBytes;
     }
 
+    /** The first child of that name in any case, as the settings store matches its sections,
+        without JUCE's tag matching, which asserts on a difference in case. */
+    juce::XmlElement* childNamed (const juce::XmlElement& root, const char* name)
+    {
+        for (auto* child : root.getChildIterator())
+            if (child->getTagName().equalsIgnoreCase (name))
+                return child;
+        return nullptr;
+    }
+
     /** settings.xml's root, or null when it is not a small, well-formed document of ours. */
     std::unique_ptr<juce::XmlElement> parseSettingsFile (const juce::File& file)
     {
@@ -41,7 +51,7 @@ void UpdateSettings::load()
     if (! namesExistingFile (settingsFile))
         return;
     if (auto root = parseSettingsFile (settingsFile))
-        if (auto* stored = root->getChildByName (elementName))
+        if (auto* stored = childNamed (*root, elementName))
             element = std::make_unique<juce::XmlElement> (*stored);
 }
 
@@ -69,7 +79,7 @@ void UpdateSettings::save() const
     if (root == nullptr)
         root = std::make_unique<juce::XmlElement> ("GlobalSettings");
 
-    while (auto* old = root->getChildByName (elementName))
+    while (auto* old = childNamed (*root, elementName))
         root->removeChildElement (old, true);
     root->addChildElement (new juce::XmlElement (*element));
 

@@ -136,8 +136,9 @@ void PanelManager::layoutTopLeftColumns (const std::vector<Theme::CollapsiblePan
 
         const int startY = contentArea.getY() + (int) column.front()->definition.y.value_or (0.0f);
 
-        // Only the first panel's y matters: the others stack below it, 10 pixels apart.
-        const auto layoutColumn = [column, x = key, startY]
+        // Only the first panel's y matters: the others stack below it, 10 pixels apart. (The
+        // binding is copied by an init-capture: C++17 does not capture a binding by name.)
+        const auto layoutColumn = [column = column, x = key, startY]
         {
             int y = startY;
             for (auto* q : column)

@@ -1,5 +1,7 @@
 #include "ThemeText.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include <cerrno>
@@ -56,6 +58,68 @@ namespace Theme::ThemeText
         return true;
     }
 
+    namespace
+    {
+        using Cursor = juce::String::CharPointerType;
+
+        bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
+
+        /** p is at the first digit of a number outside strings. JUCE's parser reads its
+            integer part into a signed 64-bit value, before any fraction or exponent, and an
+            exponent into an int, to which it adds the integer digits beyond the eighteenth:
+            false when either would overflow. Otherwise p moves to the number's last character. */
+        bool readsNumberSafely (Cursor& p)
+        {
+            constexpr auto largest = static_cast<juce::uint64> (std::numeric_limits<juce::int64>::max());
+            juce::uint64 integer = 0;
+            juce::int64 integerDigits = 0;
+            auto last = p;
+            for (; isDigit (*p); last = p, ++p, ++integerDigits)
+            {
+                const auto digit = static_cast<juce::uint64> (*p - '0');
+                if (integer > (largest - digit) / 10)
+                    return false;
+                integer = integer * 10 + digit;
+            }
+
+            if (*p == '.')
+                for (last = p, ++p; isDigit (*p); last = p, ++p) {}
+
+            if (*p == 'e' || *p == 'E')
+            {
+                auto digits = p + 1;
+                if (*digits == '+' || *digits == '-')
+                    ++digits;
+                juce::int64 exponent = 0;
+                for (; isDigit (*digits); last = digits, ++digits)
+                    exponent = std::min<juce::int64> (exponent * 10 + (*digits - '0'), std::numeric_limits<int>::max() + (juce::int64) 1);
+                if (exponent + integerDigits > std::numeric_limits<int>::max())
+                    return false;
+            }
+
+            p = last;
+            return true;
+        }
+
+        bool isSurrogate (juce::juce_wchar c) { return c >= 0xd800 && c <= 0xdfff; }
+
+        /** p is at the 'u' of a \u escape inside a string. JUCE's parser decodes each escape on
+            its own, so half of a surrogate pair, even beside its other half, becomes a lone
+            surrogate in the text: false for those. */
+        bool readsUnicodeEscapeSafely (Cursor p)
+        {
+            juce::juce_wchar code = 0;
+            for (int i = 0; i < 4; ++i)
+            {
+                const auto digit = juce::CharacterFunctions::getHexDigitValue (*++p);
+                if (digit < 0)
+                    return true; // the parser refuses the escape itself
+                code = code * 16 + (juce::juce_wchar) digit;
+            }
+            return ! isSurrogate (code);
+        }
+    }
+
     bool passesJsonScreen (const juce::String& jsonText, int maxDepth)
     {
         // Which bracket each open level started with: a string right after "{", or after ","
@@ -70,11 +134,17 @@ namespace Theme::ThemeText
         for (auto p = jsonText.getCharPointer(); ! p.isEmpty(); ++p)
         {
             const auto c = *p;
+            if (isSurrogate (c)) // text that was not valid UTF-8 to begin with
+                return false;
 
             if (quote != 0)
             {
                 if (escaped)
+                {
                     escaped = false;
+                    if (c == 'u' && ! readsUnicodeEscapeSafely (p))
+                        return false;
+                }
                 else if (c == quote)
                 {
                     quote = 0;
@@ -112,6 +182,8 @@ namespace Theme::ThemeText
                 if (! juce::CharacterFunctions::isDigit (*next))
                     return false;
             }
+            else if (isDigit (c) && ! readsNumberSafely (p))
+                return false;
             previous = c;
         }
         return true;

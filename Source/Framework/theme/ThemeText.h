@@ -19,11 +19,17 @@ namespace Theme::ThemeText
         unreadable) gives false without blocking. */
     bool loadRegularFile (const juce::File& file, juce::String& text);
 
-    /** True when the text is safe to hand to juce::JSON::parse: no array or object sits more
-        than maxDepth levels deep (brackets inside single- or double-quoted strings do not
-        count), every "-" outside a string starts a number (JUCE's parser reads "-x" as a
-        number made of the character's code), and no property name is empty (on which the
-        parser asserts before it fails). */
+    /** True when the text is safe to hand to juce::JSON::parse, which mishandles:
+        - arrays and objects nested past its stack (maxDepth; brackets inside single- or
+          double-quoted strings do not count): "[[[[...";
+        - a "-" outside a string that starts no number, read as a number made of the next
+          character's code: {"a": -x};
+        - an empty property name, on which it asserts before it fails: {"": 1};
+        - an integer part beyond the signed 64-bit range, also of a fraction, or an exponent
+          beyond int, which overflow its reading (undefined behaviour; decided by value):
+          {"a": 9999999999999999999}, {"a": 1e2147483648};
+        - a surrogate code point, raw or as a \u escape: it decodes each escape on its own,
+          so even a pair of them becomes two lone surrogates: {"a": "\uD800"}. */
     bool passesJsonScreen (const juce::String& jsonText, int maxDepth = maxNestingDepth);
 
     /** juce::JSON::parse of the text, or a void value when it fails the screen. */
