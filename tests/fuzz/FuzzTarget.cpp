@@ -35,7 +35,7 @@ namespace
     struct TemporaryFolder
     {
         const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                      .getChildFile ("vyr-fuzz-" + juce::Uuid().toString());
+                                      .getChildFile ("vyr-test-fuzz-" + juce::Uuid().toString());
         TemporaryFolder() { folder.createDirectory(); }
         ~TemporaryFolder() { folder.deleteRecursively(); }
     };

@@ -168,7 +168,7 @@ int main (int argc, char** argv)
 
     const juce::ScopedJuceInitialiser_GUI juce;
     const juce::File scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                   .getChildFile ("vyr-fuzz-seeds-" + juce::Uuid().toString());
+                                   .getChildFile ("vyr-test-fuzz-seeds-" + juce::Uuid().toString());
     // The processor reads and writes its data folder under HOME: a scratch one.
     ::setenv ("HOME", scratch.getChildFile ("home").getFullPathName().toRawUTF8(), 1);
     ::setenv ("XDG_CONFIG_HOME", scratch.getChildFile ("home/.config").getFullPathName().toRawUTF8(), 1);
