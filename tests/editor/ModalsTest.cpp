@@ -4,6 +4,7 @@
 #include "editor/AboutModal.h"
 #include "editor/LoadingScreenModal.h"
 #include "editor/ModalManager.h"
+#include "look-and-feels/ScopedTestTheme.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,8 @@ TEST (Modals, ReplaceQuestionAnswers)
 
 TEST (Modals, DimmedBackgroundAndBoxArePainted)
 {
+    // The built-in colours, whatever theme an earlier test left loaded.
+    const ScopedTestTheme builtInDefaults ("{}");
     Owner owner;
     ModalManager modals;
     modals.owner = &owner;

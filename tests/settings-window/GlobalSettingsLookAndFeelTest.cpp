@@ -1,6 +1,7 @@
 // The settings window's looks, painted into images with the built-in (no theme) fallbacks:
 // the exact alpha bytes, the separator line, the tab buttons' states.
 
+#include "look-and-feels/ScopedTestTheme.h"
 #include "settings-window/GlobalSettingsButtonLookAndFeel.h"
 #include "settings-window/GlobalSettingsComboBoxLookAndFeel.h"
 #include "settings-window/GlobalSettingsStyles.h"
@@ -28,6 +29,8 @@ namespace
 
 TEST (GlobalSettingsLook, FallbackColoursHaveTheirExactAlphaBytes)
 {
+    // The built-in fallbacks, whatever theme an earlier test left loaded.
+    const ScopedTestTheme builtInDefaults ("{}");
     using namespace GlobalSettingsLAF;
     EXPECT_EQ (colorH2().getARGB(), 0xccffffffu);
     EXPECT_EQ (colorBody().getARGB(), 0xb2ffffffu);

@@ -7,9 +7,21 @@
 
 namespace
 {
+    /** True when a piece of the path is "." or "..". We store full, resolved paths only; JUCE
+        resolves such pieces itself, and "/../x" climbs above the root into a relative path
+        that JUCE asserts on and then takes from the working folder. */
+    bool hasDotPieces (const juce::String& path)
+    {
+        juce::StringArray pieces;
+        pieces.addTokens (path, "/\\", {});
+        return pieces.contains (".") || pieces.contains ("..");
+    }
+
     /** A stored path that is safe to rebuild a juce::File from on this system. */
     bool isPlainAbsolutePath (const juce::String& path)
     {
+        if (hasDotPieces (path))
+            return false;
        #if JUCE_WINDOWS
         return (path.length() >= 3 && juce::CharacterFunctions::isLetter (path[0]) && path[1] == ':'
                 && (path[2] == '\\' || path[2] == '/'))
