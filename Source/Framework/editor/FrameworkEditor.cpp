@@ -1,5 +1,6 @@
 #include "FrameworkEditor.h"
 
+#include "X11ColormapRelease.h"
 #include "processor/FrameworkProcessor.h"
 
 using namespace juce::gl;
@@ -15,6 +16,9 @@ FrameworkEditor::FrameworkEditor (FrameworkProcessor& p)
       processor (p),
       crashGuard (renderingSettings (p))
 {
+    // Before any window of this editor exists.
+    X11ColormapRelease::install();
+
     rendererName = crashGuard.chooseRenderer();
     crashDetected = crashGuard.crashWasDetected();
     if (crashDetected)
