@@ -89,6 +89,10 @@ namespace
 
 void install()
 {
+    // The window system binds every X function afresh when it starts: it must exist first.
+    // Without an X server there are no windows, and nothing to wrap.
+    if (juce::XWindowSystem::getInstance()->getDisplay() == nullptr)
+        return;
     auto* symbols = juce::X11Symbols::getInstance();
     auto& h = held();
     const std::scoped_lock lock (h.mutex);
