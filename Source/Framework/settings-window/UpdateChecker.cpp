@@ -1,11 +1,11 @@
 #include "UpdateChecker.h"
 
 #include "CurlHttpsFetcher.h"
+#include "processor/NumberText.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
-#include <limits>
 #include <thread>
 
 /** One check: fetches, evaluates, records a successful check and posts its messages, each
@@ -177,19 +177,8 @@ Updates::UpdateInfo UpdateChecker::parseUpdateFile (const juce::String& text)
 
 int UpdateChecker::parseVersionPiece (const juce::String& piece)
 {
-    auto p = piece.getCharPointer();
-    while (p.isWhitespace())
-        ++p;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
-
     // Read as atoi reads, but held at the int's limits: the text comes from the network.
-    constexpr juce::int64 limit = (juce::int64) std::numeric_limits<int>::max() + 1;
-    juce::int64 value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        value = std::min (limit, value * 10 + (*p - '0'));
-    return negative ? (int) -value : (int) std::min (value, limit - 1);
+    return NumberText::toInt (piece);
 }
 
 std::array<int, 3> UpdateChecker::parseVersion (const juce::String& version)
