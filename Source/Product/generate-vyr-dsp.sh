@@ -19,7 +19,11 @@ fi
 
 command -v faust >/dev/null || { echo "generate-vyr-dsp: faust is not installed" >&2; exit 2; }
 
-raw="$(mktemp "${TMPDIR:-/tmp}/vyr_dsp.raw.XXXXXX")"
+# A check (the test suite's) keeps its scratch file in its output folder: tests running beside
+# it list the shared temp folder for names of ours.
+scratch_dir="${TMPDIR:-/tmp}"
+[ "$mode" = check ] && scratch_dir="$out_dir"
+raw="$(mktemp "$scratch_dir/vyr_dsp.raw.XXXXXX")"
 trap 'rm -f "$raw"' EXIT
 
 # Paths stay relative so that the generated text (and its "compile_options") does not

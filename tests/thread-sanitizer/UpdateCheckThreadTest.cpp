@@ -88,7 +88,7 @@ namespace
 int main()
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vyr-tsan-" + juce::Uuid().toString());
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vyr-test-tsan-" + juce::Uuid().toString());
     folder.createDirectory();
 
     // Checks that answer at once, one after the other while the earlier ones still end: only
