@@ -1,6 +1,6 @@
 // Test main for the tests labelled "display": the JUCE test main's set-up on the test
 // display of scripts/with-display.sh, with an X error handler that reports instead of
-// ending the process. Without a display every test is reported as skipped.
+// ending the process. Where no X server answers every test is reported as skipped.
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,10 +22,7 @@ int main (int argc, char** argv)
         return RUN_ALL_TESTS();
 
     if (! TestDisplay::select())
-    {
-        std::cerr << "no X display: run the display tests through scripts/with-display.sh" << std::endl;
-        return TestDisplay::skippedStatus;
-    }
+        return TestDisplay::reportNoDisplay();
 
     juce::ScopedJuceInitialiser_GUI juce;
     TestDisplay::XErrorCounter::install();

@@ -9,19 +9,63 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace TestDisplay
 {
     /** Exit status of a display test run without a display: CTest reports it as skipped. */
     constexpr int skippedStatus = 77;
 
-    /** Points DISPLAY at the test display; false when there is none to use. */
+    /** The harness's display when it names one, else DISPLAY (empty when neither is set). */
+    inline std::string chosenName()
+    {
+        for (const char* variable : { "VYR_TEST_DISPLAY", "DISPLAY" })
+            if (const char* name = std::getenv (variable); name != nullptr && *name != 0)
+                return name;
+        return {};
+    }
+
+    /** Whether an X server answers on the display: a connection is opened and closed again.
+        A name alone proves nothing: CTest gives every test a display nobody serves. */
+    inline bool answers (const std::string& name)
+    {
+        if (name.empty())
+            return false;
+        Display* connection = XOpenDisplay (name.c_str());
+        if (connection == nullptr)
+            return false;
+        XCloseDisplay (connection);
+        return true;
+    }
+
+    /** Points DISPLAY at the test display; true when an X server answers there. */
     inline bool select()
     {
-        if (const char* display = std::getenv ("VYR_TEST_DISPLAY"); display != nullptr && *display != 0)
-            ::setenv ("DISPLAY", display, 1);
-        const char* display = std::getenv ("DISPLAY");
-        return display != nullptr && *display != 0;
+        const auto name = chosenName();
+        if (! name.empty())
+            ::setenv ("DISPLAY", name.c_str(), 1);
+        return answers (name);
+    }
+
+    /** What a display test executable ends with when select() found no display, with the
+        reason on stderr: skipped without one, or where DISPLAY names one that does not
+        answer; failed where the harness (scripts/with-display.sh) named one that does not
+        answer, since its X server died and the tests would otherwise pass as skipped. */
+    inline int reportNoDisplay()
+    {
+        const auto name = chosenName();
+        const char* harness = std::getenv ("VYR_TEST_DISPLAY");
+        if (harness != nullptr && *harness != 0)
+        {
+            std::fprintf (stderr, "the test display %s of scripts/with-display.sh does not answer\n", harness);
+            return 1;
+        }
+        if (name.empty())
+            std::fprintf (stderr, "no X display: run the display tests through scripts/with-display.sh\n");
+        else
+            std::fprintf (stderr, "no X server answers on DISPLAY=%s: run the display tests through scripts/with-display.sh\n",
+                          name.c_str());
+        return skippedStatus;
     }
 
     /** Counts X protocol errors and prints each one, where Xlib's default handler would end

@@ -2,7 +2,7 @@
 // makes a window, hands it to the plug-in and reads back through Xlib what appeared in it;
 // and twenty rounds of a user's session (zoom to both limits, every settings tab) write
 // nothing outside the temporary HOME.
-// Runs on the display of scripts/with-display.sh; reports itself skipped without one.
+// Runs on the display of scripts/with-display.sh; reports itself skipped where no X server answers.
 
 #include "clap/ClapTestHost.h"
 
@@ -466,13 +466,11 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
     if (::testing::GTEST_FLAG (list_tests))
         return RUN_ALL_TESTS();
-    if (! TestDisplay::select())
-    {
-        std::fprintf (stderr, "no X display: run the display tests through scripts/with-display.sh\n");
-        return TestDisplay::skippedStatus;
-    }
-    // This host's connection and the plug-in's own one live on different threads.
+    // This host's connection and the plug-in's own one live on different threads; Xlib needs
+    // this before any other call, the display check's included.
     XInitThreads();
+    if (! TestDisplay::select())
+        return TestDisplay::reportNoDisplay();
     TestDisplay::XErrorCounter::install();
     HangWatchdog watchdog;
     auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
