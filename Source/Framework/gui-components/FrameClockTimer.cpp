@@ -1,5 +1,7 @@
 #include "FrameClockTimer.h"
 
+#include "X11QueuedEvents.h"
+
 #include <algorithm>
 #include <atomic>
 #include <vector>
@@ -142,7 +144,11 @@ private:
 };
 
 FrameClockDriver::FrameClockDriver (juce::Component& shownComponent)
-    : attachment (&shownComponent, [] { FrameClock::get().tickFromDisplay(); })
+    : attachment (&shownComponent, []
+      {
+          X11QueuedEvents::deliver();
+          FrameClock::get().tickFromDisplay();
+      })
 {
 }
 

@@ -67,8 +67,9 @@ private:
     JUCE_DECLARE_NON_COPYABLE (FrameClockTimer)
 };
 
-/** Ticks the shared clock with the vertical blank of the display a component is shown on; the
-    editor holds one for as long as it lives. */
+/** Ticks the shared clock with the vertical blank of the display a component is shown on, and
+    has JUCE deliver the window events Xlib already holds (X11QueuedEvents); the editor holds
+    one for as long as it lives. */
 class FrameClockDriver
 {
 public:

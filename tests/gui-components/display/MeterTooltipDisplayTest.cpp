@@ -1,28 +1,19 @@
 // The meter tooltip on a real display: hovering a meter opens the group's window beside the
 // pointer at the editor zoom, moving to the other meter of the pair keeps it open, leaving
-// the meters closes it.
+// the meters closes it. Each step is one move of the pointer, as a user's quick move may be.
 
+#include "gui-components/FrameClockTimer.h"
 #include "gui-components/MeterTooltipManager.h"
 #include "gui-components/VisualMeter.h"
 #include "support/MessagePump.h"
+#include "support/ScreenPointer.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    void moveTo (juce::Point<int> screenPosition)
-    {
-        juce::ChildProcess xdotool;
-        if (xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (screenPosition.x), juce::String (screenPosition.y) }))
-            xdotool.waitForProcessToFinish (5000);
-    }
-
-    /** A window with two meters and, like the editor's reel animation, a small area repainted
-        every 80 ms. Meters at rest no longer repaint; without any paint traffic JUCE 7 on X11
-        left the pointer's last move undelivered here (the window stayed open), while the
-        editor always has its animation running. */
-    struct HostWindow : juce::Component,
-                        private juce::Timer
+    /** A window with two meters, driving the shared clock from the display as the editor does. */
+    struct HostWindow : juce::Component
     {
         HostWindow()
         {
@@ -40,10 +31,7 @@ namespace
             setBounds (300, 200, 200, 200);
             addToDesktop (juce::ComponentPeer::windowHasTitleBar);
             setVisible (true);
-            startTimer (80);
         }
-
-        void timerCallback() override { repaint (150, 150, 20, 20); }
 
         ~HostWindow() override { manager.detach(); }
 
@@ -57,21 +45,24 @@ namespace
 
         VisualMeter left { false }, right { false };
         MeterTooltipManager manager;
+        FrameClockDriver driver { *this };
     };
+
+    /** Whether JUCE has dispatched the pointer's arrival over the component. */
+    bool pointerOver (const juce::Component& component)
+    {
+        return juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() == &component;
+    }
 }
 
 TEST (MeterTooltipOnScreen, FollowsTheGroupAtTheEditorZoom)
 {
+    ScreenPointer::moveTo ({ 5, 5 }); // away from where the window opens
     HostWindow host;
-    MessagePump::until ([] { return false; }, 300);
+    ASSERT_TRUE (ScreenPointer::waitUntilPlaced (host));
 
-    bool shown = false;
-    for (int attempt = 0; attempt < 5 && ! shown; ++attempt)
-    {
-        moveTo (host.left.getScreenBounds().getCentre().translated (0, attempt));
-        shown = MessagePump::until ([&] { return host.tooltipShowing(); }, 1000);
-    }
-    ASSERT_TRUE (shown);
+    ScreenPointer::moveTo (host.left.getScreenBounds().getCentre());
+    ASSERT_TRUE (MessagePump::until ([&] { return host.tooltipShowing(); })) << "hovering a meter opened nothing";
 
     auto* window = host.manager.getTooltipWindow();
     const auto& rows = window->panel.getRows();
@@ -84,21 +75,16 @@ TEST (MeterTooltipOnScreen, FollowsTheGroupAtTheEditorZoom)
     EXPECT_NEAR (onScreen.getHeight(), window->panel.getHeight() * 1.5, 1.0);
     EXPECT_GT (onScreen.getX(), host.left.getScreenBounds().getCentreX());
 
-    // To the other meter of the pair: still open, still the pair.
-    moveTo (host.right.getScreenBounds().getCentre());
-    MessagePump::until ([] { return false; }, 400);
+    // To the other meter of the pair: once the pointer is over it, still open, still the pair.
+    ScreenPointer::moveTo (host.right.getScreenBounds().getCentre());
+    ASSERT_TRUE (MessagePump::until ([&] { return pointerOver (host.right); }));
     EXPECT_TRUE (host.tooltipShowing());
     EXPECT_EQ (host.manager.getCurrentGroup(), "meter1");
 
     // Away from the meters: closed. The point lies left of and below the meters, where the
     // tooltip (which opens to the right of the pointer) cannot cover it: a pointer landing on
-    // the tooltip window is not over the host. Moved again slightly if the move was held back.
-    bool closed = false;
-    for (int attempt = 0; attempt < 5 && ! closed; ++attempt)
-    {
-        moveTo (host.getScreenPosition() + juce::Point<int> (15 + attempt, 185));
-        closed = MessagePump::until ([&] { return ! host.tooltipShowing(); }, 1000);
-    }
-    EXPECT_TRUE (closed);
+    // the tooltip window is not over the host.
+    ScreenPointer::moveTo (host.getScreenPosition() + juce::Point<int> (15, 185));
+    EXPECT_TRUE (MessagePump::until ([&] { return ! host.tooltipShowing(); })) << "the tooltip stayed open";
     EXPECT_TRUE (host.manager.getCurrentGroup().isEmpty());
 }

@@ -1,0 +1,50 @@
+// Kept apart from JUCE's GUI headers: Xlib's macros (KeyPress, Window...) clash with them.
+
+#include "ScreenPointer.h"
+
+#include "MessagePump.h"
+#include "ScreenUser.h"
+
+namespace ScreenPointer
+{
+bool xdotool (const juce::StringArray& arguments)
+{
+    std::vector<std::string> command { "xdotool" };
+    for (const auto& argument : arguments)
+        command.push_back (argument.toStdString());
+    return ScreenUser::run (command);
+}
+
+void moveTo (juce::Point<int> p)
+{
+    xdotool ({ "mousemove", juce::String (p.x), juce::String (p.y) });
+}
+
+void clickAt (juce::Point<int> p, int button)
+{
+    xdotool ({ "mousemove", juce::String (p.x), juce::String (p.y), "click", juce::String (button) });
+}
+
+bool waitUntilPlaced (juce::Component& component, int timeoutMs)
+{
+    Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+    auto* window = component.getTopLevelComponent();
+    const bool placed = MessagePump::until ([&]
+    {
+        const auto handle = (::Window) (juce::pointer_sized_uint) window->getWindowHandle();
+        if (handle == 0 || ! component.isShowing())
+            return false;
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, handle, &attributes) == 0 || attributes.map_state != IsViewable)
+            return false;
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates (display, handle, DefaultRootWindow (display), 0, 0, &x, &y, &child);
+        return juce::Point<int> (x, y) == window->getScreenPosition();
+    }, timeoutMs);
+    XCloseDisplay (display);
+    return placed;
+}
+}
