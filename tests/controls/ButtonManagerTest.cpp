@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 #include <thread>
 
 namespace
@@ -62,16 +65,16 @@ TEST (ButtonManager, TogglesFollowTheirParameterBothWaysAndHalfIsOff)
 
     // Host automation arrives on another thread; the button follows on the message thread.
     std::thread ([&] { bypass.setValueNotifyingHost (1.0f); }).join();
-    EXPECT_TRUE (MessagePump::until ([&] { return button->getToggleState(); }, 2000));
+    EXPECT_TRUE (MessagePump::until ([&] { return button->getToggleState(); }));
     std::thread ([&] { bypass.setValueNotifyingHost (0.5f); }).join();
-    EXPECT_TRUE (MessagePump::until ([&] { return ! button->getToggleState(); }, 2000));
+    EXPECT_TRUE (MessagePump::until ([&] { return ! button->getToggleState(); }));
 
     // A click writes the new state to the parameter.
     button->triggerClick();
-    EXPECT_TRUE (MessagePump::until ([&] { return bypass.getValue() == 1.0f; }, 2000));
+    EXPECT_TRUE (MessagePump::until ([&] { return bypass.getValue() == 1.0f; }));
     EXPECT_TRUE (button->getToggleState());
     button->triggerClick();
-    EXPECT_TRUE (MessagePump::until ([&] { return bypass.getValue() == 0.0f; }, 2000));
+    EXPECT_TRUE (MessagePump::until ([&] { return bypass.getValue() == 0.0f; }));
     EXPECT_FALSE (button->getToggleState());
 }
 
@@ -83,10 +86,26 @@ TEST (ButtonManager, MomentaryButtonHoldsOneForFiftyMillisecondsThenZero)
     manager.createButtons();
     auto* button = buttonNamed (manager, "Trigger");
 
+    // With each change: when it came, and whether a 100 ms timer started at the press had fired
+    // by then. Timers fire in the order they fall due however late a busy machine runs them, so
+    // a release due after 50 ms comes before that one.
     struct Recorder : juce::AudioProcessorParameter::Listener
     {
-        std::vector<std::pair<float, juce::uint32>> changes;
-        void parameterValueChanged (int, float v) override { changes.emplace_back (v, juce::Time::getMillisecondCounter()); }
+        struct Change
+        {
+            float value;
+            juce::uint32 atMs;
+            bool after100MsTimer;
+        };
+        std::vector<Change> changes;
+        std::shared_ptr<std::atomic<bool>> hundredMsPassed = std::make_shared<std::atomic<bool>> (false);
+
+        void parameterValueChanged (int, float v) override
+        {
+            if (changes.empty())
+                juce::Timer::callAfterDelay (100, [passed = hundredMsPassed] { *passed = true; });
+            changes.push_back ({ v, juce::Time::getMillisecondCounter(), hundredMsPassed->load() });
+        }
         void parameterGestureChanged (int, bool) override {}
     } recorder;
     trigger.addListener (&recorder);
@@ -97,19 +116,18 @@ TEST (ButtonManager, MomentaryButtonHoldsOneForFiftyMillisecondsThenZero)
     {
         shownOn = shownOn || button->getToggleState();
         return recorder.changes.size() >= 2;
-    }, 2000, 1));
+    }, 60000, 1));
     trigger.removeListener (&recorder);
 
     ASSERT_EQ (recorder.changes.size(), 2u);
-    EXPECT_EQ (recorder.changes[0].first, 1.0f);
-    EXPECT_EQ (recorder.changes[1].first, 0.0f);
-    const auto held = recorder.changes[1].second - recorder.changes[0].second;
-    EXPECT_GE (held, 45u);
-    EXPECT_LE (held, 500u);
+    EXPECT_EQ (recorder.changes[0].value, 1.0f);
+    EXPECT_EQ (recorder.changes[1].value, 0.0f);
+    EXPECT_GE (recorder.changes[1].atMs - recorder.changes[0].atMs, 45u);
+    EXPECT_FALSE (recorder.changes[1].after100MsTimer) << "released later than the timers due at 50 ms";
     // The button shows the parameter (on while it is held), and clicking does not toggle it.
     EXPECT_TRUE (shownOn);
     EXPECT_FALSE (button->getClickingTogglesState());
-    EXPECT_TRUE (MessagePump::until ([&] { return ! button->getToggleState(); }, 500));
+    EXPECT_TRUE (MessagePump::until ([&] { return ! button->getToggleState(); }));
 }
 
 TEST (ButtonManager, AManagerGoneBeforeTheReleaseStillReleasesTheMomentaryParameter)
@@ -120,7 +138,7 @@ TEST (ButtonManager, AManagerGoneBeforeTheReleaseStillReleasesTheMomentaryParame
         ButtonManager manager (fixture.processor);
         manager.createButtons();
         manager.getButtons().front()->triggerClick();
-        EXPECT_TRUE (MessagePump::until ([&] { return trigger.getValue() == 1.0f; }, 2000, 1));
+        EXPECT_TRUE (MessagePump::until ([&] { return trigger.getValue() == 1.0f; }, 60000, 1));
     }
     EXPECT_EQ (trigger.getValue(), 0.0f);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100); // the pending release finds the manager gone

@@ -181,7 +181,7 @@ namespace
             if (autoGain->getPopup() == nullptr)
             {
                 autoGain->getButton()->triggerClick();
-                MessagePump::until ([this] { return autoGain->getPopup() != nullptr; }, 5000);
+                MessagePump::until ([this] { return autoGain->getPopup() != nullptr; });
             }
             return autoGain->getPopup() != nullptr ? &autoGain->getPopup()->getContent() : nullptr;
         }
@@ -384,7 +384,7 @@ TEST_F (EditorControlsWalk, TheLoudnessPopupsCorrectionRowResetsTheManualGainFro
         EXPECT_EQ (correction.get(), 0.0f);
         for (const auto& other : movedSince (processor, before))
             EXPECT_TRUE (other == "lufsAutoGain_manualGain" || other == "lufsAutoGain_autoGain") << other;
-        EXPECT_TRUE (MessagePump::until ([&] { return content.getTopBarManager().autoGainControl->getPopup() == nullptr; }, 5000))
+        EXPECT_TRUE (MessagePump::until ([&] { return content.getTopBarManager().autoGainControl->getPopup() == nullptr; }))
             << "the popup closes after the reset";
     }
 }

@@ -195,7 +195,7 @@ TEST (PresetFunctionsMenu, RefreshReopensThePresetMenuLater)
     auto menu = rig.menus.buildPresetFunctionsMenu (&rig.bar, {});
     findItem (menu, "Refresh Preset List")->action();
     EXPECT_EQ (asked, 0);
-    EXPECT_TRUE (MessagePump::until ([&] { return asked == 1; }, 2000));
+    EXPECT_TRUE (MessagePump::until ([&] { return asked == 1; }));
 
     auto bar = std::make_unique<PresetBar> (rig.presets(), rig.presetLook, rig.buttonLook);
     int askedGone = 0;
@@ -565,7 +565,7 @@ TEST (OversamplingControl, RateTextsAndTheButtonFollowingTheParameter)
 
     // Automation, a preset or the settings window: the text follows within a timer tick.
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (2));
-    EXPECT_TRUE (MessagePump::until ([&] { return control.button.getButtonText() == "OS: 4x"; }, 2000));
+    EXPECT_TRUE (MessagePump::until ([&] { return control.button.getButtonText() == "OS: 4x"; }));
 
     int advanced = 0;
     control.onAdvancedClicked = [&] { ++advanced; };

@@ -156,12 +156,12 @@ TEST (TopBar, UndoAndRedoButtonsActOnAPresetLoad)
     EXPECT_FALSE (bar.redoButton->isEnabled());
 
     bar.undoButton->triggerClick();
-    ASSERT_TRUE (MessagePump::until ([&] { return ! bar.undoButton->isEnabled(); }, 2000));
+    ASSERT_TRUE (MessagePump::until ([&] { return ! bar.undoButton->isEnabled(); }));
     EXPECT_NEAR (parameter->getValue(), before, 0.01);
     EXPECT_TRUE (bar.redoButton->isEnabled());
 
     bar.redoButton->triggerClick();
-    ASSERT_TRUE (MessagePump::until ([&] { return ! bar.redoButton->isEnabled(); }, 2000));
+    ASSERT_TRUE (MessagePump::until ([&] { return ! bar.redoButton->isEnabled(); }));
     EXPECT_NEAR (parameter->getValue(), saved, 0.01);
     EXPECT_TRUE (bar.undoButton->isEnabled());
 }

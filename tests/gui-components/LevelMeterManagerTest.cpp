@@ -281,7 +281,7 @@ TEST (LevelMeterManager, FedFromTheProcessorWhileAudioRunsElsewhere)
 
     auto* left = meterOf (manager, "meter1_left");
     auto* right = meterOf (manager, "meter1_right");
-    const bool settled = MessagePump::until ([&] { return left->getDisplayedLevelDb() > -12.0f; }, 5000);
+    const bool settled = MessagePump::until ([&] { return left->getDisplayedLevelDb() > -12.0f; });
     MessagePump::until ([] { return false; }, 300);
     stop = true;
     audio.join();

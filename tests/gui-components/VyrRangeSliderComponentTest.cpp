@@ -91,7 +91,7 @@ TEST (VyrRangeSlider, DragsTheProcessorsRangeParametersAndFollowsChangesFromElse
 
     // Automation from elsewhere reaches the labels asynchronously.
     high->setValueNotifyingHost (high->convertTo0to1 (5000.0f));
-    ASSERT_TRUE (MessagePump::until ([&] { return std::abs (slider.getHighValue() - 5000.0f) < 1.0f; }, 2000));
+    ASSERT_TRUE (MessagePump::until ([&] { return std::abs (slider.getHighValue() - 5000.0f) < 1.0f; }));
 }
 
 TEST (VyrRangeSlider, WithoutMatchingParametersItShowsTheDefaultsAndDragsOnlyHover)
@@ -127,7 +127,7 @@ TEST (VyrRangeSlider, PaintsTheSpanOnlyWhenTheHandlesAreInOrder)
         slider.getLowParameter()->setValueNotifyingHost (lowProportion);
         slider.getHighParameter()->setValueNotifyingHost (highProportion);
         EXPECT_TRUE (MessagePump::until ([&] { return slider.getLowValue() == slider.getLowParameter()->get()
-                                                      && slider.getHighValue() == slider.getHighParameter()->get(); }, 2000));
+                                                      && slider.getHighValue() == slider.getHighParameter()->get(); }));
         return slider.createComponentSnapshot (slider.getLocalBounds(), false, 1.0f);
     };
 

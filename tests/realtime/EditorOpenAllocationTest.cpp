@@ -66,5 +66,5 @@ TEST (EditorRealtime, AutomationWithTheEditorOpenAllocatesNothingOnTheAudioThrea
                 return false;
         }
         return true;
-    }, 2000));
+    }));
 }
