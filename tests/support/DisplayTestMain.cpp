@@ -27,7 +27,7 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     TestDisplay::XErrorCounter::install();
     FailOnJuceAssertion failOnAssertion;
-    HangWatchdog watchdog;
+    HangWatchdog watchdog (std::chrono::seconds (TestDisplay::hangLimitSeconds));
     auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
     listeners.Append (&watchdog);
     const int result = RUN_ALL_TESTS();

@@ -5,6 +5,8 @@
 #include "MessagePump.h"
 #include "ScreenUser.h"
 
+#include <chrono>
+
 namespace ScreenPointer
 {
 bool xdotool (const juce::StringArray& arguments)
@@ -46,5 +48,28 @@ bool waitUntilPlaced (juce::Component& component, int timeoutMs)
     }, timeoutMs);
     XCloseDisplay (display);
     return placed;
+}
+
+bool waitUntilFocused (juce::Component& component, int timeoutMs)
+{
+    // A window manager need not focus a new window: openbox withholds the focus from one that
+    // maps after the user's last input elsewhere (earlier tests' clicks). Ask it to activate
+    // the window, as a taskbar does, and again every few seconds while it has not.
+    auto* window = component.getTopLevelComponent();
+    auto lastAsk = std::chrono::steady_clock::time_point {};
+    return MessagePump::until ([&]
+    {
+        auto* peer = component.getPeer();
+        if (peer != nullptr && peer->isFocused() && juce::Process::isForegroundProcess())
+            return true;
+        const auto handle = (juce::pointer_sized_uint) window->getWindowHandle();
+        const auto now = std::chrono::steady_clock::now();
+        if (handle != 0 && now - lastAsk > std::chrono::seconds (3))
+        {
+            xdotool ({ "windowactivate", juce::String ((juce::uint64) handle) });
+            lastAsk = now;
+        }
+        return false;
+    }, timeoutMs);
 }
 }

@@ -22,4 +22,9 @@ namespace ScreenPointer
         it (its window mapped, JUCE's position of the window the server's); false after the
         timeout. Points computed from its screen bounds then lie where the server has them. */
     bool waitUntilPlaced (juce::Component& component, int timeoutMs = 60000);
+
+    /** Has the window manager activate the component's window and pumps the message loop until
+        the window has the keyboard focus and JUCE knows it (JUCE's menus close at once while
+        none of the process's windows has the focus); false after the timeout. */
+    bool waitUntilFocused (juce::Component& component, int timeoutMs = 60000);
 }

@@ -12,6 +12,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -58,8 +59,10 @@ public:
         return run (arguments);
     }
 
-    /** Runs the host's pump until the condition holds; false after the timeout without it. */
-    bool waitFor (const std::function<bool()>& condition, int timeoutMs = 10000)
+    /** Runs the host's pump until the condition holds; false after the timeout without it. The
+        default is generous: everything runs late on a loaded machine, and a condition that is
+        met returns at once. */
+    bool waitFor (const std::function<bool()>& condition, int timeoutMs = 60000)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
         for (;;)
@@ -79,19 +82,86 @@ public:
         waitFor ([] { return false; }, milliseconds);
     }
 
-    /** Clicks at the point (giving its window the keyboard focus), then presses the keys, until
-        done() holds: the window manager hands the focus over in its own time (five tries). Keys
-        whose effect saturates (zooming to a limit) may be pressed again safely. */
+    /** Clicks at the point, then presses the keys once the keyboard focus has settled in the
+        embedded window there, until done() holds. The window manager and the plug-in hand the
+        focus over in their own time after a click, and keys pressed meanwhile may go elsewhere
+        or be dropped: then click and keys come again, after waiting firstRetryMs for the effect
+        and twice as long each time after (ten seconds at most), for up to two minutes. Keys
+        whose effect must come once wait ten seconds, the default: an effect slower than that
+        would come twice. Keys whose effect saturates (zooming to a limit) may come again
+        sooner. */
     bool pressUntil (Point focusPoint, const std::vector<std::string>& keys, const std::function<bool()>& done,
-                     int timeoutPerTryMs = 1500)
+                     int firstRetryMs = 10000)
     {
-        for (int attempt = 0; attempt < 5; ++attempt)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes (2);
+        for (int retryMs = firstRetryMs;; retryMs = std::min (2 * retryMs, 10000))
         {
             click (focusPoint);
-            idle (100);
-            press (keys);
-            if (waitFor (done, timeoutPerTryMs))
+            lastFocus = 0; // the click may move the focus: it settles from now on
+            if (waitFor ([&] { return focusSettledInsideWindowAt (focusPoint); }, 10000))
+            {
+                press (keys);
+                if (waitFor (done, retryMs))
+                    return true;
+            }
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+        }
+    }
+
+    /** The windows at the point, from the root's child down to the deepest: the window
+        manager's frame, the application's window, then the windows inside it. */
+    std::vector<Window> windowsAt (Point p) const
+    {
+        std::vector<Window> chain;
+        const Window root = DefaultRootWindow (display);
+        for (Window current = root;;)
+        {
+            int x = 0, y = 0;
+            Window child = 0;
+            if (XTranslateCoordinates (display, root, current, p.x, p.y, &x, &y, &child) == 0 || child == 0)
+                return chain;
+            chain.push_back (child);
+            current = child;
+        }
+    }
+
+    /** Whether the keyboard focus has been on one window for a fifth of a second, and that
+        window is inside the application's window at the point (an embedded editor or a window
+        of its own inside it), not the window manager's frame or the application's window. */
+    bool focusSettledInsideWindowAt (Point p)
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus (display, &focus, &revert);
+        const auto now = std::chrono::steady_clock::now();
+        if (focus != lastFocus)
+        {
+            lastFocus = focus;
+            focusSince = now;
+        }
+        return now - focusSince >= std::chrono::milliseconds (200) && isInsideWindowAt (focus, p);
+    }
+
+    /** Whether the window is inside the application's window at the point: one of the windows
+        there below it, or a window inside one of those. */
+    bool isInsideWindowAt (Window window, Point p) const
+    {
+        const auto chain = windowsAt (p);
+        if (chain.size() <= 2)
+            return false;
+        const Window root = DefaultRootWindow (display);
+        while (window != 0 && window != root && window != PointerRoot)
+        {
+            if (std::find (chain.begin() + 2, chain.end(), window) != chain.end())
                 return true;
+            Window rootReturn = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (display, window, &rootReturn, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree (children);
+            window = parent;
         }
         return false;
     }
@@ -139,13 +209,14 @@ public:
         return shown;
     }
 
-    /** A digest of the window's pixels as the X server shows them; 0 when it is not shown. */
-    std::uint64_t pixelDigest (Window window, int width, int height) const
+    /** A digest of the window's pixels (of the area from x, y) as the X server shows them; 0
+        when it is not shown. */
+    std::uint64_t pixelDigest (Window window, int width, int height, int x = 0, int y = 0) const
     {
         XWindowAttributes attributes {};
         if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable)
             return 0;
-        XImage* image = XGetImage (display, window, 0, 0, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
+        XImage* image = XGetImage (display, window, x, y, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
         if (image == nullptr)
             return 0;
         std::uint64_t digest = 1469598103934665603ull; // FNV-1a over the colour of each pixel
@@ -163,22 +234,44 @@ public:
         return digest == 0 ? 1 : digest;
     }
 
-    /** Waits until the window's pixels differ from `previous` and then hold still for a
-        moment (a repaint may come in parts); the digest it settled on, or 0. */
-    std::uint64_t waitForNewPicture (Window window, int width, int height, std::uint64_t previous)
+    /** The colour of one pixel of the window as the X server shows it (0xRRGGBB); 0 when it
+        is not shown. */
+    std::uint32_t pixelColour (Window window, Point p) const
     {
-        std::uint64_t now = 0;
-        if (! waitFor ([&] { now = pixelDigest (window, width, height); return now != 0 && now != previous; }, 5000))
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable)
             return 0;
-        for (int look = 0; look < 20; ++look)
+        XImage* image = XGetImage (display, window, p.x, p.y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return 0;
+        const auto colour = (std::uint32_t) (XGetPixel (image, 0, 0) & 0xffffffu);
+        XDestroyImage (image);
+        return colour;
+    }
+
+    /** Waits until the digest() of a window's pixels holds still (a repaint comes in parts, and
+        a loaded machine pauses between them): unchanged for a tenth of a second and four looks
+        in a row, or a minute at most. The digest it settled on. */
+    std::uint64_t settledDigest (const std::function<std::uint64_t()>& digest)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes (1);
+        auto settled = digest();
+        auto stillSince = std::chrono::steady_clock::now();
+        for (int stillLooks = 0;;)
         {
-            idle (20);
-            const auto later = pixelDigest (window, width, height);
-            if (later == now)
-                break;
-            now = later;
+            idle (25);
+            const auto now = digest();
+            if (now != settled)
+            {
+                settled = now;
+                stillSince = std::chrono::steady_clock::now();
+                stillLooks = 0;
+            }
+            else if (++stillLooks >= 4 && std::chrono::steady_clock::now() - stillSince >= std::chrono::milliseconds (100))
+                return settled;
+            if (std::chrono::steady_clock::now() > deadline)
+                return settled;
         }
-        return now;
     }
 
     Display* const display;
@@ -210,4 +303,6 @@ private:
     }
 
     std::function<void()> pump;
+    Window lastFocus = 0;
+    std::chrono::steady_clock::time_point focusSince;
 };

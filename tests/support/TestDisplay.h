@@ -16,6 +16,11 @@ namespace TestDisplay
     /** Exit status of a display test run without a display: CTest reports it as skipped. */
     constexpr int skippedStatus = 77;
 
+    /** How long one display test may run before its hang watchdog ends it: the twenty-round
+        editor sessions take two to four minutes on a loaded machine, and scripts/test.sh gives
+        CTest's own limit of ten minutes. */
+    constexpr int hangLimitSeconds = 540;
+
     /** The harness's display when it names one, else DISPLAY (empty when neither is set). */
     inline std::string chosenName()
     {

@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
-#include <set>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace UserSessionWalk
 {
@@ -49,21 +53,50 @@ namespace UserSessionWalk
     inline void zoomToBothLimitsAndBack (ScreenUser& user, const std::function<ScreenUser::Point()>& editorOrigin,
                                          const std::function<bool (int, int)>& hasSize, const std::function<int()>& width)
     {
-        // The first key waits for the window manager to hand the new window the keyboard focus
-        // (pressed again if need be: an extra step down stops at the limit all the same).
-        EXPECT_TRUE (user.pressUntil (onScreen (editorOrigin(), neutralPoint), { "ctrl+minus" }, [&] { return width() < 836; }, 300));
-        EXPECT_TRUE (user.pressUntil (onScreen (editorOrigin(), neutralPoint, 0.9f), repeated ("ctrl+minus", 4), [&] { return hasSize (418, 225); }))
+        // Each step's keys are pressed once the editor has the keyboard focus, which the window
+        // manager and the plug-in hand over in their own time after a click (pressed again if
+        // they were lost: an extra step stops at the limit all the same).
+        constexpr int retryMs = 500;
+        EXPECT_TRUE (user.pressUntil (onScreen (editorOrigin(), neutralPoint), { "ctrl+minus" }, [&] { return width() < 836; }, retryMs));
+        EXPECT_TRUE (user.pressUntil (onScreen (editorOrigin(), neutralPoint, 0.9f), repeated ("ctrl+minus", 4),
+                                      [&] { return hasSize (418, 225); }, retryMs))
             << "at 50 %: " << width();
         EXPECT_TRUE (user.pressUntil (onScreen (editorOrigin(), neutralPoint, 0.5f), repeated ("ctrl+equal", 25),
-                                      [&] { return hasSize (2508, 1350); }))
+                                      [&] { return hasSize (2508, 1350); }, retryMs))
             << "at 300 %: " << width();
-        EXPECT_TRUE (user.pressUntil (onScreen (editorOrigin(), neutralPoint, 3.0f), { "ctrl+0" }, [&] { return hasSize (836, 450); }))
+        EXPECT_TRUE (user.pressUntil (onScreen (editorOrigin(), neutralPoint, 3.0f), { "ctrl+0" }, [&] { return hasSize (836, 450); }, retryMs))
             << "at 100 %: " << width();
     }
 
+    /** The sidebar button the window shows selected: the one whose background (left of its
+        text) differs from all the others', which are alike; -1 while none is. */
+    inline int selectedTabOnScreen (const ScreenUser& user, Window window)
+    {
+        std::vector<std::uint32_t> backgrounds;
+        for (size_t tab = 0; tab < tabNames().size(); ++tab)
+            backgrounds.push_back (user.pixelColour (window, { 8, 20 + 36 * (int) tab + 18 }));
+        for (size_t tab = 0; tab < backgrounds.size(); ++tab)
+        {
+            const auto others = backgrounds[tab == 0 ? 1 : 0];
+            bool alone = backgrounds[tab] != others;
+            for (size_t i = 0; i < backgrounds.size() && alone; ++i)
+                alone = i == tab || backgrounds[i] == others;
+            if (alone)
+                return (int) tab;
+        }
+        return -1;
+    }
+
+    /** A digest of what the window shows right of its sidebar: the tab's title and content. */
+    inline std::uint64_t tabDigest (const ScreenUser& user, Window window)
+    {
+        constexpr int sidebarWidth = 150;
+        return user.pixelDigest (window, windowWidth - sidebarWidth, windowHeight, sidebarWidth, 0);
+    }
+
     /** With the editor at zoom 1.0 at editorOrigin on screen and the keyboard focus in it:
-        opens the window from the gear's menu, shows every tab (each must show a picture of
-        its own) and closes it again. */
+        opens the window from the gear's menu, shows every tab (each must select its sidebar
+        button and show a title and content of its own) and closes it again. */
     inline void openShowEveryTabAndClose (ScreenUser& user, ScreenUser::Point editorOrigin)
     {
         Window window = 0;
@@ -72,15 +105,16 @@ namespace UserSessionWalk
             window = user.findWindow ("Global Settings", windowWidth, windowHeight);
             return window != 0;
         };
-        for (int attempt = 0; attempt < 3 && ! shown(); ++attempt)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes (2);
+        while (! shown() && std::chrono::steady_clock::now() < deadline)
         {
             // The menu, a window of its own once it shows, takes the keys the editor gets: the
             // second item is "Global Settings...".
             const auto windowsBefore = user.shownTopLevelWindows();
             ScreenUser::click (onScreen (editorOrigin, gearButton));
-            user.waitFor ([&] { return user.shownTopLevelWindows().size() > windowsBefore.size(); }, 3000);
+            user.waitFor ([&] { return user.shownTopLevelWindows().size() > windowsBefore.size(); }, 10000);
             ScreenUser::press ({ "Down", "Down", "Return" });
-            if (user.waitFor (shown, 5000))
+            if (user.waitFor (shown, 10000))
                 break;
             // The keys went elsewhere: a click into the editor closes the menu and focuses it.
             ScreenUser::click (onScreen (editorOrigin, neutralPoint));
@@ -88,23 +122,35 @@ namespace UserSessionWalk
         }
         ASSERT_NE (window, 0u) << "the settings window did not open from the gear's menu";
 
+        // It opens on the first tab: what that shows once its picture holds still.
         const auto origin = user.screenPositionOf (window);
-        auto previous = user.waitForNewPicture (window, windowWidth, windowHeight, 0);
+        ASSERT_TRUE (user.waitFor ([&] { return selectedTabOnScreen (user, window) == 0; }))
+            << "the settings window shows no " << tabNames()[0] << " tab selected";
+        auto previous = user.settledDigest ([&] { return tabDigest (user, window); });
         ASSERT_NE (previous, 0u) << "the settings window shows nothing";
 
-        // Every tab in sidebar order, then back to the first one the window opened on.
-        std::set<std::uint64_t> pictures;
+        // Every tab in sidebar order, then back to the first one the window opened on. A tab
+        // has shown once its button shows selected and the picture beside the sidebar has
+        // changed and holds still.
+        std::map<std::uint64_t, std::string> pictures;
         const auto& names = tabNames();
         for (size_t step = 1; step <= names.size(); ++step)
         {
             const auto tab = (int) (step % names.size());
+            const auto& name = names[(size_t) tab];
             ScreenUser::click ({ origin.x + 75, origin.y + 20 + 36 * tab + 18 });
-            const auto picture = user.waitForNewPicture (window, windowWidth, windowHeight, previous);
-            EXPECT_NE (picture, 0u) << "the " << names[(size_t) tab] << " tab did not show";
-            pictures.insert (picture);
+            const bool selected = user.waitFor ([&] { return selectedTabOnScreen (user, window) == tab; });
+            EXPECT_TRUE (selected) << "a click on " << name << " did not select it";
+            const bool changed = user.waitFor ([&] { const auto now = tabDigest (user, window); return now != 0 && now != previous; });
+            EXPECT_TRUE (changed) << "the " << name << " tab showed what the tab before it showed";
+            if (! selected || ! changed)
+                continue;
+            const auto picture = user.settledDigest ([&] { return tabDigest (user, window); });
+            const auto [same, fresh] = pictures.emplace (picture, name);
+            EXPECT_TRUE (fresh) << "the " << name << " tab showed what the " << same->second << " tab showed";
             previous = picture;
         }
-        EXPECT_EQ (pictures.size(), names.size()) << "two tabs showed the same picture";
+        EXPECT_EQ (pictures.size(), names.size()) << "not every tab showed a picture of its own";
 
         // A click on the dimmed editor, wherever the window manager put the window.
         const ScreenUser::Point candidates[] = { { 40, 300 }, { 790, 300 }, { 40, 440 }, { 790, 440 }, { 418, 440 } };

@@ -161,32 +161,14 @@ namespace
             return child;
         }
 
-        /** Clicks into the window, as a user does before typing, then presses the keys. */
-        void clickAndPress (Window window, const std::string& keys)
+        /** Clicks into the editor where a click changes nothing and presses the keys once it
+            has the keyboard focus (the window manager and the plug-in hand it over in their own
+            time), until done() holds. */
+        bool pressUntil (Window window, float zoom, const std::string& keys, const std::function<bool()>& done)
         {
-            int x = 0, y = 0;
-            Window unused = 0;
-            XTranslateCoordinates (display, window, DefaultRootWindow (display), 20, 20, &x, &y, &unused);
-            EXPECT_TRUE (ScreenUser::run ({ "xdotool", "mousemove", std::to_string (x), std::to_string (y), "click", "1" }));
-            EXPECT_TRUE (ScreenUser::run ({ "xdotool", "key", "--clearmodifiers", keys }));
-        }
-
-        /** The window manager hands the keyboard focus over in its own time: click and press
-            again until the condition holds (at most five tries). */
-        bool pressUntil (Window window, const std::string& keys, const std::function<bool()>& done)
-        {
-            for (int attempt = 0; attempt < 5; ++attempt)
-            {
-                clickAndPress (window, keys);
-                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (2);
-                while (std::chrono::steady_clock::now() < deadline)
-                {
-                    if (done())
-                        return true;
-                    std::this_thread::sleep_for (std::chrono::milliseconds (20));
-                }
-            }
-            return false;
+            ScreenUser user (display, [] { std::this_thread::sleep_for (std::chrono::milliseconds (5)); });
+            const auto point = UserSessionWalk::onScreen (user.screenPositionOf (window), UserSessionWalk::neutralPoint, zoom);
+            return user.pressUntil (point, { keys }, done);
         }
 
         std::filesystem::path settingsFile() const { return home.path / ".config/Orvane/Vyr/Settings/settings.xml"; }
@@ -272,7 +254,7 @@ TEST_F (ClapGuiOnADisplay, AZoomReachesTheHostWithoutItsMainThreadAndTheEditorRe
         << "the interface never showed";
 
     // Ctrl+= zooms the editor to 1.1: the plug-in asks the host to resize its window.
-    ASSERT_TRUE (pressUntil (editor, "ctrl+equal", [&] { return ! host->resizeRequestsSoFar().empty(); }));
+    ASSERT_TRUE (pressUntil (editor, 1.0f, "ctrl+equal", [&] { return ! host->resizeRequestsSoFar().empty(); }));
     ASSERT_EQ (host->resizeRequestsSoFar(), (std::vector<std::pair<uint32_t, uint32_t>> { { 919u, 495u } }));
     uint32_t width = 0, height = 0;
     ASSERT_TRUE (gui->get_size (plugin, &width, &height));
@@ -293,8 +275,10 @@ TEST_F (ClapGuiOnADisplay, AZoomReachesTheHostWithoutItsMainThreadAndTheEditorRe
     ASSERT_NE (reopened, 0u);
     EXPECT_TRUE (hasSize (reopened, 919, 495));
 
-    // Back to 1.0 (the keys work once the interface is built).
-    ASSERT_TRUE (pressUntil (reopened, "ctrl+0", [&] { return host->resizeRequestsSoFar().size() > 1; }));
+    // Back to 1.0: the keys work once the interface is built.
+    ASSERT_TRUE (eventually (display, [&] { return censusOf (display, reopened, 919, 495).distinctColours >= 3; }))
+        << "the interface never showed";
+    ASSERT_TRUE (pressUntil (reopened, 1.1f, "ctrl+0", [&] { return host->resizeRequestsSoFar().size() > 1; }));
     EXPECT_EQ (host->resizeRequestsSoFar(), (std::vector<std::pair<uint32_t, uint32_t>> { { 919u, 495u }, { 836u, 450u } }));
     EXPECT_TRUE (hasSize (reopened, 836, 450));
     gui->destroy (plugin);
@@ -472,10 +456,11 @@ int main (int argc, char** argv)
     if (! TestDisplay::select())
         return TestDisplay::reportNoDisplay();
     TestDisplay::XErrorCounter::install();
-    HangWatchdog watchdog;
+    HangWatchdog watchdog (std::chrono::seconds (TestDisplay::hangLimitSeconds));
     auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
     listeners.Append (&watchdog);
     const int result = RUN_ALL_TESTS();
     listeners.Release (&watchdog);
     return result;
 }
+

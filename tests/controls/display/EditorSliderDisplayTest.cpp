@@ -7,19 +7,14 @@
 #include "processor/FrameworkProcessor.h"
 
 #include "support/MessagePump.h"
+#include "support/ScreenPointer.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    void xdotool (juce::StringArray arguments)
-    {
-        arguments.insert (0, "xdotool");
-        juce::ChildProcess process;
-        if (process.start (arguments))
-            process.waitForProcessToFinish (5000);
-    }
+    void xdotool (const juce::StringArray& arguments) { ScreenPointer::xdotool (arguments); }
 
     juce::StringArray at (juce::Point<int> p) { return { "mousemove", juce::String (p.x), juce::String (p.y) }; }
 
@@ -28,8 +23,6 @@ namespace
         a.addArray (b);
         return a;
     }
-
-    void settle (int ms = 300) { MessagePump::until ([] { return false; }, ms); }
 
     struct EditorOnScreen
     {
@@ -60,7 +53,8 @@ TEST (EditorSlidersOnScreen, MouseAndKeyboardEditsAreUndoableHostGestures)
     EditorOnScreen screen (processor);
     auto& content = *screen.editor.getContent();
     ASSERT_TRUE (MessagePump::until ([&] { return content.isInterfaceBuilt() && content.isShowing(); }));
-    settle();
+    ASSERT_TRUE (ScreenPointer::waitUntilPlaced (content));
+    ASSERT_TRUE (ScreenPointer::waitUntilFocused (content));
 
     auto& manager = content.getSliderManager();
     auto* wow = dynamic_cast<CustomSlider*> (manager.findSliderByThemeLookupID ("wow"));
@@ -82,7 +76,7 @@ TEST (EditorSlidersOnScreen, MouseAndKeyboardEditsAreUndoableHostGestures)
 
     // A right-click puts the default back at once and records nothing.
     *parameter = 40.0f;
-    settle (100);
+    ASSERT_TRUE (MessagePump::until ([&] { return std::abs (wow->getValue() - 40.0) < 0.01; })); // the slider follows first
     xdotool (at (onBar (*wow, 0.5)) + juce::StringArray { "click", "3" });
     ASSERT_TRUE (MessagePump::until ([&] { return parameter->get() == 0.0f; }));
     EXPECT_FALSE (undo.canUndo());
@@ -96,7 +90,7 @@ TEST (EditorSlidersOnScreen, MouseAndKeyboardEditsAreUndoableHostGestures)
             if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isBeingEdited())
                 box = label;
         return box != nullptr;
-    }, 3000));
+    }));
     undo.clearUndoHistory();
     xdotool ({ "key", "ctrl+a" });
     xdotool ({ "type", "--delay", "20", "42.5 %" });

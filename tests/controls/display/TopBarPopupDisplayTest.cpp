@@ -6,19 +6,14 @@
 #include "controls/AutoGainControl.h"
 #include "processor/FrameworkProcessor.h"
 #include "support/MessagePump.h"
+#include "support/ScreenPointer.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    void clickAt (juce::Point<int> screenPosition)
-    {
-        juce::ChildProcess xdotool;
-        if (xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (screenPosition.x),
-                                               juce::String (screenPosition.y), "click", "1" }))
-            xdotool.waitForProcessToFinish (5000);
-    }
+    using ScreenPointer::clickAt;
 
     void settle (int ms = 300) { MessagePump::until ([] { return false; }, ms); }
 
@@ -69,14 +64,14 @@ namespace
 TEST (TopBarPopupsOnScreen, LoudnessPopupOpensScaledBelowItsButtonAndClosesOnButtonOrOutside)
 {
     HostWindow host (1.5f);
-    ASSERT_TRUE (MessagePump::until ([&] { return host.isShowing(); }));
-    settle();
+    ASSERT_TRUE (ScreenPointer::waitUntilPlaced (host));
+    ASSERT_TRUE (ScreenPointer::waitUntilFocused (host));
     auto* button = host.autoGain->getButton();
 
     clickAt (button->getScreenBounds().getCentre());
-    ASSERT_TRUE (MessagePump::until ([&] { return host.autoGain->getPopup() != nullptr; }, 3000));
-    settle();
+    ASSERT_TRUE (MessagePump::until ([&] { return host.autoGain->getPopup() != nullptr; }));
     auto* popup = host.autoGain->getPopup();
+    ASSERT_TRUE (ScreenPointer::waitUntilPlaced (*popup));
     EXPECT_EQ (popup->getScreenBounds(), juce::Rectangle<int> (button->getScreenX(), button->getScreenBounds().getBottom(), 375, 375));
     EXPECT_EQ (popup->getContent().getWidth(), 250);
     EXPECT_EQ (popup->getContent().getHeight(), 250);
@@ -85,38 +80,38 @@ TEST (TopBarPopupsOnScreen, LoudnessPopupOpensScaledBelowItsButtonAndClosesOnBut
     // A click on a speed row acts and keeps the popup; the rows sit at 1.5 × their layout.
     const auto row = popup->getContent().getLayout().speedRows[2];
     clickAt (popup->getScreenPosition() + (row.getCentre().toFloat() * 1.5f).roundToInt());
-    EXPECT_TRUE (MessagePump::until ([&] { return host.processor.getAutoGainSpeedParameter()->getIndex() == 2; }, 3000));
+    EXPECT_TRUE (MessagePump::until ([&] { return host.processor.getAutoGainSpeedParameter()->getIndex() == 2; }));
     settle();
     EXPECT_NE (host.autoGain->getPopup(), nullptr);
 
     // The button closes what it opened (the desktop listener leaves clicks on it alone).
     clickAt (button->getScreenBounds().getCentre());
-    EXPECT_TRUE (MessagePump::until ([&] { return host.autoGain->getPopup() == nullptr; }, 3000));
+    EXPECT_TRUE (MessagePump::until ([&] { return host.autoGain->getPopup() == nullptr; }));
     EXPECT_FALSE ((bool) button->getProperties()["menuOpen"]);
 
     clickAt (button->getScreenBounds().getCentre());
-    ASSERT_TRUE (MessagePump::until ([&] { return host.autoGain->getPopup() != nullptr; }, 3000));
-    settle();
+    ASSERT_TRUE (MessagePump::until ([&] { return host.autoGain->getPopup() != nullptr; }));
+    ASSERT_TRUE (ScreenPointer::waitUntilPlaced (*host.autoGain->getPopup()));
     clickAt (host.getScreenBounds().getBottomRight() - juce::Point<int> (20, 20));
-    EXPECT_TRUE (MessagePump::until ([&] { return host.autoGain->getPopup() == nullptr; }, 3000));
+    EXPECT_TRUE (MessagePump::until ([&] { return host.autoGain->getPopup() == nullptr; }));
 }
 
 TEST (TopBarPopupsOnScreen, FirstSnapshotClosesTheABPopup)
 {
     HostWindow host (1.0f);
-    ASSERT_TRUE (MessagePump::until ([&] { return host.isShowing(); }));
-    settle();
+    ASSERT_TRUE (ScreenPointer::waitUntilPlaced (host));
+    ASSERT_TRUE (ScreenPointer::waitUntilFocused (host));
     auto* button = host.abCompare->getButton();
     EXPECT_EQ (host.iconLook.icons.count (button), 1u);
 
     clickAt (button->getScreenBounds().getCentre());
-    ASSERT_TRUE (MessagePump::until ([&] { return host.abCompare->getPopup() != nullptr; }, 3000));
-    settle();
+    ASSERT_TRUE (MessagePump::until ([&] { return host.abCompare->getPopup() != nullptr; }));
     auto* popup = host.abCompare->getPopup();
+    ASSERT_TRUE (ScreenPointer::waitUntilPlaced (*popup));
     EXPECT_EQ (popup->getScreenBounds().getWidth(), 250);
     EXPECT_EQ (popup->getScreenBounds().getHeight(), 150);
 
     clickAt (popup->getScreenPosition() + popup->getContent().getLayout().saveRow.getCentre());
-    EXPECT_TRUE (MessagePump::until ([&] { return host.abCompare->getPopup() == nullptr; }, 3000));
+    EXPECT_TRUE (MessagePump::until ([&] { return host.abCompare->getPopup() == nullptr; }));
     EXPECT_TRUE (host.abManager.hasSnapshot);
 }

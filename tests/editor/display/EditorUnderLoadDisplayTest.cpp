@@ -1,9 +1,10 @@
-// The editor in a window for ten seconds while the audio runs on its own thread at 16x
-// oversampling with every parameter automated: its meters and the displays fed by the audio
-// (spectrum analyser, XY scope, scrolling bar graph) keep moving the whole time and the audio
-// thread allocates nothing.
+// The editor in a window for ten seconds (longer on a loaded machine) while the audio runs on
+// its own thread at 16x oversampling with every parameter automated: its meters and the
+// displays fed by the audio (spectrum analyser, XY scope, scrolling bar graph) keep moving the
+// whole time and the audio thread allocates nothing.
 
 #include "editor/FrameworkEditor.h"
+#include "gui-components/FrameClockTimer.h"
 #include "gui-components/ScrollingBarGraphComponent.h"
 #include "gui-components/SpectrumAnalyzerComponent.h"
 #include "gui-components/VisualMeter.h"
@@ -44,6 +45,7 @@ namespace
         std::atomic<bool> counting { false };
         std::atomic<long> allocations { 0 };
         std::atomic<long> countedBlocks { 0 };
+        std::atomic<long> blocks { 0 };
 
     private:
         void run()
@@ -73,6 +75,7 @@ namespace
                     allocations += (long) AllocationCounter::disarm();
                     ++countedBlocks;
                 }
+                ++blocks;
 
                 next += blockPeriod;
                 std::this_thread::sleep_until (next);
@@ -84,6 +87,14 @@ namespace
         FrameworkProcessor& processor;
         std::atomic<bool> running { true };
         std::thread thread;
+    };
+
+    /** Counts the ticks of the shared clock the editor's meters and displays run on. */
+    struct ClockTicks : FrameClockTimer
+    {
+        ClockTicks() { startTimer (FrameClockTimer::tickMs); }
+        void timerCallback() override { ++ticks; }
+        int ticks = 0;
     };
 
     /** The meters' drawn values, one after the other. */
@@ -150,11 +161,14 @@ TEST (EditorUnderLoad, TenSecondsAt16xWithEveryParameterAutomatedKeepMetersAndDi
 
     {
         AutomatedAudioThread audio (processor);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (500); // the first blocks' one-time work
+        // The first blocks' one-time work: half a second of audio goes by before counting.
+        ASSERT_TRUE (MessagePump::until ([&] { return audio.blocks.load() >= 50; }));
         audio.counting = true;
 
-        // Ten one-second windows: in each, some meter shows a new value and every display
-        // draws a new picture.
+        // Ten windows of a second each, longer where a loaded machine needs it for the audio
+        // thread to run forty blocks and the editor's clock to tick twenty times in them: in
+        // each, some meter shows a new value and every display draws a new picture.
+        ClockTicks clock;
         auto previous = meterReadings (meters);
         std::map<std::string, juce::uint64> previousPictures;
         for (const auto& [name, display] : displays)
@@ -163,7 +177,14 @@ TEST (EditorUnderLoad, TenSecondsAt16xWithEveryParameterAutomatedKeepMetersAndDi
         std::map<std::string, int> liveDisplayWindows;
         for (int second = 0; second < 10; ++second)
         {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+            const auto windowStart = juce::Time::getMillisecondCounterHiRes();
+            const long blocksBefore = audio.blocks.load();
+            const int ticksBefore = clock.ticks;
+            MessagePump::until ([&]
+            {
+                return juce::Time::getMillisecondCounterHiRes() - windowStart >= 1000.0 && audio.blocks.load() >= blocksBefore + 40
+                       && clock.ticks >= ticksBefore + 20;
+            });
             const auto readings = meterReadings (meters);
             if (readings != previous)
                 ++liveWindows;
@@ -178,9 +199,9 @@ TEST (EditorUnderLoad, TenSecondsAt16xWithEveryParameterAutomatedKeepMetersAndDi
         }
         audio.counting = false;
 
-        EXPECT_EQ (liveWindows, 10) << "the meters stood still for a second";
+        EXPECT_EQ (liveWindows, 10) << "the meters stood still for a window";
         for (const auto& [name, display] : displays)
-            EXPECT_EQ (liveDisplayWindows[name], 10) << name << " drew the same picture for a second";
+            EXPECT_EQ (liveDisplayWindows[name], 10) << name << " drew the same picture for a window";
         EXPECT_GT (audio.countedBlocks.load(), 100) << "the audio thread hardly ran";
         EXPECT_EQ (audio.allocations.load(), 0) << "allocations on the audio thread over "
                                                 << audio.countedBlocks.load() << " blocks";

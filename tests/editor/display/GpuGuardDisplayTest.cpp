@@ -127,8 +127,8 @@ TEST (GpuGuardOnScreen, AnErrorInEveryFrameFallsBackToSoftwareOnce)
 
     modal->onClose();
     const int framesAtClose = screen.injector.framesPainted.load();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-    EXPECT_GT (screen.injector.framesPainted.load(), framesAtClose); // still painted, now in software
+    // Still painted, now in software, ten frames more: no second fallback.
+    EXPECT_TRUE (MessagePump::until ([&] { return screen.injector.framesPainted.load() > framesAtClose + 10; }));
     EXPECT_EQ (gpuModalsShown (screen.editor), 0);
     EXPECT_EQ (screen.editor.getRendererName(), "Software");
 }

@@ -5,19 +5,14 @@
 #include "editor/OversamplingControl.h"
 #include "processor/FrameworkProcessor.h"
 #include "support/MessagePump.h"
+#include "support/ScreenPointer.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    void clickAt (juce::Point<int> screenPosition)
-    {
-        juce::ChildProcess xdotool;
-        if (xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (screenPosition.x),
-                                               juce::String (screenPosition.y), "click", "1" }))
-            xdotool.waitForProcessToFinish (5000);
-    }
+    using ScreenPointer::clickAt;
 
     void settle (int ms = 300) { MessagePump::until ([] { return false; }, ms); }
 
@@ -43,18 +38,18 @@ namespace
 
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff070707)); }
 
+        /** Clicks the control: its menu's window, once the X server shows it where JUCE put it. */
         juce::Component* openMenu()
         {
-            for (int attempt = 0; attempt < 5; ++attempt)
-            {
-                clickAt (control.button.getScreenBounds().getCentre());
-                if (MessagePump::until ([&] { return findMenuWindow (*this) != nullptr; }, 1000))
-                {
-                    settle (200);
-                    return findMenuWindow (*this);
-                }
-            }
-            return nullptr;
+            clickAt (control.button.getScreenBounds().getCentre());
+            if (! MessagePump::until ([&] { return findMenuWindow (*this) != nullptr; }))
+                return nullptr;
+            auto* menu = findMenuWindow (*this);
+            if (! ScreenPointer::waitUntilPlaced (*menu))
+                return nullptr;
+            // JUCE's menus take a release as a choice only once they have been open 250 ms.
+            settle();
+            return findMenuWindow (*this);
         }
 
         TempHome home;
@@ -68,8 +63,8 @@ namespace
 TEST (TopBarMenuOnScreen, OversamplingMenuChoosesAFactor)
 {
     HostWindow host;
-    ASSERT_TRUE (MessagePump::until ([&] { return host.isShowing(); }));
-    settle();
+    ASSERT_TRUE (ScreenPointer::waitUntilPlaced (host));
+    ASSERT_TRUE (ScreenPointer::waitUntilFocused (host));
 
     auto* menu = host.openMenu();
     ASSERT_NE (menu, nullptr);

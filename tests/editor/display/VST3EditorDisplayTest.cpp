@@ -125,34 +125,20 @@ namespace
         juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
     }
 
-    void pressKeys (const juce::String& keys)
-    {
-        juce::ChildProcess xdotool;
-        ASSERT_TRUE (xdotool.start (juce::StringArray { "xdotool", "key", "--clearmodifiers", keys }));
-        xdotool.waitForProcessToFinish (5000);
-    }
-
-    void clickAt (juce::Point<int> screenPosition)
-    {
-        juce::ChildProcess xdotool;
-        ASSERT_TRUE (xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (screenPosition.x),
-                                                        juce::String (screenPosition.y), "click", "1" }));
-        xdotool.waitForProcessToFinish (5000);
-    }
-
-    /** Clicks into the component and presses keys until done() holds (at most five tries). */
+    /** Clicks into the editor at its zoom where a click changes nothing and presses the keys
+        once the plug-in's window there has the keyboard focus, until done() holds. */
     template <typename Condition>
-    bool pressUntil (juce::Component& target, const juce::String& keys, Condition done)
+    bool pressUntil (juce::Component& editor, float zoom, const juce::String& keys, Condition done)
     {
-        for (int attempt = 0; attempt < 5; ++attempt)
-        {
-            clickAt (target.getScreenBounds().getCentre());
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-            pressKeys (keys);
-            if (MessagePump::until (done, 1000))
-                return true;
-        }
-        return false;
+        Display* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return false;
+        ScreenUser user (display, [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (5); });
+        const auto origin = editor.getScreenPosition();
+        const auto point = UserSessionWalk::onScreen ({ origin.x, origin.y }, UserSessionWalk::neutralPoint, zoom);
+        const bool pressed = user.pressUntil (point, { keys.toStdString() }, done);
+        XCloseDisplay (display);
+        return pressed;
     }
 }
 
@@ -174,15 +160,15 @@ TEST (VST3EditorOnScreen, ShowsTheLoadingScreenThenTheInterfaceAndFollowsTheZoom
 
         // Ctrl+= on the editor: zoom 1.1, and the host's window follows the plug-in's request.
         // The key goes to the window with the keyboard focus, which a click gives the embedded
-        // editor only once the window manager has handled it: click and press again if needed.
-        EXPECT_TRUE (pressUntil (*editor, "ctrl+equal", [&] { return editor->getWidth() != 836; }));
+        // editor once the window manager has handled it: pressed once the editor has it.
+        EXPECT_TRUE (pressUntil (*editor, 1.0f, "ctrl+equal", [&] { return editor->getWidth() != 836; }));
         EXPECT_EQ (editor->getWidth(), 919);
         EXPECT_EQ (editor->getHeight(), 495);
         EXPECT_TRUE (MessagePump::until ([&] { return window.getWidth() == 919; }));
         // The plug-in repaints its resized window in its own time: until then the pixels are black.
         EXPECT_TRUE (MessagePump::until ([&] { return window.showsInterface(); })) << "the interface did not show after the zoom";
 
-        EXPECT_TRUE (pressUntil (*editor, "ctrl+0", [&] { return editor->getWidth() == 836; }));
+        EXPECT_TRUE (pressUntil (*editor, 1.1f, "ctrl+0", [&] { return editor->getWidth() == 836; }));
         EXPECT_EQ (editor->getHeight(), 450);
         settleBeforeClosing();
     }

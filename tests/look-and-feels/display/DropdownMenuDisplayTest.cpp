@@ -6,18 +6,13 @@
 #include "look-and-feels/LookAndFeelRegistry.h"
 #include "look-and-feels/ThemeLookups.h"
 #include "support/MessagePump.h"
+#include "support/ScreenPointer.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    void clickAt (juce::Point<int> screenPosition)
-    {
-        juce::ChildProcess xdotool;
-        if (xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (screenPosition.x),
-                                               juce::String (screenPosition.y), "click", "1" }))
-            xdotool.waitForProcessToFinish (5000);
-    }
+    using ScreenPointer::clickAt;
 
     /** Lets the window system and the menu's own timers deliver what a click started. */
     void settle()
@@ -60,20 +55,18 @@ namespace
 
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff101010)); }
 
-        /** Clicks the slider until its menu shows; the menu's window, or null. */
+        /** Clicks the slider: its menu's window once the X server shows it where JUCE put it,
+            or null. */
         juce::Component* openMenu()
         {
-            for (int attempt = 0; attempt < 5; ++attempt)
-            {
-                clickAt (slider->getScreenBounds().getCentre());
-                juce::Component* menu = nullptr;
-                if (MessagePump::until ([&] { return (menu = findMenuWindow (*this)) != nullptr; }, 1000))
-                {
-                    MessagePump::until ([] { return false; }, 200);  // let it settle where it opened
-                    return findMenuWindow (*this);
-                }
-            }
-            return nullptr;
+            clickAt (slider->getScreenBounds().getCentre());
+            if (! MessagePump::until ([&] { return findMenuWindow (*this) != nullptr; }))
+                return nullptr;
+            if (! ScreenPointer::waitUntilPlaced (*findMenuWindow (*this)))
+                return nullptr;
+            // JUCE's menus take a release as a choice only once they have been open 250 ms.
+            MessagePump::until ([] { return false; }, 300);
+            return findMenuWindow (*this);
         }
 
         std::unique_ptr<CustomSlider> slider = CustomSlider::makeCustomSlider();
@@ -83,8 +76,8 @@ namespace
 TEST (DropdownOnScreen, MenuOfOptionsSetsTheValueAndIsDrawnByTheDropdownLook)
 {
     HostWindow host;
-    ASSERT_TRUE (MessagePump::until ([&] { return host.isShowing(); }));
-    MessagePump::until ([] { return false; }, 300);
+    ASSERT_TRUE (ScreenPointer::waitUntilPlaced (host));
+    ASSERT_TRUE (ScreenPointer::waitUntilFocused (host));
 
     auto* menu = host.openMenu();
     ASSERT_NE (menu, nullptr);
@@ -115,8 +108,8 @@ TEST (DropdownOnScreen, MenuOfOptionsSetsTheValueAndIsDrawnByTheDropdownLook)
 TEST (DropdownOnScreen, SliderDeletedWhileItsMenuIsOpenIsHarmless)
 {
     HostWindow host;
-    ASSERT_TRUE (MessagePump::until ([&] { return host.isShowing(); }));
-    MessagePump::until ([] { return false; }, 300);
+    ASSERT_TRUE (ScreenPointer::waitUntilPlaced (host));
+    ASSERT_TRUE (ScreenPointer::waitUntilFocused (host));
 
     auto* menu = host.openMenu();
     ASSERT_NE (menu, nullptr);

@@ -9,31 +9,24 @@
 #include "settings-window/SorbelSettingsTab.h"
 #include "settings-window/PaletteGuard.h"
 #include "support/MessagePump.h"
+#include "support/ScreenPointer.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    void clickAt (juce::Point<int> screenPosition)
-    {
-        juce::ChildProcess xdotool;
-        if (xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (screenPosition.x),
-                                               juce::String (screenPosition.y), "click", "1" }))
-            xdotool.waitForProcessToFinish (5000);
-    }
+    using ScreenPointer::clickAt;
 
-    /** Clicks the middle of the component until done() holds (a few tries: the window manager
-        may still be placing the window). */
+    /** Clicks the middle of the component once its window shows where JUCE put it, and waits
+        until done() holds. */
     template <typename Condition>
-    bool clickUntil (juce::Component& target, Condition done)
+    bool clickAndWait (juce::Component& target, Condition done)
     {
-        for (int attempt = 0; attempt < 5 && ! done(); ++attempt)
-        {
-            clickAt (target.getScreenBounds().getCentre());
-            MessagePump::until (done, 1000);
-        }
-        return done();
+        if (! ScreenPointer::waitUntilPlaced (target))
+            return false;
+        clickAt (target.getScreenBounds().getCentre());
+        return MessagePump::until (done);
     }
 
     struct EditorOnScreen
@@ -62,7 +55,6 @@ TEST (SettingsWindowOnScreen, OpensSwitchesEveryTabStoresAClickAndCloses)
     ASSERT_NE (dialog.overlay, nullptr);
     EXPECT_FLOAT_EQ (dialog.overlay->dimAmount, 1.0f);
     ASSERT_TRUE (MessagePump::until ([&] { return dialog.window != nullptr && dialog.window->isShowing(); }));
-    MessagePump::until ([] { return false; }, 300);
 
     auto& window = *dialog.window;
     EXPECT_TRUE (window.isOnDesktop());
@@ -79,7 +71,7 @@ TEST (SettingsWindowOnScreen, OpensSwitchesEveryTabStoresAClickAndCloses)
     const auto& entries = settings->getTabEntries();
     for (int i = (int) entries.size() - 1; i >= 0; --i)
     {
-        ASSERT_TRUE (clickUntil (*entries[(size_t) i].button, [&] { return settings->getActiveTabIndex() == i; }))
+        ASSERT_TRUE (clickAndWait (*entries[(size_t) i].button, [&] { return settings->getActiveTabIndex() == i; }))
             << entries[(size_t) i].title;
         EXPECT_EQ (settings->getTitleText(), entries[(size_t) i].title);
         EXPECT_TRUE (entries[(size_t) i].tab->isShowing());
@@ -91,19 +83,16 @@ TEST (SettingsWindowOnScreen, OpensSwitchesEveryTabStoresAClickAndCloses)
     auto* general = settings->getGeneralTab();
     ASSERT_TRUE (general->isShowing());
     ASSERT_TRUE (general->resetAutoGainToggle.getToggleState());
-    ASSERT_TRUE (clickUntil (general->resetAutoGainToggle, [&] { return ! general->resetAutoGainToggle.getToggleState(); }));
+    ASSERT_TRUE (clickAndWait (general->resetAutoGainToggle, [&] { return ! general->resetAutoGainToggle.getToggleState(); }));
     EXPECT_FALSE (GlobalSettingsStore (home.settingsFolder(), "Vyr").resetAutoGainOnPresetLoad);
 
     // A click on the dimmed editor beside the window closes the dialog.
     auto* overlay = dialog.overlay.get();
     const auto overlayArea = overlay->getScreenBounds();
     const juce::Point<int> besideTheWindow (overlayArea.getX() + 40, overlayArea.getCentreY());
-    for (int attempt = 0; attempt < 5 && dialog.isOpen(); ++attempt)
-    {
-        clickAt (besideTheWindow);
-        MessagePump::until ([&] { return ! dialog.isOpen(); }, 1000);
-    }
-    EXPECT_FALSE (dialog.isOpen());
+    ASSERT_TRUE (ScreenPointer::waitUntilPlaced (*overlay));
+    clickAt (besideTheWindow);
+    EXPECT_TRUE (MessagePump::until ([&] { return ! dialog.isOpen(); }));
 
     // Hiding the editor (the host closing it) closes an open dialog too.
     dialog.showDialog ("display");
@@ -150,13 +139,12 @@ TEST (SettingsWindowOnScreen, ColourPickerChangesTheColourLiveAndCopiesSixHexDig
     auto& dialog = content.getSettingsDialog();
     dialog.showDialog ("general");
     ASSERT_TRUE (MessagePump::until ([&] { return dialog.window != nullptr && dialog.window->isShowing(); }));
-    MessagePump::until ([] { return false; }, 300);
     auto* settings = dialog.window->getContent();
     auto* tab = settings->getSorbelTab();
-    ASSERT_TRUE (clickUntil (*settings->getTabEntries()[1].button, [&] { return tab->isShowing(); }));
+    ASSERT_TRUE (clickAndWait (*settings->getTabEntries()[1].button, [&] { return tab->isShowing(); }));
     EXPECT_FLOAT_EQ (dialog.overlay->dimAmount, 0.0f);
 
-    ASSERT_TRUE (clickUntil (tab->swatches[0], [] { return findCallOutBox() != nullptr; }));
+    ASSERT_TRUE (clickAndWait (tab->swatches[0], [] { return findCallOutBox() != nullptr; }));
     auto* box = findCallOutBox();
     auto* selector = findChild<juce::ColourSelector> (*box);
     ASSERT_NE (selector, nullptr);
@@ -178,7 +166,7 @@ TEST (SettingsWindowOnScreen, ColourPickerChangesTheColourLiveAndCopiesSixHexDig
     EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard().length(), 6);
 
     box->dismiss();
-    MessagePump::until ([] { return findCallOutBox() == nullptr; }, 2000);
+    MessagePump::until ([] { return findCallOutBox() == nullptr; });
     dialog.closeDialog();
     MessagePump::until ([] { return false; }, 200);
 }
