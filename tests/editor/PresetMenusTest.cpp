@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
     struct Item
@@ -358,6 +360,27 @@ TEST (PresetFiles, SavingUnderAPastedNameStaysInThePresetFolder)
     EXPECT_TRUE (other.loadFileAsString().contains ("PluginState"));
     EXPECT_EQ (rig.presets().getCurrentPresetFile(), other);
     EXPECT_TRUE (rig.errors.entries.empty());
+}
+
+// A write-protected preset is refused with the save error, and stays as it was.
+TEST (PresetFiles, AWriteProtectedPresetIsNotReplaced)
+{
+    Rig rig;
+    const auto locked = rig.writePreset ("Locked.preset");
+    ASSERT_TRUE (rig.presets().loadPreset (locked).success);
+    ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto before = locked.loadFileAsString();
+
+    rig.menus.saveCurrentPreset (false, &rig.bar, rig.errors.callback());
+    ASSERT_EQ (rig.errors.entries.size(), 1u);
+    EXPECT_EQ (rig.errors.entries[0].title, "Preset Save Failed");
+    EXPECT_EQ (rig.errors.entries[0].message, "Could not save the preset \"Locked\".");
+    EXPECT_EQ (rig.errors.entries[0].details,
+               "The file may be read-only or the directory is not writable.\n\nPath: " + locked.getFullPathName());
+    EXPECT_EQ (locked.loadFileAsString(), before);
+    struct stat info {};
+    ASSERT_EQ (::stat (locked.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0444u);
 }
 
 TEST (PresetFiles, FileNamesMadeFromPresetNames)

@@ -1,8 +1,13 @@
 #include "processor/GlobalSettingsStore.h"
 #include "support/DeepXml.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -259,4 +264,61 @@ TEST (GlobalSettingsStore, MeterPresetsAndFrameCapSnapping)
     const std::pair<int, int> snaps[] = { { 45, 30 }, { 90, 60 }, { 1000, 120 }, { -5, 30 }, { 60, 60 }, { 61, 60 }, { 91, 120 } };
     for (const auto& [value, expected] : snaps)
         EXPECT_EQ (GlobalSettingsStore::snapFrameCap (value), expected) << value;
+}
+
+// A full disk, a used-up quota or a network file system that stops taking data: the save is
+// a failure, the file stays as it was and the change is written once there is room again.
+TEST (GlobalSettingsStore, ASaveCutShortLeavesTheFileAsItWas)
+{
+    SettingsFolder temp;
+    temp.write (settingsXml ("<General defaultZoom=\"2\"/>"));
+    const auto before = temp.settingsFile().loadFileAsString();
+
+    GlobalSettingsStore store (temp.settingsFolder(), "Vyr");
+    store.sliderSensitivity = 150;
+    {
+        FileSizeLimit limit (5);
+        ASSERT_TRUE (limit.isActive());
+        EXPECT_FALSE (store.save());
+    }
+    EXPECT_EQ (temp.settingsFile().loadFileAsString(), before);
+    EXPECT_EQ (temp.settingsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << "a temporary file was left";
+
+    EXPECT_TRUE (store.save());
+    GlobalSettingsStore reader (temp.settingsFolder(), "Vyr");
+    EXPECT_EQ (reader.sliderSensitivity, 150);
+    EXPECT_EQ (reader.defaultZoom, 2.0f);
+}
+
+// settings.xml linked into a synced folder stays a link; a write-protected one is not replaced.
+TEST (GlobalSettingsStore, ALinkedSettingsFileIsWrittenThroughAndAProtectedOneRefused)
+{
+    SettingsFolder temp;
+    const auto synced = temp.root.getChildFile ("Synced/settings.xml");
+    synced.getParentDirectory().createDirectory();
+    ASSERT_TRUE (synced.replaceWithText (settingsXml ("<General defaultZoom=\"2\"/>")));
+    temp.settingsFolder().createDirectory();
+    const std::filesystem::path link (temp.settingsFile().getFullPathName().toStdString());
+    std::filesystem::create_symlink ("../Synced/settings.xml", link);
+    {
+        GlobalSettingsStore store (temp.settingsFolder(), "Vyr");
+        EXPECT_EQ (store.defaultZoom, 2.0f);
+        store.sliderSensitivity = 300;
+        EXPECT_TRUE (store.save());
+    }
+    EXPECT_TRUE (std::filesystem::is_symlink (link));
+    EXPECT_EQ (GlobalSettingsStore (temp.settingsFolder(), "Vyr").sliderSensitivity, 300);
+
+    ASSERT_EQ (::chmod (synced.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto before = synced.loadFileAsString();
+    {
+        GlobalSettingsStore store (temp.settingsFolder(), "Vyr");
+        store.sliderSensitivity = 50;
+        EXPECT_FALSE (store.save());
+    }
+    EXPECT_EQ (synced.loadFileAsString(), before);
+    struct stat info {};
+    ASSERT_EQ (::stat (synced.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0444u);
+    EXPECT_TRUE (std::filesystem::is_symlink (link));
 }

@@ -8,12 +8,14 @@
 #include "processor/GlobalSettingsStore.h"
 #include "settings-window/CurlHttpsFetcher.h"
 #include "settings-window/UpdateChecker.h"
+#include "support/FileSizeLimit.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <sched.h>
 
+#include <filesystem>
 #include <limits>
 
 namespace
@@ -300,6 +302,37 @@ TEST (UpdateChecker, FrequencyIsWrittenBesideTheSettingsStoresSections)
     ASSERT_NE (replaced, nullptr);
     EXPECT_EQ (replaced->getTagName(), "GlobalSettings");
     EXPECT_EQ (replaced->getNumChildElements(), 1);
+}
+
+// The frequency and the time of the last check are replaced whole or not at all (here a file
+// size limit stands in for a full disk), and a settings.xml that is a link stays one.
+TEST (UpdateChecker, SettingsWritesAreWholeOrNoneAndFollowLinks)
+{
+    TempFolder folder;
+    const auto settingsFile = folder.root.getChildFile ("settings.xml");
+    const auto lastCheck = folder.root.getChildFile (".lastUpdateCheck");
+    writeFrequency (settingsFile, 1);
+    UpdateSettings::writeLastCheckTime (lastCheck, 1'700'000'000'000);
+    const auto settingsBefore = settingsFile.loadFileAsString(), lastCheckBefore = lastCheck.loadFileAsString();
+
+    UpdateSettings settings (settingsFile);
+    {
+        FileSizeLimit limit (5);
+        ASSERT_TRUE (limit.isActive());
+        EXPECT_FALSE (settings.setCheckFrequency (2));
+        EXPECT_FALSE (UpdateSettings::writeLastCheckTime (lastCheck, 1'800'000'000'000));
+    }
+    EXPECT_EQ (settingsFile.loadFileAsString(), settingsBefore);
+    EXPECT_EQ (lastCheck.loadFileAsString(), lastCheckBefore);
+    EXPECT_EQ (folder.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2) << "a temporary file was left";
+
+    const auto synced = folder.root.getChildFile ("Synced/settings.xml");
+    synced.getParentDirectory().createDirectory();
+    ASSERT_TRUE (settingsFile.moveFileTo (synced));
+    std::filesystem::create_symlink (synced.getFullPathName().toStdString(), settingsFile.getFullPathName().toStdString());
+    EXPECT_TRUE (UpdateSettings (settingsFile).setCheckFrequency (2));
+    EXPECT_TRUE (std::filesystem::is_symlink (settingsFile.getFullPathName().toStdString()));
+    EXPECT_EQ (UpdateSettings (synced).getCheckFrequency(), 2);
 }
 
 TEST (UpdateChecker, UpdateFileParsingAndVersionOrder)

@@ -1,5 +1,6 @@
 #include "GlobalSettingsStore.h"
 
+#include "AtomicFileWriter.h"
 #include "NumberText.h"
 #include "OversamplingFilterNames.h"
 #include "UntrustedXml.h"
@@ -226,7 +227,7 @@ bool GlobalSettingsStore::save()
 
     root->setAttribute ("pluginName", pluginName);
     writeSections (*root);
-    return reportSaveResult (root->writeTo (settingsFile));
+    return reportSaveResult (AtomicFileWriter::writeXml (settingsFile, *root));
 }
 
 void GlobalSettingsStore::writeSections (juce::XmlElement& root) const

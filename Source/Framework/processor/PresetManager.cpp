@@ -1,5 +1,6 @@
 #include "PresetManager.h"
 
+#include "AtomicFileWriter.h"
 #include "CustomStateProvider.h"
 #include "PresetChangeAction.h"
 #include "NumberText.h"
@@ -169,7 +170,7 @@ bool PresetManager::savePresetToFile (const juce::File& file, const juce::String
 
     ensureDirectoryExists (file.getParentDirectory());
 
-    if (! xml->writeTo (file))
+    if (! AtomicFileWriter::writeXml (file, *xml))
         return false;
 
     assignCurrentPreset (presetName, file);

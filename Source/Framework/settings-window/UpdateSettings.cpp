@@ -1,5 +1,6 @@
 #include "UpdateSettings.h"
 
+#include "processor/AtomicFileWriter.h"
 #include "processor/UntrustedXml.h"
 
 #include <filesystem>
@@ -55,12 +56,12 @@ void UpdateSettings::load()
             element = std::make_unique<juce::XmlElement> (*stored);
 }
 
-void UpdateSettings::setCheckFrequency (int frequency)
+bool UpdateSettings::setCheckFrequency (int frequency)
 {
     if (element == nullptr)
         element = std::make_unique<juce::XmlElement> (elementName);
     element->setAttribute (frequencyAttribute, frequency);
-    save();
+    return save();
 }
 
 int UpdateSettings::getCheckFrequency() const
@@ -68,10 +69,10 @@ int UpdateSettings::getCheckFrequency() const
     return element != nullptr ? element->getIntAttribute (frequencyAttribute, 0) : 0;
 }
 
-void UpdateSettings::save() const
+bool UpdateSettings::save() const
 {
     if (element == nullptr || settingsFile.getFullPathName().isEmpty())
-        return;
+        return false;
 
     std::unique_ptr<juce::XmlElement> root;
     if (namesExistingFile (settingsFile))
@@ -84,7 +85,7 @@ void UpdateSettings::save() const
     root->addChildElement (new juce::XmlElement (*element));
 
     settingsFile.getParentDirectory().createDirectory();
-    root->writeTo (settingsFile);
+    return AtomicFileWriter::writeXml (settingsFile, *root);
 }
 
 juce::File UpdateSettings::getLastCheckFile() const
@@ -106,8 +107,7 @@ juce::int64 UpdateSettings::readLastCheckTime (const juce::File& file)
     return file.loadFileAsString().trim().getLargeIntValue();
 }
 
-void UpdateSettings::writeLastCheckTime (const juce::File& file, juce::int64 time)
+bool UpdateSettings::writeLastCheckTime (const juce::File& file, juce::int64 time)
 {
-    if (file.getFullPathName().isNotEmpty())
-        file.replaceWithText (juce::String (time), false, false, nullptr);
+    return file.getFullPathName().isNotEmpty() && AtomicFileWriter::writeText (file, juce::String (time));
 }

@@ -13,7 +13,8 @@ class UpdateSettings
 public:
     explicit UpdateSettings (const juce::File& settingsFile);
 
-    void setCheckFrequency (int frequency);
+    /** Writes the frequency into settings.xml; false when the file could not be written. */
+    bool setCheckFrequency (int frequency);
     /** The stored frequency, 0 when the element or attribute is missing. */
     int getCheckFrequency() const;
 
@@ -24,13 +25,14 @@ public:
     const juce::File& getSettingsFile() const noexcept { return settingsFile; }
     juce::File getLastCheckFile() const;
 
-    /** Replaces ".lastUpdateCheck" with the time; a failure to write is ignored. */
-    static void writeLastCheckTime (const juce::File& lastCheckFile, juce::int64 millisecondsSince1970);
+    /** Replaces ".lastUpdateCheck" with the time; false (the old file kept) when it could not
+        be written. */
+    static bool writeLastCheckTime (const juce::File& lastCheckFile, juce::int64 millisecondsSince1970);
     static juce::int64 readLastCheckTime (const juce::File& lastCheckFile);
 
 private:
     void load();
-    void save() const;
+    bool save() const;
 
     juce::File settingsFile;
     std::unique_ptr<juce::XmlElement> element;
