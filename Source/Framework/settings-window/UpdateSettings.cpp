@@ -1,6 +1,7 @@
 #include "UpdateSettings.h"
 
 #include "processor/AtomicFileWriter.h"
+#include "processor/GlobalSettingsStore.h"
 #include "processor/UntrustedXml.h"
 
 #include <filesystem>
@@ -61,7 +62,7 @@ bool UpdateSettings::setCheckFrequency (int frequency)
     if (element == nullptr)
         element = std::make_unique<juce::XmlElement> (elementName);
     element->setAttribute (frequencyAttribute, frequency);
-    return save();
+    return save (frequency);
 }
 
 int UpdateSettings::getCheckFrequency() const
@@ -69,20 +70,28 @@ int UpdateSettings::getCheckFrequency() const
     return element != nullptr ? element->getIntAttribute (frequencyAttribute, 0) : 0;
 }
 
-bool UpdateSettings::save() const
+bool UpdateSettings::save (int frequency)
 {
-    if (element == nullptr || settingsFile.getFullPathName().isEmpty())
+    if (settingsFile.getFullPathName().isEmpty())
         return false;
 
+    // Read, change the frequency, write: another instance may have written the file since
+    // this one read it, and what it wrote stays.
+    const std::lock_guard<std::mutex> lock (GlobalSettingsStore::fileLock());
     std::unique_ptr<juce::XmlElement> root;
     if (namesExistingFile (settingsFile))
         root = parseSettingsFile (settingsFile);
     if (root == nullptr)
         root = std::make_unique<juce::XmlElement> ("GlobalSettings");
 
+    auto* stored = childNamed (*root, elementName);
+    auto updated = stored != nullptr ? std::make_unique<juce::XmlElement> (*stored) : std::make_unique<juce::XmlElement> (elementName);
+    updated->setAttribute (frequencyAttribute, frequency);
+    element = std::make_unique<juce::XmlElement> (*updated);
+
     while (auto* old = childNamed (*root, elementName))
         root->removeChildElement (old, true);
-    root->addChildElement (new juce::XmlElement (*element));
+    root->addChildElement (updated.release());
 
     settingsFile.getParentDirectory().createDirectory();
     return AtomicFileWriter::writeXml (settingsFile, *root);

@@ -6,8 +6,9 @@
 
 /** The update checker's settings: the "UpdateSettings" element of settings.xml (attribute
     "updateCheckFrequency": 0 never, 1 weekly, 2 monthly) and ".lastUpdateCheck" beside it
-    (milliseconds since 1970 of the last successful check). The element is loaded once and
-    written back into the file without touching the file's other elements. */
+    (milliseconds since 1970 of the last successful check). The element is loaded once; a
+    change of the frequency is written into what the file holds at that moment, touching
+    nothing else of it. */
 class UpdateSettings
 {
 public:
@@ -32,7 +33,7 @@ public:
 
 private:
     void load();
-    bool save() const;
+    bool save (int frequency);
 
     juce::File settingsFile;
     std::unique_ptr<juce::XmlElement> element;

@@ -313,8 +313,7 @@ TEST_F (ClapGuiOnADisplay, AZoomReachesTheHostWithoutItsMainThreadAndTheEditorRe
 
 TEST_F (ClapGuiOnADisplay, TheOpenGLRendererWorksInsideTheHostsWindow)
 {
-    // The fixture's instance saves its settings when it goes: the file is written after it,
-    // for an instance made now to read.
+    // The file is written for an instance made now to read.
     plugin->destroy (plugin);
     std::filesystem::create_directories (settingsFile().parent_path());
     std::ofstream (settingsFile()) << R"(<?xml version="1.0" encoding="UTF-8"?><GlobalSettings version="1" pluginName="Vyr">)"
@@ -344,8 +343,22 @@ TEST_F (ClapGuiOnADisplay, TheOpenGLRendererWorksInsideTheHostsWindow)
         return census.distinctColours >= 3 && census.backgroundShare < 0.01;
     }));
 
+    // Meanwhile another instance saves its settings: closing this editor changes the crash
+    // guard's state and nothing else of them.
+    auto othersSettings = settingsText();
+    for (const auto& [before, after] : { std::pair<std::string, std::string> { R"(defaultZoom="1.0")", R"(defaultZoom="2.0")" },
+                                         { R"(sliderSensitivity="100")", R"(sliderSensitivity="200")" } })
+    {
+        const auto at = othersSettings.find (before);
+        ASSERT_NE (at, std::string::npos) << othersSettings;
+        othersSettings.replace (at, before.size(), after);
+    }
+    std::ofstream (settingsFile()) << othersSettings;
+
     gui->destroy (plugin);
     EXPECT_NE (settingsText().find ("gpuCrashGuardState=\"idle\""), std::string::npos) << settingsText();
+    EXPECT_NE (settingsText().find ("defaultZoom=\"2"), std::string::npos) << settingsText();
+    EXPECT_NE (settingsText().find ("sliderSensitivity=\"200\""), std::string::npos) << settingsText();
 }
 
 TEST_F (ClapGuiOnADisplay, OpensAndClosesRepeatedlyWhileTheAudioRuns)
