@@ -362,6 +362,81 @@ TEST (PresetFiles, SavingUnderAPastedNameStaysInThePresetFolder)
     EXPECT_TRUE (rig.errors.entries.empty());
 }
 
+// A host's project names the current preset's file. "Save Preset" writes over it unasked only
+// when it is a preset of ours in the preset folder (or one the user opened or saved here); any
+// other file it names, another product's preset say, is replaced only when the user agrees.
+TEST (PresetFiles, SavePresetAsksBeforeWritingAFileNamedByAHostProject)
+{
+    const struct Case
+    {
+        const char* name;
+        bool inPresetFolder, ours, asks;
+    } cases[] = {
+        { "another product's preset elsewhere", false, false, true },
+        { "another product's preset in the preset folder", true, false, true },
+        { "a preset of ours elsewhere", false, true, true },
+        { "a preset of ours in the preset folder", true, true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Rig rig;
+        const auto file = (c.inPresetFolder ? rig.folder() : rig.home.root.getChildFile ("OtherProduct")).getChildFile ("Bass.preset");
+        file.getParentDirectory().createDirectory();
+        if (c.ours)
+            ASSERT_TRUE (rig.presets().savePresetToFile (file, "Bass"));
+        else
+            ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\"?>\n<Patch maker=\"Other\" bass=\"deep\"/>\n"));
+        const auto before = file.loadFileAsString();
+        file.setLastModificationTime (juce::Time (2000, 0, 1, 0, 0));
+
+        // The project a host hands back names "Lead" with that file.
+        juce::MemoryBlock project;
+        {
+            FrameworkProcessor saved;
+            saved.getPresetManager()->setCurrentPreset ("Lead", file);
+            saved.getStateInformation (project);
+        }
+        rig.processor.setStateInformation (project.getData(), (int) project.getSize());
+        ASSERT_EQ (rig.presets().getCurrentPresetName(), "Lead");
+
+        std::vector<juce::File> asked;
+        std::function<void()> replace;
+        rig.menus.confirmReplace = [&] (const juce::File& existing, std::function<void()> onReplace)
+        {
+            asked.push_back (existing);
+            replace = std::move (onReplace);
+        };
+        rig.menus.saveCurrentPreset (false, &rig.bar, rig.errors.callback());
+
+        if (c.asks)
+        {
+            ASSERT_EQ (asked, std::vector<juce::File> { file });
+            EXPECT_EQ (file.loadFileAsString(), before); // a cancel leaves it so
+            EXPECT_EQ (file.getLastModificationTime().getYear(), 2000);
+            replace();
+        }
+        EXPECT_TRUE (c.asks || asked.empty());
+        EXPECT_GT (file.getLastModificationTime().getYear(), 2000);
+        EXPECT_TRUE (file.loadFileAsString().contains ("PluginName=\"Vyr\""));
+        EXPECT_TRUE (rig.errors.entries.empty());
+    }
+
+    // A preset the user opened from elsewhere is theirs to save over.
+    Rig rig;
+    const auto elsewhere = rig.home.root.getChildFile ("Mine/Own.preset");
+    elsewhere.getParentDirectory().createDirectory();
+    ASSERT_TRUE (rig.presets().savePresetToFile (elsewhere, "Own"));
+    rig.menus.openPresetFile (elsewhere, &rig.bar, rig.errors.callback());
+    int asked = 0;
+    rig.menus.confirmReplace = [&] (const juce::File&, std::function<void()>) { ++asked; };
+    elsewhere.setLastModificationTime (juce::Time (2000, 0, 1, 0, 0));
+    rig.menus.saveCurrentPreset (false, &rig.bar, rig.errors.callback());
+    EXPECT_EQ (asked, 0);
+    EXPECT_GT (elsewhere.getLastModificationTime().getYear(), 2000);
+}
+
 // A write-protected preset is refused with the save error, and stays as it was.
 TEST (PresetFiles, AWriteProtectedPresetIsNotReplaced)
 {
