@@ -458,6 +458,51 @@ TEST (PresetFiles, AWriteProtectedPresetIsNotReplaced)
     EXPECT_EQ (info.st_mode & 07777, 0444u);
 }
 
+// File names hold at most 255 bytes: a long preset name is cut (by bytes of UTF-8, never inside
+// a character) so that its file fits, and the preset keeps its whole name inside.
+TEST (PresetFiles, LongPresetNamesAreCutToWhatTheFileSystemTakes)
+{
+    const auto repeated = [] (const char* utf8, int times)
+    {
+        juce::String s;
+        for (int i = 0; i < times; ++i)
+            s += juce::String::fromUTF8 (utf8);
+        return s;
+    };
+    const struct Case
+    {
+        juce::String presetName, fileStem;
+    } cases[] = {
+        { repeated ("a", 236), repeated ("a", 236) },
+        { repeated ("b", 248), repeated ("b", 248) },
+        { repeated ("c", 300), repeated ("c", 248) },
+        { repeated ("\xc3\xa9", 130), repeated ("\xc3\xa9", 124) },            // two bytes each
+        { "x" + repeated ("\xe2\x82\xac", 90), "x" + repeated ("\xe2\x82\xac", 82) }, // three bytes each: 247 bytes
+    };
+
+    Rig rig;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.presetName.length());
+        rig.presets().setCurrentPreset (c.presetName, {});
+        rig.menus.saveCurrentPreset (false, &rig.bar, rig.errors.callback());
+        EXPECT_TRUE (rig.errors.entries.empty()) << (rig.errors.entries.empty() ? juce::String() : rig.errors.entries[0].details);
+        rig.errors.entries.clear();
+
+        const auto file = rig.folder().getChildFile (c.fileStem + ".preset");
+        EXPECT_TRUE (file.existsAsFile());
+        EXPECT_EQ (rig.presets().getCurrentPresetFile(), file);
+        EXPECT_EQ (rig.presets().getCurrentPresetName(), c.presetName);
+        EXPECT_TRUE (rig.presets().loadPreset (file).success);
+        EXPECT_EQ (rig.presets().getCurrentPresetName(), c.presetName);
+    }
+
+    // A long name typed in the save dialog gets its extension within the limit too.
+    rig.menus.savePresetToFile (rig.folder().getChildFile (repeated ("d", 252)), &rig.bar, rig.errors.callback());
+    EXPECT_TRUE (rig.errors.entries.empty());
+    EXPECT_TRUE (rig.folder().getChildFile (repeated ("d", 248) + ".preset").existsAsFile());
+}
+
 TEST (PresetFiles, FileNamesMadeFromPresetNames)
 {
     const std::pair<juce::String, juce::String> names[] = {

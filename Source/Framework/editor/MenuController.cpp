@@ -320,7 +320,11 @@ juce::File MenuController::saveDialogStartFile (const juce::String& suggestedNam
 
 juce::File MenuController::withPresetExtension (const juce::File& chosen)
 {
-    return chosen.getFileExtension() == ".preset" ? chosen : chosen.withFileExtension (".preset");
+    if (chosen.getFileExtension() == ".preset")
+        return chosen;
+    // A long name typed in the dialog still gets its extension within the name's limit.
+    const auto stem = PresetFileName::fitWithExtension (chosen.getFileNameWithoutExtension());
+    return chosen.getSiblingFile (stem + ".preset");
 }
 
 void MenuController::savePresetToFile (const juce::File& chosen, PresetBar* bar, ErrorCallback onError)
