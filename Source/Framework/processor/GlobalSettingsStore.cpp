@@ -3,6 +3,7 @@
 #include "AtomicFileWriter.h"
 #include "NumberText.h"
 #include "OversamplingFilterNames.h"
+#include "SettingsFileLock.h"
 #include "UntrustedXml.h"
 
 #include <cmath>
@@ -302,12 +303,6 @@ GlobalSettingsStore::~GlobalSettingsStore()
         save();
 }
 
-std::mutex& GlobalSettingsStore::fileLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
 bool GlobalSettingsStore::hasUnsavedChanges() const
 {
     return static_cast<const GlobalSettingsValues&> (*this) != baseline;
@@ -353,7 +348,7 @@ void GlobalSettingsStore::takeUp (const GlobalSettingsValues& values)
 
 void GlobalSettingsStore::load()
 {
-    const std::lock_guard<std::mutex> lock (fileLock());
+    const std::lock_guard<std::mutex> lock (settingsFileLock());
     const auto file = readFile();
     existingFileRejected = file.rejected;
     takeUp (withOwnChanges (file.values, *this, baseline));
@@ -368,7 +363,7 @@ bool GlobalSettingsStore::save()
     if (! hasUnsavedChanges() && ! existingFileRejected)
         return true;
 
-    const std::lock_guard<std::mutex> lock (fileLock());
+    const std::lock_guard<std::mutex> lock (settingsFileLock());
     if (! ensureFolderExists())
         return reportSaveResult (false);
 

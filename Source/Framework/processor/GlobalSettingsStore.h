@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -84,10 +83,6 @@ public:
         thread; the audio thread reads the published index (-1: no override). */
     void setOfflineRenderFilterType (const juce::String& name);
     int getOfflineRenderFilterIndex() const noexcept { return offlineRenderFilterIndex.load (std::memory_order_relaxed); }
-
-    /** Held by every writer of settings.xml in this process (the settings stores, the update
-        checker) while it reads, changes and writes the file back. */
-    static std::mutex& fileLock();
 
     ErrorCallback errorCallback;
     const juce::File settingsFolder;

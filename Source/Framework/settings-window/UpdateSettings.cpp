@@ -1,7 +1,7 @@
 #include "UpdateSettings.h"
 
 #include "processor/AtomicFileWriter.h"
-#include "processor/GlobalSettingsStore.h"
+#include "processor/SettingsFileLock.h"
 #include "processor/UntrustedXml.h"
 
 #include <filesystem>
@@ -77,7 +77,7 @@ bool UpdateSettings::save (int frequency)
 
     // Read, change the frequency, write: another instance may have written the file since
     // this one read it, and what it wrote stays.
-    const std::lock_guard<std::mutex> lock (GlobalSettingsStore::fileLock());
+    const std::lock_guard<std::mutex> lock (settingsFileLock());
     std::unique_ptr<juce::XmlElement> root;
     if (namesExistingFile (settingsFile))
         root = parseSettingsFile (settingsFile);
