@@ -477,6 +477,24 @@ TEST_F (ClapPluginTest, OfflineRenderingTakesTheOfflineOversamplingSettings)
     std::filesystem::remove (settings);
 }
 
+// Another instance (written here as its save writes) changes the settings while this one is
+// open; this one changed nothing, and closing it leaves the file exactly as the other left it.
+TEST_F (ClapPluginTest, AnInstanceThatChangedNoSettingLeavesTheFileAsAnotherSavedIt)
+{
+    const auto settings = home->path / ".config" / "Orvane" / "Vyr" / "Settings" / "settings.xml";
+    std::filesystem::create_directories (settings.parent_path());
+    const std::string othersSave = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<GlobalSettings version=\"1\" pluginName=\"Vyr\">\r\n"
+                                   "  <General defaultZoom=\"2.0\" sliderSensitivity=\"200\" sliderSensitivityScheme=\"percent\"/>\r\n"
+                                   "  <Colors accentPrimary=\"ff3366cc\"/>\r\n</GlobalSettings>\r\n";
+    std::ofstream (settings, std::ios::binary) << othersSave;
+
+    plugin->destroy (plugin);
+    plugin = nullptr;
+    std::ifstream file (settings, std::ios::binary);
+    EXPECT_EQ (std::string (std::istreambuf_iterator<char> (file), {}), othersSave);
+    std::filesystem::remove (settings);
+}
+
 TEST_F (ClapPluginTest, TheEditorsSizeIsItsStoredZoomsFromTheMomentItIsCreated)
 {
     // A host makes its window from get_size right after create, long before the editor's

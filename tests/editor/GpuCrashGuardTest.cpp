@@ -1,6 +1,8 @@
 // The GPU crash guard's state machine over an in-memory store that records every save.
 
 #include "editor/GpuCrashGuard.h"
+#include "processor/GlobalSettingsStore.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -185,4 +187,38 @@ TEST (GpuCrashGuard, FallbackSwitchesToSoftwareForGood)
     auto next = store.makeGuard();
     EXPECT_EQ (next->chooseRenderer(), "Software");
     EXPECT_FALSE (next->crashWasDetected());
+}
+
+// Over the settings store an editor really uses: the guard writes the rendering state it
+// changes and nothing else, so what another instance saved while this editor was open (zoom,
+// sensitivity, a colour) survives the editor's context coming up and the editor closing.
+TEST (GpuCrashGuard, WritesOnlyTheRenderingStateOverWhatAnotherInstanceSaved)
+{
+    TempFolder folder;
+    GlobalSettingsStore mine (folder.root, "Vyr");
+    GlobalSettingsStore other (folder.root, "Vyr");
+    mine.gpuRenderer = "OpenGL";
+    ASSERT_TRUE (mine.save());
+
+    {
+        GpuCrashGuard guard ({ mine.gpuRenderer, mine.gpuCrashGuardState, mine.gpuDriverInfo, [&mine] { mine.save(); } });
+        ASSERT_EQ (guard.chooseRenderer(), "OpenGL");
+        guard.beginAttaching();
+
+        other.defaultZoom = 2.0f;
+        other.sliderSensitivity = 200;
+        other.accentPrimary = 0xff00ff00u;
+        ASSERT_TRUE (other.save());
+
+        guard.contextCreated ("Mesa | llvmpipe");
+        guard.editorClosing();
+    }
+
+    GlobalSettingsStore reader (folder.root, "Vyr");
+    EXPECT_EQ (reader.defaultZoom, 2.0f);
+    EXPECT_EQ (reader.sliderSensitivity, 200);
+    EXPECT_EQ (reader.accentPrimary, 0xff00ff00u);
+    EXPECT_EQ (reader.gpuRenderer, "OpenGL");
+    EXPECT_EQ (reader.gpuCrashGuardState, "idle");
+    EXPECT_EQ (reader.gpuDriverInfo, "Mesa | llvmpipe");
 }

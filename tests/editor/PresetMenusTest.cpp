@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
     struct Item
@@ -358,6 +360,147 @@ TEST (PresetFiles, SavingUnderAPastedNameStaysInThePresetFolder)
     EXPECT_TRUE (other.loadFileAsString().contains ("PluginState"));
     EXPECT_EQ (rig.presets().getCurrentPresetFile(), other);
     EXPECT_TRUE (rig.errors.entries.empty());
+}
+
+// A host's project names the current preset's file. "Save Preset" writes over it unasked only
+// when it is a preset of ours in the preset folder (or one the user opened or saved here); any
+// other file it names, another product's preset say, is replaced only when the user agrees.
+TEST (PresetFiles, SavePresetAsksBeforeWritingAFileNamedByAHostProject)
+{
+    const struct Case
+    {
+        const char* name;
+        bool inPresetFolder, ours, asks;
+    } cases[] = {
+        { "another product's preset elsewhere", false, false, true },
+        { "another product's preset in the preset folder", true, false, true },
+        { "a preset of ours elsewhere", false, true, true },
+        { "a preset of ours in the preset folder", true, true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Rig rig;
+        const auto file = (c.inPresetFolder ? rig.folder() : rig.home.root.getChildFile ("OtherProduct")).getChildFile ("Bass.preset");
+        file.getParentDirectory().createDirectory();
+        if (c.ours)
+            ASSERT_TRUE (rig.presets().savePresetToFile (file, "Bass"));
+        else
+            ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\"?>\n<Patch maker=\"Other\" bass=\"deep\"/>\n"));
+        const auto before = file.loadFileAsString();
+        file.setLastModificationTime (juce::Time (2000, 0, 1, 0, 0));
+
+        // The project a host hands back names "Lead" with that file.
+        juce::MemoryBlock project;
+        {
+            FrameworkProcessor saved;
+            saved.getPresetManager()->setCurrentPreset ("Lead", file);
+            saved.getStateInformation (project);
+        }
+        rig.processor.setStateInformation (project.getData(), (int) project.getSize());
+        ASSERT_EQ (rig.presets().getCurrentPresetName(), "Lead");
+
+        std::vector<juce::File> asked;
+        std::function<void()> replace;
+        rig.menus.confirmReplace = [&] (const juce::File& existing, std::function<void()> onReplace)
+        {
+            asked.push_back (existing);
+            replace = std::move (onReplace);
+        };
+        rig.menus.saveCurrentPreset (false, &rig.bar, rig.errors.callback());
+
+        if (c.asks)
+        {
+            ASSERT_EQ (asked, std::vector<juce::File> { file });
+            EXPECT_EQ (file.loadFileAsString(), before); // a cancel leaves it so
+            EXPECT_EQ (file.getLastModificationTime().getYear(), 2000);
+            replace();
+        }
+        EXPECT_TRUE (c.asks || asked.empty());
+        EXPECT_GT (file.getLastModificationTime().getYear(), 2000);
+        EXPECT_TRUE (file.loadFileAsString().contains ("PluginName=\"Vyr\""));
+        EXPECT_TRUE (rig.errors.entries.empty());
+    }
+
+    // A preset the user opened from elsewhere is theirs to save over.
+    Rig rig;
+    const auto elsewhere = rig.home.root.getChildFile ("Mine/Own.preset");
+    elsewhere.getParentDirectory().createDirectory();
+    ASSERT_TRUE (rig.presets().savePresetToFile (elsewhere, "Own"));
+    rig.menus.openPresetFile (elsewhere, &rig.bar, rig.errors.callback());
+    int asked = 0;
+    rig.menus.confirmReplace = [&] (const juce::File&, std::function<void()>) { ++asked; };
+    elsewhere.setLastModificationTime (juce::Time (2000, 0, 1, 0, 0));
+    rig.menus.saveCurrentPreset (false, &rig.bar, rig.errors.callback());
+    EXPECT_EQ (asked, 0);
+    EXPECT_GT (elsewhere.getLastModificationTime().getYear(), 2000);
+}
+
+// A write-protected preset is refused with the save error, and stays as it was.
+TEST (PresetFiles, AWriteProtectedPresetIsNotReplaced)
+{
+    Rig rig;
+    const auto locked = rig.writePreset ("Locked.preset");
+    ASSERT_TRUE (rig.presets().loadPreset (locked).success);
+    ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto before = locked.loadFileAsString();
+
+    rig.menus.saveCurrentPreset (false, &rig.bar, rig.errors.callback());
+    ASSERT_EQ (rig.errors.entries.size(), 1u);
+    EXPECT_EQ (rig.errors.entries[0].title, "Preset Save Failed");
+    EXPECT_EQ (rig.errors.entries[0].message, "Could not save the preset \"Locked\".");
+    EXPECT_EQ (rig.errors.entries[0].details,
+               "The file may be read-only or the directory is not writable.\n\nPath: " + locked.getFullPathName());
+    EXPECT_EQ (locked.loadFileAsString(), before);
+    struct stat info {};
+    ASSERT_EQ (::stat (locked.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0444u);
+}
+
+// File names hold at most 255 bytes: a long preset name is cut (by bytes of UTF-8, never inside
+// a character) so that its file fits, and the preset keeps its whole name inside.
+TEST (PresetFiles, LongPresetNamesAreCutToWhatTheFileSystemTakes)
+{
+    const auto repeated = [] (const char* utf8, int times)
+    {
+        juce::String s;
+        for (int i = 0; i < times; ++i)
+            s += juce::String::fromUTF8 (utf8);
+        return s;
+    };
+    const struct Case
+    {
+        juce::String presetName, fileStem;
+    } cases[] = {
+        { repeated ("a", 236), repeated ("a", 236) },
+        { repeated ("b", 248), repeated ("b", 248) },
+        { repeated ("c", 300), repeated ("c", 248) },
+        { repeated ("\xc3\xa9", 130), repeated ("\xc3\xa9", 124) },            // two bytes each
+        { "x" + repeated ("\xe2\x82\xac", 90), "x" + repeated ("\xe2\x82\xac", 82) }, // three bytes each: 247 bytes
+    };
+
+    Rig rig;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.presetName.length());
+        rig.presets().setCurrentPreset (c.presetName, {});
+        rig.menus.saveCurrentPreset (false, &rig.bar, rig.errors.callback());
+        EXPECT_TRUE (rig.errors.entries.empty()) << (rig.errors.entries.empty() ? juce::String() : rig.errors.entries[0].details);
+        rig.errors.entries.clear();
+
+        const auto file = rig.folder().getChildFile (c.fileStem + ".preset");
+        EXPECT_TRUE (file.existsAsFile());
+        EXPECT_EQ (rig.presets().getCurrentPresetFile(), file);
+        EXPECT_EQ (rig.presets().getCurrentPresetName(), c.presetName);
+        EXPECT_TRUE (rig.presets().loadPreset (file).success);
+        EXPECT_EQ (rig.presets().getCurrentPresetName(), c.presetName);
+    }
+
+    // A long name typed in the save dialog gets its extension within the limit too.
+    rig.menus.savePresetToFile (rig.folder().getChildFile (repeated ("d", 252)), &rig.bar, rig.errors.callback());
+    EXPECT_TRUE (rig.errors.entries.empty());
+    EXPECT_TRUE (rig.folder().getChildFile (repeated ("d", 248) + ".preset").existsAsFile());
 }
 
 TEST (PresetFiles, FileNamesMadeFromPresetNames)

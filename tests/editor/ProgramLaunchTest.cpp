@@ -1,6 +1,7 @@
 // Links and "Show Preset Folder" start xdg-open from inside the host: the launch must leave no
-// zombie process behind in the host and must hand over its arguments as they are. A stand-in
-// xdg-open on PATH records its process id and the arguments it got.
+// zombie process behind in the host, must hand over its arguments as they are and must not
+// pass on the host's descriptors. A stand-in xdg-open on PATH records its process id and the
+// arguments it got.
 
 #include "editor/BrowserLauncher.h"
 #include "editor/DetachedProcess.h"
@@ -12,12 +13,26 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -135,9 +150,147 @@ TEST (ProgramLaunch, ReportsWhetherTheProgramStarted)
 
     const auto notRunnable = standIn.folder.root.getChildFile ("plain-file");
     notRunnable.replaceWithText ("x");
+    const auto notAProgram = standIn.folder.root.getChildFile ("runnable-text"); // execve refuses it
+    notAProgram.replaceWithText ("no interpreter line");
+    notAProgram.setExecutePermission (true);
     for (const auto& program : { juce::String ("vyr-no-such-program"), notRunnable.getFullPathName(),
-                                 standIn.folder.root.getFullPathName(), juce::String() })
+                                 notAProgram.getFullPathName(), standIn.folder.root.getFullPathName(), juce::String() })
         EXPECT_FALSE (DetachedProcess::start ({ program })) << program;
     EXPECT_FALSE (DetachedProcess::start ({}));
+    EXPECT_EQ (zombieChildren(), 0);
+}
+
+namespace
+{
+    /** Descriptors opened as hosts open theirs, without close-on-exec: a file, a socket pair
+        (JUCE's message queue is one), a pipe, and a copy at the highest number the
+        descriptor limit allows. */
+    struct HostDescriptors
+    {
+        explicit HostDescriptors (const juce::File& file)
+        {
+            fds.push_back (::open (file.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT, 0600));
+            int pair[2] = { -1, -1 }, pipeEnds[2] = { -1, -1 };
+            if (::socketpair (AF_UNIX, SOCK_STREAM, 0, pair) == 0)
+                fds.insert (fds.end(), { pair[0], pair[1] });
+            if (::pipe (pipeEnds) == 0)
+                fds.insert (fds.end(), { pipeEnds[0], pipeEnds[1] });
+            rlimit limit {};
+            if (::getrlimit (RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= 65536)
+                fds.push_back (::dup2 (fds.front(), (int) limit.rlim_cur - 1));
+        }
+
+        ~HostDescriptors()
+        {
+            for (int fd : fds)
+                if (fd >= 0)
+                    ::close (fd);
+        }
+
+        bool allOpen() const
+        {
+            for (int fd : fds)
+                if (fd < 0 || ::fcntl (fd, F_GETFD) < 0)
+                    return false;
+            return fds.size() >= 5;
+        }
+
+        std::vector<int> fds;
+    };
+
+    /** Starts a shell that notes its process id and becomes `sleep`, and reads from outside
+        which descriptors that program holds once it sleeps (while it starts, its loader and C
+        library open files of their own): "number:target", in order, joined by spaces. The
+        program is ended then. */
+    std::string descriptorsOfAStartedProgram (const juce::File& folder)
+    {
+        const auto pidFile = folder.getChildFile ("pid");
+        pidFile.deleteFile();
+        if (! DetachedProcess::start ({ "/bin/sh", "-c", "echo $$ > \"$1.part\" && mv \"$1.part\" \"$1\" && exec sleep 120",
+                                        "sh", pidFile.getFullPathName() }))
+            return "not started";
+        for (int i = 0; i < 6000 && ! pidFile.existsAsFile(); ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        const int pid = pidFile.loadFileAsString().getIntValue();
+        if (pid <= 0)
+            return "no process id";
+        const auto proc = "/proc/" + std::to_string (pid);
+        const auto asleep = [&]
+        {
+            return juce::File (proc + "/comm").loadFileAsString().trim() == "sleep"
+                   && stateOf (pid).state == 'S'; // it blocks nowhere else
+        };
+
+        std::map<int, std::string> held;
+        for (int i = 0; i < 6000; ++i)
+        {
+            if (asleep())
+            {
+                held.clear();
+                std::error_code error;
+                for (const auto& entry : std::filesystem::directory_iterator (proc + "/fd", error))
+                    held[std::stoi (entry.path().filename().string())] = std::filesystem::read_symlink (entry.path(), error).string();
+                if (asleep())
+                    break;
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+        ::kill (pid, SIGKILL);
+
+        std::string text;
+        for (const auto& [fd, target] : held)
+            text += (text.empty() ? "" : " ") + std::to_string (fd) + ":" + target;
+        return text;
+    }
+
+    /** Makes close_range fail for the calling thread and what it starts, as on kernels older
+        than 5.9. False when this system does not let a program filter its own calls. */
+    bool refuseCloseRangeOnThisThread()
+    {
+#if defined(__x86_64__)
+        sock_filter filter[] = {
+            BPF_STMT (BPF_LD | BPF_W | BPF_ABS, offsetof (seccomp_data, arch)),
+            BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+            BPF_STMT (BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT (BPF_LD | BPF_W | BPF_ABS, offsetof (seccomp_data, nr)),
+            BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, SYS_close_range, 0, 1),
+            BPF_STMT (BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+            BPF_STMT (BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program { (unsigned short) std::size (filter), filter };
+        return ::prctl (PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+               && ::syscall (SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+#else
+        return false;
+#endif
+    }
+}
+
+// A program started from the host holds its standard streams on /dev/null and nothing else:
+// no file, socket or pipe of the host's stays open (a browser that runs for days would keep
+// a host's port bound, a pipe from reaching its end, a lock held). Also where the kernel has
+// no close_range.
+TEST (ProgramLaunch, TheStartedProgramHoldsNothingButItsStandardStreams)
+{
+    TempFolder folder;
+    const HostDescriptors host (folder.root.getChildFile ("host-file"));
+    ASSERT_TRUE (host.allOpen());
+    const std::string onlyTheStandardStreams = "0:/dev/null 1:/dev/null 2:/dev/null";
+
+    EXPECT_EQ (descriptorsOfAStartedProgram (folder.root), onlyTheStandardStreams);
+
+    bool filtered = false;
+    std::string withoutCloseRange;
+    std::thread ([&]
+    {
+        filtered = refuseCloseRangeOnThisThread();
+        if (filtered)
+            withoutCloseRange = descriptorsOfAStartedProgram (folder.root);
+    }).join();
+    if (! filtered)
+        GTEST_SKIP() << "this system does not let a test refuse close_range (seccomp)";
+    EXPECT_EQ (withoutCloseRange, onlyTheStandardStreams) << "without close_range";
+
+    EXPECT_TRUE (host.allOpen()) << "the host's own descriptors must stay open";
     EXPECT_EQ (zombieChildren(), 0);
 }

@@ -7,6 +7,7 @@
 #include "dsp-engine/LUFSAutoGainEngine.h"
 #include "dsp-engine/LUFSMeasureDSP.h"
 #include "support/JuceAssertions.h"
+#include "support/TempHome.h"
 #include "ProcessorAudioFixtures.h"
 
 #include <gtest/gtest.h>
@@ -641,4 +642,29 @@ TEST (FrameworkProcessor, OneNonFiniteInputSampleDoesNotSilenceTheOutputForGood)
             ASSERT_NE (graph, nullptr);
             EXPECT_NEAR (graph->lufsMeasureDSP->integratedLufs.load(), -12.1, 1.0); // -12 dBFS sine, both channels
         }
+}
+
+// Two instances of one project share settings.xml: one closing keeps what the other saved,
+// and an instance made and released with no change (every host scan) leaves the file alone.
+TEST (FrameworkProcessor, ClosingAnInstanceKeepsWhatAnotherSavedAndAScanWritesNothing)
+{
+    TempHome home;
+    const auto settingsFile = home.settingsFolder().getChildFile ("settings.xml");
+    auto first = std::make_unique<FrameworkProcessor>();
+    {
+        FrameworkProcessor second;
+        auto& settings = *second.getSettingsStore();
+        settings.defaultZoom = 2.0f;
+        settings.sliderSensitivity = 200;
+        settings.accentPrimary = 0xff2040a0u;
+        ASSERT_TRUE (settings.save());
+    }
+    const auto saved = settingsFile.loadFileAsString();
+    first.reset();
+    EXPECT_EQ (settingsFile.loadFileAsString(), saved);
+
+    ASSERT_TRUE (settingsFile.setLastModificationTime (juce::Time (2000, 0, 1, 0, 0)));
+    { FrameworkProcessor scanned; }
+    EXPECT_EQ (settingsFile.getLastModificationTime().getYear(), 2000);
+    EXPECT_EQ (settingsFile.loadFileAsString(), saved);
 }

@@ -1,8 +1,13 @@
 #include "processor/GlobalSettingsStore.h"
 #include "support/DeepXml.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -214,6 +219,7 @@ TEST (GlobalSettingsStore, WriteFailureIsReportedOnceAcrossStores)
 
     {
         GlobalSettingsStore silent (unwritableFolder, "Vyr");
+        silent.defaultZoom = 2.0f;
         EXPECT_FALSE (silent.save()); // no callback set: nothing to report, and the flag stays unused
     }
     {
@@ -221,9 +227,11 @@ TEST (GlobalSettingsStore, WriteFailureIsReportedOnceAcrossStores)
         GlobalSettingsStore second (unwritableFolder, "Vyr");
         first.errorCallback = recordReport;
         second.errorCallback = recordReport;
+        first.defaultZoom = 2.0f;
+        second.sliderSensitivity = 200;
         EXPECT_FALSE (first.save());
         EXPECT_FALSE (second.save());
-        EXPECT_FALSE (first.save());
+        EXPECT_FALSE (first.save()); // the change is still unsaved and tried again
     } // the destructors' saves fail silently
 
     ASSERT_EQ (reports.size(), 1u);
@@ -259,4 +267,121 @@ TEST (GlobalSettingsStore, MeterPresetsAndFrameCapSnapping)
     const std::pair<int, int> snaps[] = { { 45, 30 }, { 90, 60 }, { 1000, 120 }, { -5, 30 }, { 60, 60 }, { 61, 60 }, { 91, 120 } };
     for (const auto& [value, expected] : snaps)
         EXPECT_EQ (GlobalSettingsStore::snapFrameCap (value), expected) << value;
+}
+
+// Every instance has its own store over the one settings.xml. A store writes the settings it
+// changed into what the file holds at that moment, takes up what the others saved, and the
+// last change of a setting wins, whichever store made it.
+TEST (GlobalSettingsStore, AStoreWritesOnlyWhatItChangedIntoWhatOthersSaved)
+{
+    SettingsFolder temp;
+    auto first = std::make_unique<GlobalSettingsStore> (temp.settingsFolder(), "Vyr");
+    GlobalSettingsStore second (temp.settingsFolder(), "Vyr");
+
+    second.defaultZoom = 2.0f;
+    second.sliderSensitivity = 200;
+    second.accentPrimary = 0xff123456u;
+    ASSERT_TRUE (second.save());
+
+    first->ballisticsPreset = "VU";
+    ASSERT_TRUE (first->save());
+    EXPECT_EQ (first->defaultZoom, 2.0f);
+    EXPECT_EQ (first->sliderSensitivity, 200);
+    EXPECT_EQ (first->accentPrimary, 0xff123456u);
+
+    second.accentPrimary = 0; // back to the theme's colour
+    ASSERT_TRUE (second.save());
+    first->defaultZoom = 1.25f;
+    ASSERT_TRUE (first->save());
+    first.reset(); // it has nothing unsaved
+
+    GlobalSettingsStore reader (temp.settingsFolder(), "Vyr");
+    EXPECT_EQ (reader.ballisticsPreset, "VU");
+    EXPECT_EQ (reader.defaultZoom, 1.25f);
+    EXPECT_EQ (reader.sliderSensitivity, 200);
+    EXPECT_EQ (reader.accentPrimary, 0u);
+}
+
+// A host scan makes and releases an instance: that writes nothing, nor does a store that
+// changed nothing while another rewrote the file.
+TEST (GlobalSettingsStore, AStoreThatChangedNothingNeverWrites)
+{
+    SettingsFolder temp;
+    { GlobalSettingsStore scanned (temp.settingsFolder(), "Vyr"); }
+    EXPECT_FALSE (temp.settingsFile().exists());
+
+    // As an older version or a hand wrote it: legacy names, unknown content, no declaration.
+    temp.write ("<GlobalSettings pluginName=\"Vyr\"><General zantheon3DTimeOfDay=\"0.7\" sliderSensitivity=\"300\"/>"
+                "<Mine a=\"b\"/></GlobalSettings>");
+    const auto handWritten = temp.settingsFile().loadFileAsString();
+    { GlobalSettingsStore scanned (temp.settingsFolder(), "Vyr"); }
+    EXPECT_EQ (temp.settingsFile().loadFileAsString(), handWritten);
+
+    GlobalSettingsStore idle (temp.settingsFolder(), "Vyr");
+    {
+        GlobalSettingsStore other (temp.settingsFolder(), "Vyr");
+        other.defaultZoom = 2.0f;
+        other.sliderSensitivity = 75;
+        ASSERT_TRUE (other.save());
+    }
+    const auto othersFile = temp.settingsFile().loadFileAsString();
+    EXPECT_TRUE (idle.save());
+    EXPECT_EQ (temp.settingsFile().loadFileAsString(), othersFile);
+}
+
+// A full disk, a used-up quota or a network file system that stops taking data: the save is
+// a failure, the file stays as it was and the change is written once there is room again.
+TEST (GlobalSettingsStore, ASaveCutShortLeavesTheFileAsItWas)
+{
+    SettingsFolder temp;
+    temp.write (settingsXml ("<General defaultZoom=\"2\"/>"));
+    const auto before = temp.settingsFile().loadFileAsString();
+
+    GlobalSettingsStore store (temp.settingsFolder(), "Vyr");
+    store.sliderSensitivity = 150;
+    {
+        FileSizeLimit limit (5);
+        ASSERT_TRUE (limit.isActive());
+        EXPECT_FALSE (store.save());
+    }
+    EXPECT_EQ (temp.settingsFile().loadFileAsString(), before);
+    EXPECT_EQ (temp.settingsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << "a temporary file was left";
+
+    EXPECT_TRUE (store.save());
+    GlobalSettingsStore reader (temp.settingsFolder(), "Vyr");
+    EXPECT_EQ (reader.sliderSensitivity, 150);
+    EXPECT_EQ (reader.defaultZoom, 2.0f);
+}
+
+// settings.xml linked into a synced folder stays a link; a write-protected one is not replaced.
+TEST (GlobalSettingsStore, ALinkedSettingsFileIsWrittenThroughAndAProtectedOneRefused)
+{
+    SettingsFolder temp;
+    const auto synced = temp.root.getChildFile ("Synced/settings.xml");
+    synced.getParentDirectory().createDirectory();
+    ASSERT_TRUE (synced.replaceWithText (settingsXml ("<General defaultZoom=\"2\"/>")));
+    temp.settingsFolder().createDirectory();
+    const std::filesystem::path link (temp.settingsFile().getFullPathName().toStdString());
+    std::filesystem::create_symlink ("../Synced/settings.xml", link);
+    {
+        GlobalSettingsStore store (temp.settingsFolder(), "Vyr");
+        EXPECT_EQ (store.defaultZoom, 2.0f);
+        store.sliderSensitivity = 300;
+        EXPECT_TRUE (store.save());
+    }
+    EXPECT_TRUE (std::filesystem::is_symlink (link));
+    EXPECT_EQ (GlobalSettingsStore (temp.settingsFolder(), "Vyr").sliderSensitivity, 300);
+
+    ASSERT_EQ (::chmod (synced.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto before = synced.loadFileAsString();
+    {
+        GlobalSettingsStore store (temp.settingsFolder(), "Vyr");
+        store.sliderSensitivity = 50;
+        EXPECT_FALSE (store.save());
+    }
+    EXPECT_EQ (synced.loadFileAsString(), before);
+    struct stat info {};
+    ASSERT_EQ (::stat (synced.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0444u);
+    EXPECT_TRUE (std::filesystem::is_symlink (link));
 }

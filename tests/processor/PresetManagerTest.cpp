@@ -1,6 +1,7 @@
 #include "processor/PresetManager.h"
 #include "processor/PresetTestProcessor.h"
 #include "support/DeepXml.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -416,6 +417,55 @@ TEST (PresetManager, SaveFailuresLeaveTheCurrentPresetAlone)
 
     // Saving into a folder that does not exist yet creates it.
     EXPECT_TRUE (t.manager.savePreset (t.presetFolder.getChildFile ("New/Deeper/B.preset")));
+}
+
+// A full disk, a used-up quota or a network file system that stops taking data: the save is a
+// failure and the preset on disk stays as it was, with no temporary file left beside it.
+TEST (PresetManager, ASaveCutShortFailsAndKeepsTheOldFile)
+{
+    PresetFixture t;
+    const auto warm = t.presetFolder.getChildFile ("Warm.preset");
+    ASSERT_TRUE (t.manager.savePreset (warm));
+    const auto before = warm.loadFileAsString();
+    *t.processor.gain = 12.0f;
+    {
+        FileSizeLimit limit (200);
+        ASSERT_TRUE (limit.isActive());
+        EXPECT_FALSE (t.manager.savePreset (warm));
+        EXPECT_FALSE (t.manager.savePreset (t.presetFolder.getChildFile ("New.preset")));
+    }
+    EXPECT_EQ (warm.loadFileAsString(), before);
+    EXPECT_EQ (t.presetFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << "a stump or temporary file was left";
+    EXPECT_EQ (t.manager.getCurrentPresetFile(), warm);
+}
+
+// A write-protected preset is not replaced; a preset that links into the user's library is
+// written there, and stays a link.
+TEST (PresetManager, ProtectedPresetsAreRefusedAndLinkedOnesWrittenThrough)
+{
+    PresetFixture t;
+    const auto locked = t.presetFolder.getChildFile ("Locked.preset");
+    ASSERT_TRUE (t.manager.savePreset (locked));
+    ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto lockedBefore = locked.loadFileAsString();
+
+    const auto library = t.root.getChildFile ("Library/Lead.preset");
+    library.getParentDirectory().createDirectory();
+    ASSERT_TRUE (library.replaceWithText ("<PluginState PresetName=\"Lead\" PluginName=\"Vyr\"/>"));
+    const auto link = t.presetFolder.getChildFile ("Lead.preset");
+    std::filesystem::create_symlink (library.getFullPathName().toStdString(), link.getFullPathName().toStdString());
+
+    *t.processor.gain = 7.5f;
+    EXPECT_FALSE (t.manager.savePreset (locked));
+    EXPECT_EQ (locked.loadFileAsString(), lockedBefore);
+    struct stat info {};
+    ASSERT_EQ (::stat (locked.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0444u);
+
+    EXPECT_TRUE (t.manager.savePreset (link));
+    EXPECT_TRUE (std::filesystem::is_symlink (link.getFullPathName().toStdString()));
+    EXPECT_TRUE (library.loadFileAsString().contains ("value=\"7.5\"")) << library.loadFileAsString();
+    EXPECT_EQ (t.manager.getCurrentPresetFile(), link);
 }
 
 TEST (PresetManager, DefaultPresetLoadsWhenPresent)

@@ -2,15 +2,20 @@
 // trusted by the test's fetcher only), its due dates, its settings element in settings.xml and
 // the safety of the download address it may open.
 
+#include "CannedFetcher.h"
 #include "LoopbackHttpsServer.h"
 #include "editor/BrowserLauncher.h"
 #include "processor/GlobalSettingsStore.h"
 #include "settings-window/CurlHttpsFetcher.h"
 #include "settings-window/UpdateChecker.h"
+#include "support/FileSizeLimit.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <filesystem>
 #include <limits>
 
 namespace
@@ -181,6 +186,50 @@ TEST (UpdateChecker, ClosingWaitsBrieflyForAllChecksTogether)
     EXPECT_FALSE (settings.root.getChildFile (".lastUpdateCheck").exists());
 }
 
+namespace
+{
+    /** The priority a juce::Thread was started with (JUCE keeps it to itself). */
+    struct StartedPriority : juce::Thread
+    {
+        static int of (const juce::Thread& thread) { return (int) (thread.*(&StartedPriority::getPriority)) (); }
+    };
+
+    /** Answers at once and notes how the thread the check runs on is scheduled. */
+    struct SchedulingNotingFetcher : CannedFetcher
+    {
+        Response get (const juce::String& url, TransferCancel& cancel) override
+        {
+            policy = ::sched_getscheduler (0); // the calling thread's
+            if (auto* thread = juce::Thread::getCurrentThread())
+                priority = StartedPriority::of (*thread);
+            return CannedFetcher::get (url, cancel);
+        }
+
+        std::atomic<int> policy { -1 }, priority { -100 };
+    };
+}
+
+// A check runs at the host's ordinary priority, never below: on a busy machine (an offline
+// bounce on every core) a low or idle thread can wait seconds for a CPU while it holds a lock
+// the host's thread then waits for (JUCE's message queue, a transfer's cancel), and an editor
+// close waits out the whole stop timeout for a check that was cancelled long before.
+// On Linux JUCE 7.0.5 starts every thread with SCHED_OTHER, ignoring the priority it is given;
+// on Windows and macOS that priority is what the system schedules the thread by (background:
+// THREAD_PRIORITY_IDLE and QOS_CLASS_BACKGROUND).
+TEST (UpdateChecker, ChecksRunAtOrdinaryScheduling)
+{
+    TempFolder settings;
+    const auto fetcher = std::make_shared<SchedulingNotingFetcher>();
+    fetcher->answer (200, "1.1.2");
+    Outcome outcome;
+    UpdateChecker checker ("1.1.2", "https://updates.invalid/vyr.txt", settings.root.getChildFile ("settings.xml"), fetcher);
+    checker.performCheck (recordInto (outcome));
+    ASSERT_TRUE (MessagePump::until ([&] { return outcome.finished(); }));
+    EXPECT_EQ (fetcher->policy.load(), SCHED_OTHER) << "SCHED_IDLE is " << SCHED_IDLE;
+    EXPECT_EQ (fetcher->priority.load(), (int) juce::Thread::Priority::normal)
+        << "background is " << (int) juce::Thread::Priority::background << ", low " << (int) juce::Thread::Priority::low;
+}
+
 TEST (UpdateChecker, DueDatesFollowTheFrequency)
 {
     TempFolder settings;
@@ -253,6 +302,37 @@ TEST (UpdateChecker, FrequencyIsWrittenBesideTheSettingsStoresSections)
     ASSERT_NE (replaced, nullptr);
     EXPECT_EQ (replaced->getTagName(), "GlobalSettings");
     EXPECT_EQ (replaced->getNumChildElements(), 1);
+}
+
+// The frequency and the time of the last check are replaced whole or not at all (here a file
+// size limit stands in for a full disk), and a settings.xml that is a link stays one.
+TEST (UpdateChecker, SettingsWritesAreWholeOrNoneAndFollowLinks)
+{
+    TempFolder folder;
+    const auto settingsFile = folder.root.getChildFile ("settings.xml");
+    const auto lastCheck = folder.root.getChildFile (".lastUpdateCheck");
+    writeFrequency (settingsFile, 1);
+    UpdateSettings::writeLastCheckTime (lastCheck, 1'700'000'000'000);
+    const auto settingsBefore = settingsFile.loadFileAsString(), lastCheckBefore = lastCheck.loadFileAsString();
+
+    UpdateSettings settings (settingsFile);
+    {
+        FileSizeLimit limit (5);
+        ASSERT_TRUE (limit.isActive());
+        EXPECT_FALSE (settings.setCheckFrequency (2));
+        EXPECT_FALSE (UpdateSettings::writeLastCheckTime (lastCheck, 1'800'000'000'000));
+    }
+    EXPECT_EQ (settingsFile.loadFileAsString(), settingsBefore);
+    EXPECT_EQ (lastCheck.loadFileAsString(), lastCheckBefore);
+    EXPECT_EQ (folder.root.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2) << "a temporary file was left";
+
+    const auto synced = folder.root.getChildFile ("Synced/settings.xml");
+    synced.getParentDirectory().createDirectory();
+    ASSERT_TRUE (settingsFile.moveFileTo (synced));
+    std::filesystem::create_symlink (synced.getFullPathName().toStdString(), settingsFile.getFullPathName().toStdString());
+    EXPECT_TRUE (UpdateSettings (settingsFile).setCheckFrequency (2));
+    EXPECT_TRUE (std::filesystem::is_symlink (settingsFile.getFullPathName().toStdString()));
+    EXPECT_EQ (UpdateSettings (synced).getCheckFrequency(), 2);
 }
 
 TEST (UpdateChecker, UpdateFileParsingAndVersionOrder)

@@ -1,15 +1,32 @@
 #include "DetachedProcess.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
 
 extern char** environ;
+
+// How a program is started. A fork of the host would copy its page tables (long for a host
+// holding gigabytes of samples) and leave every page it writes afterwards to fault once, the
+// audio thread's buffers included. Instead the program is started the way posix_spawn starts
+// one: in processes that run in the host's memory while the calling thread waits (vfork
+// semantics), on stacks of their own, until the program runs. There are two of them: the
+// middle one starts the program's and ends at once, so the program's parent becomes the
+// system's reaper and the host never has a child of it to reap.
+//
+// Only one of the host's threads waits meanwhile; the others run on in the same memory. So
+// those processes make system calls directly, never through the C library's locks or the
+// bookkeeping of a sanitizer's interceptors, and run none of the host's signal handlers.
 
 namespace
 {
@@ -38,35 +55,96 @@ namespace
         return {};
     }
 
-    /** The grandchild: a session of its own, no signals blocked or ignored, its standard
-        streams on /dev/null, then the program. Only async-signal-safe calls: the process was
-        forked from a host with many threads. */
-    [[noreturn]] void runProgram (const char* path, char* const* argv, int statusPipe)
+    /** Where the descriptor loop stops on kernels without close_range: the descriptor limit,
+        read here since the started processes may not. */
+    unsigned int descriptorBound()
     {
-        ::setsid();
-        sigset_t none;
-        sigemptyset (&none);
-        ::sigprocmask (SIG_SETMASK, &none, nullptr);
-        struct sigaction byDefault {};
-        byDefault.sa_handler = SIG_DFL;
-        for (int signal = 1; signal < NSIG; ++signal)
-            ::sigaction (signal, &byDefault, nullptr);
-
-        const int nothing = ::open ("/dev/null", O_RDWR);
-        if (nothing >= 0)
-        {
-            ::dup2 (nothing, STDIN_FILENO);
-            ::dup2 (nothing, STDOUT_FILENO);
-            ::dup2 (nothing, STDERR_FILENO);
-            if (nothing > STDERR_FILENO)
-                ::close (nothing);
-        }
-
-        ::execve (path, argv, environ);
-        const int error = errno;
-        [[maybe_unused]] const auto written = ::write (statusPipe, &error, sizeof (error));
-        ::_exit (127);
+        constexpr rlim_t most = 1 << 20; // the kernel's default ceiling (fs.nr_open)
+        rlimit limit {};
+        if (::getrlimit (RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+            return (unsigned int) most;
+        return (unsigned int) std::min (limit.rlim_cur, most);
     }
+
+    /** Shared by the caller and the two processes it starts. */
+    struct Launch
+    {
+        const char* path;
+        char* const* argv;
+        char* const* environment;
+        unsigned int descriptorBound;
+        char* programStack;               // top of the program process's stack
+        int execError = 0;                // errno of the program's failed execve
+        bool programNotStarted = false;   // the middle process could not make the program's
+    };
+
+    // The kernel's signal set, as the raw calls below pass it.
+    constexpr auto kernelSignalSetBytes = _NSIG / 8;
+    static_assert (kernelSignalSetBytes == sizeof (unsigned long));
+
+#define VYR_RAW_CHILD __attribute__ ((no_sanitize ("address", "thread", "undefined")))
+
+    [[noreturn]] VYR_RAW_CHILD void exitNow (int status)
+    {
+        ::syscall (SYS_exit_group, status);
+        __builtin_unreachable();
+    }
+
+    /** Every signal to its default action: a handler of the host's must not run on the
+        host's memory from a process that shares it. An all-zero kernel sigaction is the
+        default action without flags, whatever the architecture's layout. */
+    VYR_RAW_CHILD void resetSignalHandlers()
+    {
+        unsigned long byDefault[4] = {};
+        for (int signal = 1; signal < _NSIG; ++signal)
+            if (signal != SIGKILL && signal != SIGSTOP)
+                ::syscall (SYS_rt_sigaction, signal, byDefault, nullptr, kernelSignalSetBytes);
+    }
+
+    /** Closes every descriptor from 3 on: the program keeps nothing of the host's (files,
+        sockets, pipes, locks) but its standard streams. */
+    VYR_RAW_CHILD void closeHostDescriptors (unsigned int bound)
+    {
+        if (::syscall (SYS_close_range, 3U, ~0U, 0U) == 0)
+            return;
+        // Kernels before 5.9 have no close_range: one by one, up to the descriptor limit.
+        for (unsigned int fd = 3; fd < bound; ++fd)
+            ::syscall (SYS_close, fd);
+    }
+
+    /** The program's process: a session of its own, no signals blocked or ignored, its
+        standard streams on /dev/null and no other descriptor, then the program. */
+    VYR_RAW_CHILD int runProgram (void* shared)
+    {
+        auto& launch = *static_cast<Launch*> (shared);
+        ::syscall (SYS_setsid);
+        resetSignalHandlers();
+
+        const int nothing = (int) ::syscall (SYS_openat, AT_FDCWD, "/dev/null", O_RDWR);
+        if (nothing >= 0)
+            for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream)
+                if (stream != nothing)
+                    ::syscall (SYS_dup3, nothing, stream, 0);
+        closeHostDescriptors (launch.descriptorBound);
+
+        const unsigned long none = 0;
+        ::syscall (SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, kernelSignalSetBytes);
+        ::syscall (SYS_execve, launch.path, launch.argv, launch.environment);
+        launch.execError = errno != 0 ? errno : ENOEXEC;
+        exitNow (127);
+    }
+
+    /** The middle process: starts the program's process and ends, leaving it to the reaper. */
+    VYR_RAW_CHILD int runMiddle (void* shared)
+    {
+        auto& launch = *static_cast<Launch*> (shared);
+        resetSignalHandlers();
+        if (::clone (runProgram, launch.programStack, CLONE_VM | CLONE_VFORK | SIGCHLD, shared) < 0)
+            launch.programNotStarted = true;
+        exitNow (0);
+    }
+
+#undef VYR_RAW_CHILD
 }
 
 bool DetachedProcess::start (const juce::StringArray& arguments)
@@ -77,7 +155,7 @@ bool DetachedProcess::start (const juce::StringArray& arguments)
     if (path.empty())
         return false;
 
-    // Everything the children use is made here: after a fork only async-signal-safe calls.
+    // Everything the started processes use is made here: they may not allocate.
     std::vector<std::string> texts;
     for (const auto& argument : arguments)
         texts.push_back (argument.toStdString());
@@ -86,43 +164,30 @@ bool DetachedProcess::start (const juce::StringArray& arguments)
         argv.push_back (text.data());
     argv.push_back (nullptr);
 
-    // Closes when the program starts (close-on-exec); carries errno when it could not.
-    int statusPipe[2];
-    if (::pipe2 (statusPipe, O_CLOEXEC) != 0)
+    constexpr size_t stackBytes = 64 * 1024;
+    void* const stacks = ::mmap (nullptr, 2 * stackBytes, PROT_READ | PROT_WRITE,
+                                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stacks == MAP_FAILED)
         return false;
+    auto* const stackMemory = static_cast<char*> (stacks);
 
-    // Fork twice: the middle process ends at once and is reaped here, so the program's parent
-    // becomes the system's reaper, never the host.
-    const pid_t middle = ::fork();
+    Launch launch { path.c_str(), argv.data(), environ, descriptorBound(), stackMemory + 2 * stackBytes };
+
+    // No signal reaches the started processes before their handlers are reset; this thread
+    // gets its mask back as soon as they have gone.
+    const unsigned long all = ~0UL;
+    unsigned long previous = 0;
+    ::syscall (SYS_rt_sigprocmask, SIG_BLOCK, &all, &previous, kernelSignalSetBytes);
+    // Returns once the middle process has ended, so after the program was executed or failed.
+    const pid_t middle = ::clone (runMiddle, stackMemory + stackBytes, CLONE_VM | CLONE_VFORK | SIGCHLD, &launch);
+    ::syscall (SYS_rt_sigprocmask, SIG_SETMASK, &previous, nullptr, kernelSignalSetBytes);
+    ::munmap (stacks, 2 * stackBytes);
     if (middle < 0)
-    {
-        ::close (statusPipe[0]);
-        ::close (statusPipe[1]);
         return false;
-    }
-    if (middle == 0)
+
+    // A host that ignores SIGCHLD has its children reaped by the system: ECHILD then.
+    while (::waitpid (middle, nullptr, 0) < 0 && errno == EINTR)
     {
-        ::close (statusPipe[0]);
-        const pid_t program = ::_Fork();
-        if (program == 0)
-            runProgram (path.c_str(), argv.data(), statusPipe[1]);
-        ::_exit (program < 0 ? 1 : 0);
     }
-
-    ::close (statusPipe[1]);
-    int middleStatus = 0;
-    pid_t reaped;
-    do
-        reaped = ::waitpid (middle, &middleStatus, 0);
-    while (reaped < 0 && errno == EINTR);
-    // A host that ignores SIGCHLD has its children reaped by the system: ECHILD then says nothing.
-    const bool middleFailed = reaped == middle && ! (WIFEXITED (middleStatus) && WEXITSTATUS (middleStatus) == 0);
-
-    int execError = 0;
-    ssize_t got;
-    do
-        got = ::read (statusPipe[0], &execError, sizeof (execError));
-    while (got < 0 && errno == EINTR);
-    ::close (statusPipe[0]);
-    return ! middleFailed && got == 0;
+    return ! launch.programNotStarted && launch.execError == 0;
 }

@@ -6,6 +6,11 @@
 // GLX library's (and, hidden, it serves the plug-in's own code only). It hands the call on and
 // frees the previous answer, which JUCE no longer uses by then (it reads the visual only while
 // making the window, on the message thread). So one answer at most stays alive.
+//
+// The call is handed on to the definition the process itself would use: a GLX interposer the
+// host preloaded (VirtualGL's, say) or loaded globally comes before the system's GLX, as it
+// does for JUCE's other GLX calls. Its frame-buffer configurations and its visuals must come
+// from the same place, or the visual is null and JUCE dereferences it.
 
 #include <juce_core/juce_core.h>
 
@@ -20,14 +25,35 @@
 
 typedef struct __GLXFBConfigRec* GLXFBConfig;
 
+extern "C" XVisualInfo* glXGetVisualFromFBConfig (Display*, GLXFBConfig);
+
+namespace
+{
+    /** The process's own definition of a function: RTLD_DEFAULT searches the global scope (the
+        host, what it preloaded, what it loaded globally) before the plug-in's dependencies.
+        RTLD_NEXT would search only the latter from a plug-in loaded with RTLD_LOCAL, as hosts
+        load plug-ins, and so skip the host's interposers. */
+    void* processDefinition (const char* name, void* ownDefinition)
+    {
+        void* found = dlsym (RTLD_DEFAULT, name);
+        // The definition in this file is hidden, so the global search does not find it; in a
+        // build that exported it, the search would find this very function: then the next
+        // definition behind the plug-in is taken instead.
+        if (found == ownDefinition)
+            found = dlsym (RTLD_NEXT, name);
+        return found;
+    }
+}
+
 extern "C" XVisualInfo* glXGetVisualFromFBConfig (Display* display, GLXFBConfig config)
 {
-    // Both looked up behind the plug-in: GLX's own function, and Xlib's XFree (JUCE loads Xlib
-    // itself, so the plug-in does not link it).
+    // GLX's function, and Xlib's XFree to free its answers with (JUCE loads Xlib itself, so the
+    // plug-in does not link it), both from where the rest of the process finds them.
     using GetVisual = XVisualInfo* (*) (Display*, GLXFBConfig);
     using Free = int (*) (void*);
-    static const auto getVisual = reinterpret_cast<GetVisual> (dlsym (RTLD_NEXT, "glXGetVisualFromFBConfig"));
-    static const auto release = reinterpret_cast<Free> (dlsym (RTLD_NEXT, "XFree"));
+    static const auto getVisual = reinterpret_cast<GetVisual> (
+        processDefinition ("glXGetVisualFromFBConfig", reinterpret_cast<void*> (&glXGetVisualFromFBConfig)));
+    static const auto release = reinterpret_cast<Free> (processDefinition ("XFree", nullptr));
     if (getVisual == nullptr)
         return nullptr;
 

@@ -240,7 +240,17 @@ void MenuController::saveCurrentPreset (bool saveAs, PresetBar* bar, ErrorCallba
     const auto currentFile = presets().getCurrentPresetFile();
     if (currentFile != juce::File() && currentFile.existsAsFile())
     {
-        reportCurrentSave (presets().savePreset (currentFile), name, bar, onError);
+        // A file a host's project named may be anything of the user's: it is replaced unasked
+        // only when it is one of our presets in the preset folder, or the user chose it here.
+        if (presets().maySaveOverCurrentFileUnasked())
+        {
+            reportCurrentSave (presets().savePreset (currentFile), name, bar, onError);
+            return;
+        }
+        askBeforeReplacing (currentFile, [currentFile, name, safeBar = juce::Component::SafePointer<PresetBar> (bar), onError] (MenuController& m)
+        {
+            m.reportCurrentSave (m.presets().savePreset (currentFile), name, safeBar.getComponent(), onError);
+        });
         return;
     }
 
@@ -310,7 +320,11 @@ juce::File MenuController::saveDialogStartFile (const juce::String& suggestedNam
 
 juce::File MenuController::withPresetExtension (const juce::File& chosen)
 {
-    return chosen.getFileExtension() == ".preset" ? chosen : chosen.withFileExtension (".preset");
+    if (chosen.getFileExtension() == ".preset")
+        return chosen;
+    // A long name typed in the dialog still gets its extension within the name's limit.
+    const auto stem = PresetFileName::fitWithExtension (chosen.getFileNameWithoutExtension());
+    return chosen.getSiblingFile (stem + ".preset");
 }
 
 void MenuController::savePresetToFile (const juce::File& chosen, PresetBar* bar, ErrorCallback onError)

@@ -1,5 +1,9 @@
 #include "PresetFileName.h"
 
+#include "processor/AtomicFileWriter.h"
+
+#include <cstring>
+
 juce::String PresetFileName::fromPresetName (const juce::String& presetName)
 {
     juce::String name;
@@ -17,5 +21,11 @@ juce::String PresetFileName::fromPresetName (const juce::String& presetName)
     while (name.startsWithChar ('.'))
         name = name.substring (1).trimStart();
 
-    return name.isEmpty() ? juce::String ("Untitled") : name;
+    return name.isEmpty() ? juce::String ("Untitled") : fitWithExtension (name);
+}
+
+juce::String PresetFileName::fitWithExtension (const juce::String& stem)
+{
+    // The temporary file a save writes first is named to fit beside any name within the limit.
+    return AtomicFileWriter::clipToUtf8Bytes (stem, AtomicFileWriter::maxNameBytes - (int) std::strlen (".preset"));
 }

@@ -1,7 +1,9 @@
 #include "GlobalSettingsStore.h"
 
+#include "AtomicFileWriter.h"
 #include "NumberText.h"
 #include "OversamplingFilterNames.h"
+#include "SettingsFileLock.h"
 #include "UntrustedXml.h"
 
 #include <cmath>
@@ -82,8 +84,208 @@ namespace
 
         return UntrustedXml::parse (file.loadFileAsString());
     }
+
+    /** Calls visit with a pointer to every field, so that copying, comparing and merging
+        never miss one. */
+    template <typename Visit>
+    void forEachField (Visit&& visit)
+    {
+        using V = GlobalSettingsValues;
+        visit (&V::ballisticsPreset);
+        visit (&V::dbRangePreset);
+        visit (&V::peakBehavior);
+        visit (&V::filterType);
+        visit (&V::offlineRenderFilterType);
+        visit (&V::defaultZoom);
+        visit (&V::zantheon3DLookMode);
+        visit (&V::zantheon3DFrameCap);
+        visit (&V::zantheon3DPerspective);
+        visit (&V::defaultFactor);
+        visit (&V::offlineRenderFactor);
+        visit (&V::sliderSensitivity);
+        visit (&V::accentPrimary);
+        visit (&V::accentSecondary);
+        visit (&V::textBody);
+        visit (&V::backgroundGradientBottom);
+        visit (&V::resetAutoGainOnPresetLoad);
+        visit (&V::gpuRenderer);
+        visit (&V::gpuCrashGuardState);
+        visit (&V::gpuDriverInfo);
+    }
+
+    template <typename T>
+    T plain (const T& value) { return value; }
+    int plain (const std::atomic<int>& value) { return value.load(); }
+
+    /** Assigns only a different value: a field other threads read sees no needless write. */
+    template <typename Field, typename Value>
+    void assignIfDifferent (Field& field, const Value& value)
+    {
+        if (! (plain (field) == value))
+            field = value;
+    }
+
+    void readMeters (const juce::XmlElement& e, GlobalSettingsValues& v)
+    {
+        v.ballisticsPreset = e.getStringAttribute ("ballisticsPreset");
+        v.dbRangePreset = e.getStringAttribute ("dbRangePreset");
+        v.peakBehavior = e.getStringAttribute ("peakBehavior");
+    }
+
+    void readOversampling (const juce::XmlElement& e, GlobalSettingsValues& v)
+    {
+        v.filterType = e.getStringAttribute ("filterType");
+        v.defaultFactor = juce::jlimit (1, 16, leadingInt (e, "defaultFactor", 1));
+        v.offlineRenderFactor = juce::jlimit (0, 64, leadingInt (e, "offlineRenderFactor", 0));
+        v.offlineRenderFilterType = e.getStringAttribute ("offlineRenderFilterType");
+    }
+
+    void readGeneral (const juce::XmlElement& e, GlobalSettingsValues& v)
+    {
+        v.defaultZoom = juce::jlimit (0.5f, 3.0f, number (e, "defaultZoom", 1.0f));
+
+        const bool legacyDayMode = e.getBoolAttribute ("zantheon3DDayMode", number (e, "zantheon3DTimeOfDay", 0.0f) >= 0.5f);
+        v.zantheon3DLookMode = juce::jlimit (0, 3, leadingInt (e, "zantheon3DLookMode", legacyDayMode ? 1 : 0));
+        v.zantheon3DFrameCap = GlobalSettingsStore::snapFrameCap (leadingInt (e, "zantheon3DFrameCap", v.zantheon3DFrameCap));
+        v.zantheon3DPerspective = juce::jlimit (0.0f, 1.0f, number (e, "zantheon3DPerspective", 0.0f));
+
+        // Older files stored the sensitivity on a scale twice as large.
+        int sensitivity = leadingInt (e, "sliderSensitivity", 100);
+        if (e.getStringAttribute ("sliderSensitivityScheme") != "percent" && sensitivity != 100)
+            sensitivity /= 2;
+        if (std::find (std::begin (allowedSensitivities), std::end (allowedSensitivities), sensitivity) == std::end (allowedSensitivities))
+            sensitivity = 100;
+        v.sliderSensitivity = sensitivity;
+
+        v.resetAutoGainOnPresetLoad = e.getBoolAttribute ("resetAutoGainOnPresetLoad", true);
+    }
+
+    /** A colour that is not there is not set (0): a save removes the attribute of a colour set
+        back to the theme's, and another instance's reset must read as one. */
+    void readColours (const juce::XmlElement& e, GlobalSettingsValues& v)
+    {
+        const std::pair<const char*, std::uint32_t*> colours[] = {
+            { "accentPrimary", &v.accentPrimary },
+            { "accentSecondary", &v.accentSecondary },
+            { "textBody", &v.textBody },
+            { "backgroundGradientBottom", &v.backgroundGradientBottom },
+        };
+        for (const auto& [name, field] : colours)
+        {
+            const auto text = e.getStringAttribute (name);
+            *field = text.isNotEmpty() ? (std::uint32_t) text.getHexValue32() : 0u;
+        }
+    }
+
+    void readRendering (const juce::XmlElement& e, GlobalSettingsValues& v)
+    {
+        v.gpuRenderer = e.getStringAttribute ("gpuRenderer");
+        v.gpuCrashGuardState = e.getStringAttribute ("gpuCrashGuardState", "idle");
+        v.gpuDriverInfo = e.getStringAttribute ("gpuDriverInfo");
+
+        // Names the renderer settings had before the renderer choice was generalised.
+        if (v.gpuRenderer.isEmpty())
+        {
+            const auto legacyMode = e.getStringAttribute ("openGLMode");
+            if (legacyMode == "Enabled")
+                v.gpuRenderer = "OpenGL";
+            else if (legacyMode == "Disabled")
+                v.gpuRenderer = "Software";
+        }
+        if (v.gpuCrashGuardState == "idle" && e.getStringAttribute ("openGLCrashGuardState").isNotEmpty())
+            v.gpuCrashGuardState = e.getStringAttribute ("openGLCrashGuardState");
+        if (v.gpuDriverInfo.isEmpty() && e.getStringAttribute ("openGLDriverInfo").isNotEmpty())
+            v.gpuDriverInfo = e.getStringAttribute ("openGLDriverInfo");
+    }
+
+    /** A section the file has replaces those values; one it lacks leaves them. */
+    void readSections (const juce::XmlElement& root, GlobalSettingsValues& v)
+    {
+        if (auto* e = firstChildNamed (root, "Meters"))       readMeters (*e, v);
+        if (auto* e = firstChildNamed (root, "Oversampling")) readOversampling (*e, v);
+        if (auto* e = firstChildNamed (root, "General"))      readGeneral (*e, v);
+        if (auto* e = firstChildNamed (root, "Colors"))       readColours (*e, v);
+        if (auto* e = firstChildNamed (root, "Rendering"))    readRendering (*e, v);
+    }
+
+    void writeSections (const GlobalSettingsValues& v, juce::XmlElement& root)
+    {
+        auto& meters = sectionOf (root, "Meters");
+        setOrRemove (meters, "ballisticsPreset", v.ballisticsPreset);
+        setOrRemove (meters, "dbRangePreset", v.dbRangePreset);
+        setOrRemove (meters, "peakBehavior", v.peakBehavior);
+
+        auto& oversampling = sectionOf (root, "Oversampling");
+        setOrRemove (oversampling, "filterType", v.filterType);
+        oversampling.setAttribute ("defaultFactor", v.defaultFactor);
+        oversampling.setAttribute ("offlineRenderFactor", v.offlineRenderFactor.load());
+        setOrRemove (oversampling, "offlineRenderFilterType", v.offlineRenderFilterType);
+
+        auto& general = sectionOf (root, "General");
+        general.setAttribute ("defaultZoom", (double) v.defaultZoom);
+        general.setAttribute ("zantheon3DLookMode", v.zantheon3DLookMode);
+        general.setAttribute ("zantheon3DFrameCap", v.zantheon3DFrameCap);
+        general.setAttribute ("zantheon3DPerspective", (double) v.zantheon3DPerspective);
+        general.removeAttribute ("zantheon3DTimeOfDay");
+        general.removeAttribute ("zantheon3DBloom");
+        general.removeAttribute ("zantheon3DDayMode");
+        general.setAttribute ("sliderSensitivity", v.sliderSensitivity);
+        general.setAttribute ("sliderSensitivityScheme", "percent");
+        general.setAttribute ("resetAutoGainOnPresetLoad", v.resetAutoGainOnPresetLoad ? "1" : "0");
+
+        auto& colours = sectionOf (root, "Colors");
+        const std::pair<const char*, std::uint32_t> colourFields[] = {
+            { "accentPrimary", v.accentPrimary },
+            { "accentSecondary", v.accentSecondary },
+            { "textBody", v.textBody },
+            { "backgroundGradientBottom", v.backgroundGradientBottom },
+        };
+        for (const auto& [name, value] : colourFields)
+            setOrRemove (colours, name, value != 0 ? colourText (value) : juce::String());
+
+        auto& rendering = sectionOf (root, "Rendering");
+        rendering.removeAttribute ("openGLMode");
+        rendering.removeAttribute ("openGLCrashGuardState");
+        rendering.removeAttribute ("openGLDriverInfo");
+        setOrRemove (rendering, "gpuRenderer", v.gpuRenderer);
+        rendering.setAttribute ("gpuCrashGuardState", v.gpuCrashGuardState);
+        setOrRemove (rendering, "gpuDriverInfo", v.gpuDriverInfo);
+    }
+
+    /** The values a file holds, with a store's own changes (where it differs from its
+        baseline) put over them. */
+    GlobalSettingsValues withOwnChanges (const GlobalSettingsValues& onDisk, const GlobalSettingsValues& own,
+                                         const GlobalSettingsValues& baseline)
+    {
+        GlobalSettingsValues merged (onDisk);
+        forEachField ([&] (auto field)
+        {
+            if (! (plain (own.*field) == plain (baseline.*field)))
+                merged.*field = plain (own.*field);
+        });
+        return merged;
+    }
 }
 
+GlobalSettingsValues::GlobalSettingsValues (const GlobalSettingsValues& other)
+{
+    *this = other;
+}
+
+GlobalSettingsValues& GlobalSettingsValues::operator= (const GlobalSettingsValues& other)
+{
+    forEachField ([&] (auto field) { this->*field = plain (other.*field); });
+    return *this;
+}
+
+bool GlobalSettingsValues::operator== (const GlobalSettingsValues& other) const
+{
+    bool same = true;
+    forEachField ([&] (auto field) { same = same && plain (this->*field) == plain (other.*field); });
+    return same;
+}
+
+//==============================================================================
 GlobalSettingsStore::GlobalSettingsStore (juce::File folder, juce::String name)
     : settingsFolder (std::move (folder)),
       settingsFile (settingsFolder.getChildFile ("settings.xml")),
@@ -95,111 +297,97 @@ GlobalSettingsStore::GlobalSettingsStore (juce::File folder, juce::String name)
 GlobalSettingsStore::~GlobalSettingsStore()
 {
     shuttingDown = true;
-    if (! existingFileRejected || savedExplicitly)
+    // Only what this instance changed and could not save yet: an instance that changed
+    // nothing (every host scan) leaves the file alone.
+    if (hasUnsavedChanges() && (! existingFileRejected || savedExplicitly))
         save();
+}
+
+bool GlobalSettingsStore::hasUnsavedChanges() const
+{
+    return static_cast<const GlobalSettingsValues&> (*this) != baseline;
+}
+
+/** settings.xml as a store finds it. */
+struct GlobalSettingsStore::FileContent
+{
+    std::unique_ptr<juce::XmlElement> document; // to write into; null when there is none to keep
+    GlobalSettingsValues values;                // the file's values over the baseline
+    bool rejected = false;                      // it exists but is not ours
+};
+
+GlobalSettingsStore::FileContent GlobalSettingsStore::readFile() const
+{
+    FileContent content;
+    content.values = baseline;
+    if (settingsFile.getFullPathName().isEmpty() || ! settingsFile.existsAsFile())
+        return content;
+
+    content.rejected = true;
+    content.document = parseSettingsFile (settingsFile);
+    if (content.document == nullptr || ! isNamed (*content.document, "GlobalSettings"))
+    {
+        content.document.reset();
+        return content;
+    }
+    // Another plug-in's file: its document is kept, none of its values taken.
+    const auto storedName = content.document->getStringAttribute ("pluginName");
+    if (storedName.isNotEmpty() && storedName != pluginName)
+        return content;
+
+    content.rejected = false;
+    readSections (*content.document, content.values);
+    return content;
+}
+
+void GlobalSettingsStore::takeUp (const GlobalSettingsValues& values)
+{
+    forEachField ([&] (auto field) { assignIfDifferent (this->*field, plain (values.*field)); });
+    offlineRenderFilterIndex.store (oversamplingFilterIndexForName (offlineRenderFilterType).value_or (-1), std::memory_order_relaxed);
 }
 
 void GlobalSettingsStore::load()
 {
-    if (settingsFile.getFullPathName().isEmpty() || ! settingsFile.existsAsFile())
-        return;
-
-    existingFileRejected = true;
-
-    auto xml = parseSettingsFile (settingsFile);
-    if (xml == nullptr || ! isNamed (*xml, "GlobalSettings"))
-        return;
-
-    const auto storedName = xml->getStringAttribute ("pluginName");
-    if (storedName.isNotEmpty() && storedName != pluginName)
-        return;
-
-    existingFileRejected = false;
-
-    if (auto* e = firstChildNamed (*xml, "Meters"))       readMeters (*e);
-    if (auto* e = firstChildNamed (*xml, "Oversampling")) readOversampling (*e);
-    if (auto* e = firstChildNamed (*xml, "General"))      readGeneral (*e);
-    if (auto* e = firstChildNamed (*xml, "Colors"))       readColours (*e);
-    if (auto* e = firstChildNamed (*xml, "Rendering"))    readRendering (*e);
-}
-
-void GlobalSettingsStore::readMeters (const juce::XmlElement& e)
-{
-    ballisticsPreset = e.getStringAttribute ("ballisticsPreset");
-    dbRangePreset = e.getStringAttribute ("dbRangePreset");
-    peakBehavior = e.getStringAttribute ("peakBehavior");
-}
-
-void GlobalSettingsStore::readOversampling (const juce::XmlElement& e)
-{
-    filterType = e.getStringAttribute ("filterType");
-    defaultFactor = juce::jlimit (1, 16, leadingInt (e, "defaultFactor", 1));
-    offlineRenderFactor = juce::jlimit (0, 64, leadingInt (e, "offlineRenderFactor", 0));
-    setOfflineRenderFilterType (e.getStringAttribute ("offlineRenderFilterType"));
-}
-
-void GlobalSettingsStore::readGeneral (const juce::XmlElement& e)
-{
-    defaultZoom = juce::jlimit (0.5f, 3.0f, number (e, "defaultZoom", 1.0f));
-
-    const bool legacyDayMode = e.getBoolAttribute ("zantheon3DDayMode", number (e, "zantheon3DTimeOfDay", 0.0f) >= 0.5f);
-    zantheon3DLookMode = juce::jlimit (0, 3, leadingInt (e, "zantheon3DLookMode", legacyDayMode ? 1 : 0));
-    zantheon3DFrameCap = snapFrameCap (leadingInt (e, "zantheon3DFrameCap", zantheon3DFrameCap));
-    zantheon3DPerspective = juce::jlimit (0.0f, 1.0f, number (e, "zantheon3DPerspective", 0.0f));
-
-    // Older files stored the sensitivity on a scale twice as large.
-    int sensitivity = leadingInt (e, "sliderSensitivity", 100);
-    if (e.getStringAttribute ("sliderSensitivityScheme") != "percent" && sensitivity != 100)
-        sensitivity /= 2;
-    if (std::find (std::begin (allowedSensitivities), std::end (allowedSensitivities), sensitivity) == std::end (allowedSensitivities))
-        sensitivity = 100;
-    sliderSensitivity = sensitivity;
-
-    resetAutoGainOnPresetLoad = e.getBoolAttribute ("resetAutoGainOnPresetLoad", true);
-}
-
-void GlobalSettingsStore::readColours (const juce::XmlElement& e)
-{
-    const std::pair<const char*, std::uint32_t*> colours[] = {
-        { "accentPrimary", &accentPrimary },
-        { "accentSecondary", &accentSecondary },
-        { "textBody", &textBody },
-        { "backgroundGradientBottom", &backgroundGradientBottom },
-    };
-    for (const auto& [name, field] : colours)
-    {
-        const auto text = e.getStringAttribute (name);
-        if (text.isNotEmpty())
-            *field = (std::uint32_t) text.getHexValue32();
-    }
-}
-
-void GlobalSettingsStore::readRendering (const juce::XmlElement& e)
-{
-    gpuRenderer = e.getStringAttribute ("gpuRenderer");
-    gpuCrashGuardState = e.getStringAttribute ("gpuCrashGuardState", "idle");
-    gpuDriverInfo = e.getStringAttribute ("gpuDriverInfo");
-
-    // Names the renderer settings had before the renderer choice was generalised.
-    if (gpuRenderer.isEmpty())
-    {
-        const auto legacyMode = e.getStringAttribute ("openGLMode");
-        if (legacyMode == "Enabled")
-            gpuRenderer = "OpenGL";
-        else if (legacyMode == "Disabled")
-            gpuRenderer = "Software";
-    }
-    if (gpuCrashGuardState == "idle" && e.getStringAttribute ("openGLCrashGuardState").isNotEmpty())
-        gpuCrashGuardState = e.getStringAttribute ("openGLCrashGuardState");
-    if (gpuDriverInfo.isEmpty() && e.getStringAttribute ("openGLDriverInfo").isNotEmpty())
-        gpuDriverInfo = e.getStringAttribute ("openGLDriverInfo");
+    const std::lock_guard<std::mutex> lock (settingsFileLock());
+    const auto file = readFile();
+    existingFileRejected = file.rejected;
+    takeUp (withOwnChanges (file.values, *this, baseline));
+    baseline = file.values;
 }
 
 bool GlobalSettingsStore::save()
 {
     if (! shuttingDown)
         savedExplicitly = true;
+    // Nothing to write, unless the file could not be read as ours: a save asked for replaces it.
+    if (! hasUnsavedChanges() && ! existingFileRejected)
+        return true;
 
+    const std::lock_guard<std::mutex> lock (settingsFileLock());
+    if (! ensureFolderExists())
+        return reportSaveResult (false);
+
+    // Read, put this store's own changes over what the file holds, write: what other
+    // instances saved since this one last read or wrote the file stays.
+    auto file = readFile();
+    const auto merged = withOwnChanges (file.values, *this, baseline);
+    auto document = std::move (file.document);
+    if (document == nullptr)
+    {
+        document = std::make_unique<juce::XmlElement> ("GlobalSettings");
+        document->setAttribute ("version", "1");
+    }
+    document->setAttribute ("pluginName", pluginName);
+    writeSections (merged, *document);
+
+    const bool written = AtomicFileWriter::writeXml (settingsFile, *document);
+    takeUp (merged);
+    baseline = written ? merged : file.values;
+    return reportSaveResult (written);
+}
+
+bool GlobalSettingsStore::ensureFolderExists() const
+{
     if (settingsFolder.getFullPathName().isEmpty() || ! settingsFolder.exists())
     {
         const auto parent = settingsFolder.getParentDirectory();
@@ -212,65 +400,7 @@ bool GlobalSettingsStore::save()
         }
         settingsFolder.createDirectory();
     }
-    if (! settingsFolder.isDirectory())
-        return reportSaveResult (false);
-
-    auto root = parseSettingsFile (settingsFile);
-    if (root != nullptr && ! isNamed (*root, "GlobalSettings"))
-        root.reset();
-    if (root == nullptr)
-    {
-        root = std::make_unique<juce::XmlElement> ("GlobalSettings");
-        root->setAttribute ("version", "1");
-    }
-
-    root->setAttribute ("pluginName", pluginName);
-    writeSections (*root);
-    return reportSaveResult (root->writeTo (settingsFile));
-}
-
-void GlobalSettingsStore::writeSections (juce::XmlElement& root) const
-{
-    auto& meters = sectionOf (root, "Meters");
-    setOrRemove (meters, "ballisticsPreset", ballisticsPreset);
-    setOrRemove (meters, "dbRangePreset", dbRangePreset);
-    setOrRemove (meters, "peakBehavior", peakBehavior);
-
-    auto& oversampling = sectionOf (root, "Oversampling");
-    setOrRemove (oversampling, "filterType", filterType);
-    oversampling.setAttribute ("defaultFactor", defaultFactor);
-    oversampling.setAttribute ("offlineRenderFactor", offlineRenderFactor.load());
-    setOrRemove (oversampling, "offlineRenderFilterType", offlineRenderFilterType);
-
-    auto& general = sectionOf (root, "General");
-    general.setAttribute ("defaultZoom", (double) defaultZoom);
-    general.setAttribute ("zantheon3DLookMode", zantheon3DLookMode);
-    general.setAttribute ("zantheon3DFrameCap", zantheon3DFrameCap);
-    general.setAttribute ("zantheon3DPerspective", (double) zantheon3DPerspective);
-    general.removeAttribute ("zantheon3DTimeOfDay");
-    general.removeAttribute ("zantheon3DBloom");
-    general.removeAttribute ("zantheon3DDayMode");
-    general.setAttribute ("sliderSensitivity", sliderSensitivity);
-    general.setAttribute ("sliderSensitivityScheme", "percent");
-    general.setAttribute ("resetAutoGainOnPresetLoad", resetAutoGainOnPresetLoad ? "1" : "0");
-
-    auto& colours = sectionOf (root, "Colors");
-    const std::pair<const char*, std::uint32_t> colourFields[] = {
-        { "accentPrimary", accentPrimary },
-        { "accentSecondary", accentSecondary },
-        { "textBody", textBody },
-        { "backgroundGradientBottom", backgroundGradientBottom },
-    };
-    for (const auto& [name, value] : colourFields)
-        setOrRemove (colours, name, value != 0 ? colourText (value) : juce::String());
-
-    auto& rendering = sectionOf (root, "Rendering");
-    rendering.removeAttribute ("openGLMode");
-    rendering.removeAttribute ("openGLCrashGuardState");
-    rendering.removeAttribute ("openGLDriverInfo");
-    setOrRemove (rendering, "gpuRenderer", gpuRenderer);
-    rendering.setAttribute ("gpuCrashGuardState", gpuCrashGuardState);
-    setOrRemove (rendering, "gpuDriverInfo", gpuDriverInfo);
+    return settingsFolder.isDirectory();
 }
 
 bool GlobalSettingsStore::reportSaveResult (bool success)

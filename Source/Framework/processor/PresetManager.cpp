@@ -1,5 +1,6 @@
 #include "PresetManager.h"
 
+#include "AtomicFileWriter.h"
 #include "CustomStateProvider.h"
 #include "PresetChangeAction.h"
 #include "NumberText.h"
@@ -169,11 +170,37 @@ bool PresetManager::savePresetToFile (const juce::File& file, const juce::String
 
     ensureDirectoryExists (file.getParentDirectory());
 
-    if (! xml->writeTo (file))
+    if (! AtomicFileWriter::writeXml (file, *xml))
         return false;
 
-    assignCurrentPreset (presetName, file);
+    assignCurrentPreset (presetName, file, true);
     return true;
+}
+
+bool PresetManager::maySaveOverCurrentFileUnasked() const
+{
+    juce::File file;
+    bool chosenHere = false;
+    {
+        const std::lock_guard<std::mutex> lock (currentPresetLock);
+        file = currentPresetFile;
+        chosenHere = currentFileChosenHere;
+    }
+
+    if (file == juce::File())
+        return false;
+    if (chosenHere)
+        return true;
+    return file.isAChildOf (presetFolder) && holdsPresetOfOurs (file);
+}
+
+bool PresetManager::holdsPresetOfOurs (const juce::File& file) const
+{
+    if (! isRegularFile (file) || file.getSize() > maximumPresetFileBytes)
+        return false;
+    const auto xml = UntrustedXml::parse (file.loadFileAsString());
+    return xml != nullptr && xml->getTagName() == pluginStateType.toString()
+        && xml->getStringAttribute (pluginNameProperty) == pluginName;
 }
 
 juce::String PresetManager::getPresetAsXmlText()
@@ -312,7 +339,7 @@ PresetLoadResult PresetManager::loadTree (const Origin& origin, const juce::Valu
     applyTree (tree);
 
     assignCurrentPreset (tree.hasProperty (presetNameProperty) ? tree[presetNameProperty].toString() : origin.fallbackName,
-                         origin.file);
+                         origin.file, true);
 
     if (onPresetLoaded != nullptr)
         onPresetLoaded();
@@ -420,17 +447,18 @@ std::pair<juce::String, juce::File> PresetManager::storedCurrentPreset() const
 
 void PresetManager::setCurrentPreset (const juce::String& name, const juce::File& file)
 {
-    assignCurrentPreset (name, file);
+    assignCurrentPreset (name, file, false);
 
     if (onCurrentPresetChanged != nullptr)
         onCurrentPresetChanged();
 }
 
-void PresetManager::assignCurrentPreset (const juce::String& name, const juce::File& file)
+void PresetManager::assignCurrentPreset (const juce::String& name, const juce::File& file, bool chosenHere)
 {
     const std::lock_guard<std::mutex> lock (currentPresetLock);
     currentPresetName = name;
     currentPresetFile = file;
+    currentFileChosenHere = chosenHere;
 }
 
 //==============================================================================

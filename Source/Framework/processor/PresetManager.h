@@ -82,8 +82,15 @@ public:
     juce::File getCurrentPresetFile() const;
     /** Name (as getCurrentPresetName gives it) and file read together, as one consistent pair. */
     std::pair<juce::String, juce::File> getCurrentPreset() const;
-    /** Sets name and file together, then calls onCurrentPresetChanged. */
+    /** Sets name and file together, then calls onCurrentPresetChanged. The file comes from
+        outside the user's choice here (a host's project, an undo step). */
     void setCurrentPreset (const juce::String& name, const juce::File& file);
+
+    /** True when "Save Preset" may write over the current file without asking: the user
+        opened or saved that file in this instance, or it is a preset of this plug-in in the
+        preset folder. A file named otherwise (by a host's project, say) may be any file of the
+        user's, another product's preset among them. */
+    bool maySaveOverCurrentFileUnasked() const;
 
     PresetFolder scanPresets() const;
 
@@ -113,9 +120,11 @@ private:
     void applyTree (const juce::ValueTree& tree);
     void recordUndoStep (const juce::String& transactionName, ParameterSnapshot before,
                          const juce::String& nameBefore, const juce::File& fileBefore);
-    void assignCurrentPreset (const juce::String& name, const juce::File& file);
+    void assignCurrentPreset (const juce::String& name, const juce::File& file, bool chosenHere);
     /** The pair as stored, the name possibly empty. */
     std::pair<juce::String, juce::File> storedCurrentPreset() const;
+    /** A regular file of a preset's size whose root is this plug-in's preset. */
+    bool holdsPresetOfOurs (const juce::File& file) const;
 
     juce::AudioProcessor& processor;
     juce::UndoManager* undoManager = nullptr;
@@ -127,6 +136,7 @@ private:
     mutable std::mutex currentPresetLock;
     juce::String currentPresetName;
     juce::File currentPresetFile;
+    bool currentFileChosenHere = false; // loaded or saved by the user in this instance
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

@@ -146,6 +146,9 @@ void GlobalSettingsDialogController::populateContent (Content* content, const ju
     if (content == nullptr || store == nullptr)
         return;
     auto& s = *store;
+    // The window shows the settings as they are now, with what other instances saved since
+    // this one last read or wrote them.
+    s.load();
 
     if (auto* general = content->getGeneralTab())
     {

@@ -23,7 +23,14 @@ public:
                                                                           std::move (lastCheck), std::move (callback)),
                                                    &release);
         thread->self = thread;
-        if (! thread->startThread (juce::Thread::Priority::background))
+        // At the priority of the host's own threads, never below: a check briefly holds locks
+        // the host's message thread takes (JUCE's message queue while it posts, the transfer's
+        // cancel while it sets its waker), and a closing editor waits for it to end. Below
+        // normal, a busy machine can keep it from a CPU for seconds while it holds one (Windows
+        // runs threads strictly by priority; background means idle scheduling on Windows,
+        // macOS and, in JUCE versions that apply it there, Linux). A check takes a few
+        // milliseconds of CPU.
+        if (! thread->startThread (juce::Thread::Priority::normal))
             thread->self.reset();
         return thread;
     }

@@ -1,5 +1,7 @@
 #include "UpdateSettings.h"
 
+#include "processor/AtomicFileWriter.h"
+#include "processor/SettingsFileLock.h"
 #include "processor/UntrustedXml.h"
 
 #include <filesystem>
@@ -55,12 +57,12 @@ void UpdateSettings::load()
             element = std::make_unique<juce::XmlElement> (*stored);
 }
 
-void UpdateSettings::setCheckFrequency (int frequency)
+bool UpdateSettings::setCheckFrequency (int frequency)
 {
     if (element == nullptr)
         element = std::make_unique<juce::XmlElement> (elementName);
     element->setAttribute (frequencyAttribute, frequency);
-    save();
+    return save (frequency);
 }
 
 int UpdateSettings::getCheckFrequency() const
@@ -68,23 +70,31 @@ int UpdateSettings::getCheckFrequency() const
     return element != nullptr ? element->getIntAttribute (frequencyAttribute, 0) : 0;
 }
 
-void UpdateSettings::save() const
+bool UpdateSettings::save (int frequency)
 {
-    if (element == nullptr || settingsFile.getFullPathName().isEmpty())
-        return;
+    if (settingsFile.getFullPathName().isEmpty())
+        return false;
 
+    // Read, change the frequency, write: another instance may have written the file since
+    // this one read it, and what it wrote stays.
+    const std::lock_guard<std::mutex> lock (settingsFileLock());
     std::unique_ptr<juce::XmlElement> root;
     if (namesExistingFile (settingsFile))
         root = parseSettingsFile (settingsFile);
     if (root == nullptr)
         root = std::make_unique<juce::XmlElement> ("GlobalSettings");
 
+    auto* stored = childNamed (*root, elementName);
+    auto updated = stored != nullptr ? std::make_unique<juce::XmlElement> (*stored) : std::make_unique<juce::XmlElement> (elementName);
+    updated->setAttribute (frequencyAttribute, frequency);
+    element = std::make_unique<juce::XmlElement> (*updated);
+
     while (auto* old = childNamed (*root, elementName))
         root->removeChildElement (old, true);
-    root->addChildElement (new juce::XmlElement (*element));
+    root->addChildElement (updated.release());
 
     settingsFile.getParentDirectory().createDirectory();
-    root->writeTo (settingsFile);
+    return AtomicFileWriter::writeXml (settingsFile, *root);
 }
 
 juce::File UpdateSettings::getLastCheckFile() const
@@ -106,8 +116,7 @@ juce::int64 UpdateSettings::readLastCheckTime (const juce::File& file)
     return file.loadFileAsString().trim().getLargeIntValue();
 }
 
-void UpdateSettings::writeLastCheckTime (const juce::File& file, juce::int64 time)
+bool UpdateSettings::writeLastCheckTime (const juce::File& file, juce::int64 time)
 {
-    if (file.getFullPathName().isNotEmpty())
-        file.replaceWithText (juce::String (time), false, false, nullptr);
+    return file.getFullPathName().isNotEmpty() && AtomicFileWriter::writeText (file, juce::String (time));
 }

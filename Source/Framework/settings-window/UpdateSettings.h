@@ -6,14 +6,16 @@
 
 /** The update checker's settings: the "UpdateSettings" element of settings.xml (attribute
     "updateCheckFrequency": 0 never, 1 weekly, 2 monthly) and ".lastUpdateCheck" beside it
-    (milliseconds since 1970 of the last successful check). The element is loaded once and
-    written back into the file without touching the file's other elements. */
+    (milliseconds since 1970 of the last successful check). The element is loaded once; a
+    change of the frequency is written into what the file holds at that moment, touching
+    nothing else of it. */
 class UpdateSettings
 {
 public:
     explicit UpdateSettings (const juce::File& settingsFile);
 
-    void setCheckFrequency (int frequency);
+    /** Writes the frequency into settings.xml; false when the file could not be written. */
+    bool setCheckFrequency (int frequency);
     /** The stored frequency, 0 when the element or attribute is missing. */
     int getCheckFrequency() const;
 
@@ -24,13 +26,14 @@ public:
     const juce::File& getSettingsFile() const noexcept { return settingsFile; }
     juce::File getLastCheckFile() const;
 
-    /** Replaces ".lastUpdateCheck" with the time; a failure to write is ignored. */
-    static void writeLastCheckTime (const juce::File& lastCheckFile, juce::int64 millisecondsSince1970);
+    /** Replaces ".lastUpdateCheck" with the time; false (the old file kept) when it could not
+        be written. */
+    static bool writeLastCheckTime (const juce::File& lastCheckFile, juce::int64 millisecondsSince1970);
     static juce::int64 readLastCheckTime (const juce::File& lastCheckFile);
 
 private:
     void load();
-    void save() const;
+    bool save (int frequency);
 
     juce::File settingsFile;
     std::unique_ptr<juce::XmlElement> element;

@@ -1,6 +1,7 @@
 #include "ThemeDebugReport.h"
 
 #include "ThemeManager.h"
+#include "processor/AtomicFileWriter.h"
 
 namespace
 {
@@ -85,7 +86,7 @@ ThemeDebugReport::Outcome ThemeDebugReport::write (const Content& content, const
     Outcome outcome;
     outcome.file = reportFile;
     const auto text = buildText (content, reportFile, juce::Time::getCurrentTime());
-    // Written whole through a temporary file: no stale report survives, and a failure is known.
-    outcome.written = reportFile.replaceWithText (text, false, false, "\r\n");
+    // Written whole or not at all: no stale or cut-off report survives, and a failure is known.
+    outcome.written = AtomicFileWriter::writeText (reportFile, text.replace ("\r\n", "\n").replace ("\n", "\r\n"));
     return outcome;
 }

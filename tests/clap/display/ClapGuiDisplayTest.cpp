@@ -1,7 +1,8 @@
 // Vyr.clap's editor embedded in a real X11 window, as a host on Linux embeds it: the host
 // makes a window, hands it to the plug-in and reads back through Xlib what appeared in it;
 // and twenty rounds of a user's session (zoom to both limits, every settings tab) write
-// nothing outside the temporary HOME.
+// nothing outside the temporary HOME. The host runs with a GLX interposer preloaded, as hosts
+// under VirtualGL do (CountingGlxInterposer.cpp), and the plug-in's GLX calls must reach it.
 // Runs on the display of scripts/with-display.sh; reports itself skipped where no X server answers.
 
 #include "clap/ClapTestHost.h"
@@ -16,6 +17,9 @@
 #include "TestDisplay.h"
 #include <X11/Xutil.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -25,6 +29,13 @@
 namespace
 {
     constexpr unsigned long parentBackground = 0xff00ff; // a colour no editor paints
+
+    /** Calls that reached the preloaded GLX interposer so far; null while it is not loaded. */
+    using InterposerCalls = void (*) (int* chooseConfig, int* visual);
+    InterposerCalls interposerCalls()
+    {
+        return reinterpret_cast<InterposerCalls> (dlsym (RTLD_DEFAULT, "vyrCountingGlxInterposerCalls"));
+    }
 
     /** Polls the condition, syncing with the X server each time, for up to a minute (a context
         and an interface come up late on a loaded machine; a met condition returns at once). */
@@ -286,8 +297,7 @@ TEST_F (ClapGuiOnADisplay, AZoomReachesTheHostWithoutItsMainThreadAndTheEditorRe
 
 TEST_F (ClapGuiOnADisplay, TheOpenGLRendererWorksInsideTheHostsWindow)
 {
-    // The fixture's instance saves its settings when it goes: the file is written after it,
-    // for an instance made now to read.
+    // The file is written for an instance made now to read.
     plugin->destroy (plugin);
     std::filesystem::create_directories (settingsFile().parent_path());
     std::ofstream (settingsFile()) << R"(<?xml version="1.0" encoding="UTF-8"?><GlobalSettings version="1" pluginName="Vyr">)"
@@ -296,12 +306,20 @@ TEST_F (ClapGuiOnADisplay, TheOpenGLRendererWorksInsideTheHostsWindow)
     ASSERT_TRUE (plugin->init (plugin));
     gui = ClapTestHost::extension<clap_plugin_gui_t> (plugin, CLAP_EXT_GUI);
 
+    int chooseConfigBefore = 0, visualBefore = 0;
+    interposerCalls() (&chooseConfigBefore, &visualBefore);
     const Window editor = openEditor();
     ASSERT_NE (editor, 0u);
 
     // The context comes up on the editor's render thread and reports the driver; the interface shows.
     EXPECT_TRUE (eventually (display, [&] { return settingsText().find ("gpuCrashGuardState=\"active\"") != std::string::npos; }))
         << settingsText();
+    // Both GLX calls made for the context's window reached the host's interposer: configurations
+    // from one GLX and the visual from another do not match (under VirtualGL the visual is null).
+    int chooseConfig = 0, visual = 0;
+    interposerCalls() (&chooseConfig, &visual);
+    EXPECT_GT (chooseConfig, chooseConfigBefore) << "the interposer is not in place";
+    EXPECT_GT (visual, visualBefore) << "the visual was asked of GLX behind the host's interposer";
     EXPECT_NE (settingsText().find ("llvmpipe"), std::string::npos);
     EXPECT_TRUE (eventually (display, [&]
     {
@@ -309,8 +327,22 @@ TEST_F (ClapGuiOnADisplay, TheOpenGLRendererWorksInsideTheHostsWindow)
         return census.distinctColours >= 3 && census.backgroundShare < 0.01;
     }));
 
+    // Meanwhile another instance saves its settings: closing this editor changes the crash
+    // guard's state and nothing else of them.
+    auto othersSettings = settingsText();
+    for (const auto& [before, after] : { std::pair<std::string, std::string> { R"(defaultZoom="1.0")", R"(defaultZoom="2.0")" },
+                                         { R"(sliderSensitivity="100")", R"(sliderSensitivity="200")" } })
+    {
+        const auto at = othersSettings.find (before);
+        ASSERT_NE (at, std::string::npos) << othersSettings;
+        othersSettings.replace (at, before.size(), after);
+    }
+    std::ofstream (settingsFile()) << othersSettings;
+
     gui->destroy (plugin);
     EXPECT_NE (settingsText().find ("gpuCrashGuardState=\"idle\""), std::string::npos) << settingsText();
+    EXPECT_NE (settingsText().find ("defaultZoom=\"2"), std::string::npos) << settingsText();
+    EXPECT_NE (settingsText().find ("sliderSensitivity=\"200\""), std::string::npos) << settingsText();
 }
 
 TEST_F (ClapGuiOnADisplay, OpensAndClosesRepeatedlyWhileTheAudioRuns)
@@ -447,6 +479,16 @@ TEST (ClapEditorRounds, TwentyRoundsOfZoomAndEverySettingsTabWhileAudioRunsWrite
 
 int main (int argc, char** argv)
 {
+    // Starts again with the GLX interposer preloaded, as a host under VirtualGL starts.
+    if (interposerCalls() == nullptr)
+    {
+        const char* preloaded = std::getenv ("LD_PRELOAD");
+        const auto preload = std::string (VYR_GLX_INTERPOSER) + (preloaded != nullptr ? std::string (" ") + preloaded : "");
+        ::setenv ("LD_PRELOAD", preload.c_str(), 1);
+        ::execv ("/proc/self/exe", argv);
+        std::perror ("starting again with the GLX interposer preloaded");
+        return 1;
+    }
     ::testing::InitGoogleTest (&argc, argv);
     if (::testing::GTEST_FLAG (list_tests))
         return RUN_ALL_TESTS();
