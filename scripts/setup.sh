@@ -31,8 +31,9 @@ packages=(
     # editor under Xvfb with a window manager, drive it with xdotool and render OpenGL
     # through Mesa's software rasteriser (llvmpipe)
     xvfb xauth openbox xdotool libgl1-mesa-dri libglx-mesa0
-    # a real third-party VST3 host for the end-to-end check (ardour7-lua, dummy backend)
-    ardour
+    # a real third-party VST3 host for the end-to-end check (ardour7-lua, dummy backend),
+    # also run under memcheck
+    ardour valgrind
     # a third-party CLAP scanner built on the format's official headers
     qtractor
     # the test mains print the stacks of a hung test's threads with it

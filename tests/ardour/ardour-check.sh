@@ -2,6 +2,9 @@
 # Debian's Ardour, a real third-party VST3 host, scans the installed Vyr.vst3, adds it to a
 # session on the dummy audio backend, plays a sine through it and checks the output level.
 # Runs in a throw-away HOME, into whose ~/.vst3 the bundle is installed.
+#   ardour-check.sh <bundle> [--memcheck]
+# With --memcheck, Ardour runs under Valgrind's memcheck and any invalid read or write, ours
+# or the host's, in a session that loads, plays and unloads Vyr fails the check.
 set -euo pipefail
 bundle="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -12,6 +15,14 @@ trap '[ -n "${VYR_KEEP_HOME:-}" ] || rm -rf "$home"' EXIT
 export HOME="$home"
 export XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share"
 mkdir -p "$XDG_CONFIG_HOME/ardour7"
+
+memcheck=()
+timeout=120
+if [ "${2:-}" = "--memcheck" ]; then
+    memcheck=(valgrind --quiet --trace-children=yes --error-exitcode=99 --num-callers=30
+              --log-file="$home/memcheck.%p.log")
+    timeout=600
+fi
 
 VST3_DIR="$HOME/.vst3" "$root/scripts/install-vst3.sh" "$bundle"
 # Ardour's scan cache stores whole-second times and is ignored when older than the module, so
@@ -30,5 +41,8 @@ LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -v "$HOME/
 
 cd "$home"
 # ardour7-lua exits 0 even when the script fails: the script's last line must be "OK".
-timeout 120 ardour7-lua "$here/vyr-in-ardour.lua" "$home/session" 2>&1 | tee "$home/ardour.log"
+if ! timeout "$timeout" "${memcheck[@]}" ardour7-lua "$here/vyr-in-ardour.lua" "$home/session" 2>&1 | tee "$home/ardour.log"; then
+    cat "$home"/memcheck.*.log 2>/dev/null || true
+    exit 1
+fi
 [ "$(grep -v '^Butler' "$home/ardour.log" | tail -n 1)" = "OK" ]

@@ -62,5 +62,10 @@ local wet = settledPeak ()
 print (string.format ("through Vyr peak %.1f dBFS", wet))
 if wet ~= wet or wet < dry - 24 or wet > dry + 12 then fail ("output level not sensible") end
 
+-- The script's references to the session's objects go before the session does: collected
+-- after close_session () deletes it, their destructors would read the freed session (a crash
+-- at exit, now and then).
+tracks, track, plugin, insert, vyr = nil, nil, nil, nil, nil
+collectgarbage ()
 close_session ()
 print ("OK")
