@@ -6,6 +6,8 @@
 #include "editor/ModalManager.h"
 #include "look-and-feels/ScopedTestTheme.h"
 
+#include "support/MessagePump.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -78,8 +80,7 @@ TEST (Modals, OneErrorAtATimeAndNothingWithoutAnOwner)
     EXPECT_EQ (owner.getNumChildComponents(), 1);
 
     modals.errorModal->closeButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_EQ (modals.errorModal, nullptr);
+    EXPECT_TRUE (MessagePump::until ([&] { return modals.errorModal == nullptr; }));
     EXPECT_EQ (owner.getNumChildComponents(), 0);
 
     modals.showErrorModal ("Third", "", "");
@@ -137,8 +138,7 @@ TEST (Modals, ReplaceQuestionAnswers)
     EXPECT_EQ (modal.closeButton.getX() - (int) box.getX(), (int) box.getRight() - modal.replaceButton.getRight());
 
     modal.closeButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_EQ (modals.replaceModal, nullptr);
+    EXPECT_TRUE (MessagePump::until ([&] { return modals.replaceModal == nullptr; }));
 
     ask();
     pressAt (*modals.replaceModal, { 5.0f, 5.0f });
@@ -147,8 +147,7 @@ TEST (Modals, ReplaceQuestionAnswers)
     ask();
     modals.showReplaceModal ("Other", [&] { replaced += 100; }); // dropped
     modals.replaceModal->replaceButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_EQ (modals.replaceModal, nullptr);
+    EXPECT_TRUE (MessagePump::until ([&] { return modals.replaceModal == nullptr; }));
     EXPECT_EQ (replaced, 1);
     EXPECT_EQ (owner.getNumChildComponents(), 0);
 }

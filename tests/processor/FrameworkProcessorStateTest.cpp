@@ -6,6 +6,7 @@
 #include "processor/FrameworkProcessor.h"
 #include "processor/StateBlob.h"
 #include "dsp-engine/LUFSAutoGainAdvancedDSP.h"
+#include "support/MessagePump.h"
 #include "support/BlobBuilder.h"
 #include "support/DeepXml.h"
 #include "support/ReturnsWithin.h"
@@ -304,8 +305,7 @@ TEST (FrameworkProcessorState, RestoreCountStaysRaisedUntilTheRestoresMessagesHa
     processor.setStateInformation (&junk, 4);
     EXPECT_EQ (count.load(), 4);
 
-    pumpMessages();
-    EXPECT_EQ (count.load(), 0);
+    EXPECT_TRUE (MessagePump::until ([&] { return count.load() == 0; }));
     ASSERT_FALSE (poster.seen.empty());
     EXPECT_EQ (poster.seen.front(), 4); // the restore's own message ran while it was still under way
     processor.removeListener (&poster);
@@ -325,8 +325,7 @@ TEST (FrameworkProcessorState, PresetFilesCarryTheCustomStateAndBracketTheirLoad
     ASSERT_TRUE (presets.loadPreset (file).success);
     EXPECT_EQ (processor.getNodeLayout()["order"].toString(), "b,a");
     EXPECT_EQ (processor.getParameterBridge().stateRestoreCount.load(), 1);
-    pumpMessages();
-    EXPECT_EQ (processor.getParameterBridge().stateRestoreCount.load(), 0);
+    EXPECT_TRUE (MessagePump::until ([&] { return processor.getParameterBridge().stateRestoreCount.load() == 0; }));
 }
 
 TEST (StateRestoreBracket, APendingEndNeverTouchesACountItWasDetachedFrom)
@@ -337,8 +336,7 @@ TEST (StateRestoreBracket, APendingEndNeverTouchesACountItWasDetachedFrom)
         bracket.begin();
         bracket.begin();
         bracket.end();
-        pumpMessages();
-        EXPECT_EQ (count.load(), 1);
+        EXPECT_TRUE (MessagePump::until ([&] { return count.load() == 1; }));
         bracket.end(); // still pending when the owner goes away
     }
     pumpMessages();
@@ -454,9 +452,8 @@ TEST (FrameworkProcessorState, MutatedBlobsNeverCrashHangOrReachParametersAsNonF
             pumpMessages();
     }
 
-    pumpMessages();
     EXPECT_GT (runs, 200);
-    EXPECT_EQ (processor.getParameterBridge().stateRestoreCount.load(), 0);
+    EXPECT_TRUE (MessagePump::until ([&] { return processor.getParameterBridge().stateRestoreCount.load() == 0; }));
 }
 
 TEST (FrameworkProcessorState, RoundTripThroughTheVST3Bundle)

@@ -1,5 +1,6 @@
 // The built Vyr.vst3 as a host sees it: loaded through JUCE's VST3 hosting, not linked in.
 
+#include "support/MessagePump.h"
 #include "support/VST3TestHost.h"
 
 #include <gtest/gtest.h>
@@ -155,7 +156,8 @@ TEST_F (VST3Bundle, ReportsTheLatencyOfTheDegradationDelayAtEachRate)
         juce::MidiBuffer midi;
         buffer.clear();
         plugin->processBlock (buffer, midi);
-        VST3TestHost::pumpMessages();
+        // A new latency reaches the host through the message thread.
+        MessagePump::until ([&] { return plugin->getLatencySamples() == latency; }, 10000);
 
         EXPECT_EQ (plugin->getLatencySamples(), latency) << rate;
         plugin->releaseResources();

@@ -2,6 +2,7 @@
 // control at its default of zero, the cross-correlation of input and output peaks at the
 // reported latency, for each oversampling filter.
 
+#include "support/MessagePump.h"
 #include "support/VST3TestHost.h"
 
 #include <gtest/gtest.h>
@@ -81,12 +82,14 @@ TEST_F (VST3Latency, CorrelationPeaksAtTheReportedLatency)
             plugin->processBlock (buffer, midi);
             std::copy (buffer.getReadPointer (0), buffer.getReadPointer (0) + block, output.begin() + b * block);
         }
-        VST3TestHost::pumpMessages();
+        // The plug-in tells the host of a new latency through the message thread: a loaded
+        // machine may take a while to deliver it.
+        const int peak = correlationPeak (input, output, 8192, (int) input.size() - 8192, 6000);
+        MessagePump::until ([&] { return std::abs (plugin->getLatencySamples() - peak) <= tolerance; }, 10000);
         const int reported = plugin->getLatencySamples();
         plugin->releaseResources();
 
         EXPECT_GE (reported, 960);
-        const int peak = correlationPeak (input, output, 8192, (int) input.size() - 8192, 6000);
         EXPECT_NEAR (peak, reported, tolerance) << "reported " << reported << ", measured " << peak;
     }
 }
