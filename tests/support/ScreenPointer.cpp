@@ -6,6 +6,7 @@
 #include "ScreenUser.h"
 
 #include <chrono>
+#include <iostream>
 
 namespace ScreenPointer
 {
@@ -32,11 +33,15 @@ bool waitUntilPlaced (juce::Component& component, int timeoutMs)
     Display* display = XOpenDisplay (nullptr);
     if (display == nullptr)
         return false;
-    auto* window = component.getTopLevelComponent();
+    // A menu may close while it is waited for: then it is not placed, and never read again.
+    juce::Component::SafePointer<juce::Component> watched (&component);
+    juce::Component::SafePointer<juce::Component> window (component.getTopLevelComponent());
     const bool placed = MessagePump::until ([&]
     {
+        if (watched == nullptr || window == nullptr)
+            return true;
         const auto handle = (::Window) (juce::pointer_sized_uint) window->getWindowHandle();
-        if (handle == 0 || ! component.isShowing())
+        if (handle == 0 || ! watched->isShowing())
             return false;
         XWindowAttributes attributes {};
         if (XGetWindowAttributes (display, handle, &attributes) == 0 || attributes.map_state != IsViewable)
@@ -47,7 +52,7 @@ bool waitUntilPlaced (juce::Component& component, int timeoutMs)
         return juce::Point<int> (x, y) == window->getScreenPosition();
     }, timeoutMs);
     XCloseDisplay (display);
-    return placed;
+    return placed && watched != nullptr && window != nullptr;
 }
 
 bool waitUntilFocused (juce::Component& component, int timeoutMs)
@@ -71,5 +76,30 @@ bool waitUntilFocused (juce::Component& component, int timeoutMs)
         }
         return false;
     }, timeoutMs);
+}
+}
+
+namespace ScreenPointer
+{
+juce::Component* openMenuAt (juce::Component& window, juce::Point<int> p, const std::function<juce::Component*()>& findMenu)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes (2);
+    for (int closedByItself = 0; std::chrono::steady_clock::now() < deadline; ++closedByItself)
+    {
+        if (closedByItself > 0)
+            std::cerr << "the menu closed by itself (" << closedByItself << "): the focus was elsewhere\n";
+        if (! waitUntilFocused (window))
+            return nullptr;
+        clickAt (p);
+        if (! MessagePump::until ([&] { return findMenu() != nullptr; }))
+            return nullptr;
+        if (! waitUntilPlaced (*findMenu()))
+            continue;
+        // JUCE's menus take a release as a choice only once they have been open 250 ms.
+        MessagePump::until ([] { return false; }, 300);
+        if (auto* menu = findMenu())
+            return menu;
+    }
+    return nullptr;
 }
 }

@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace ScreenPointer
 {
     /** Moves the pointer there; returns once the X server has moved it. */
@@ -20,11 +22,19 @@ namespace ScreenPointer
 
     /** Pumps the message loop until the component shows on the X server at the place JUCE gives
         it (its window mapped, JUCE's position of the window the server's); false after the
-        timeout. Points computed from its screen bounds then lie where the server has them. */
+        timeout, or once the component is gone. Points computed from its screen bounds then lie
+        where the server has them. */
     bool waitUntilPlaced (juce::Component& component, int timeoutMs = 60000);
 
     /** Has the window manager activate the component's window and pumps the message loop until
         the window has the keyboard focus and JUCE knows it (JUCE's menus close at once while
         none of the process's windows has the focus); false after the timeout. */
     bool waitUntilFocused (juce::Component& component, int timeoutMs = 60000);
+
+    /** Clicks at the point until a menu window shows where JUCE put it and stays open: JUCE
+        closes a menu by itself while none of the process's windows has the keyboard focus,
+        which a window manager on a loaded machine may still be handing over, so the focus is
+        waited for before each click. findMenu() names the open menu's window or null. The
+        menu's window, or null after two minutes without one. */
+    juce::Component* openMenuAt (juce::Component& window, juce::Point<int> p, const std::function<juce::Component*()>& findMenu);
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -138,8 +139,18 @@ namespace UserSessionWalk
         {
             const auto tab = (int) (step % names.size());
             const auto& name = names[(size_t) tab];
-            ScreenUser::click ({ origin.x + 75, origin.y + 20 + 36 * tab + 18 });
-            const bool selected = user.waitFor ([&] { return selectedTabOnScreen (user, window) == tab; });
+            // Clicked where the window is now (a window manager on a loaded machine may still
+            // move it), and again when a click was lost; a second click selects nothing else.
+            bool selected = false;
+            const auto clickDeadline = std::chrono::steady_clock::now() + std::chrono::minutes (1);
+            for (int clicks = 0; ! selected && std::chrono::steady_clock::now() < clickDeadline; ++clicks)
+            {
+                if (clicks > 0)
+                    std::cerr << "a click on " << name << " was lost (" << clicks << ")\n";
+                const auto now = user.screenPositionOf (window);
+                ScreenUser::click ({ now.x + 75, now.y + 20 + 36 * tab + 18 });
+                selected = user.waitFor ([&] { return selectedTabOnScreen (user, window) == tab; }, 10000);
+            }
             EXPECT_TRUE (selected) << "a click on " << name << " did not select it";
             const bool changed = user.waitFor ([&] { const auto now = tabDigest (user, window); return now != 0 && now != previous; });
             EXPECT_TRUE (changed) << "the " << name << " tab showed what the tab before it showed";

@@ -5,6 +5,7 @@
 #include "controls/ABCompareManager.h"
 #include "controls/AutoGainControl.h"
 #include "processor/FrameworkProcessor.h"
+#include "gui-components/FrameClockTimer.h"
 #include "support/MessagePump.h"
 #include "support/ScreenPointer.h"
 #include "support/TempHome.h"
@@ -58,6 +59,9 @@ namespace
         IconLook iconLook;
         std::unique_ptr<AutoGainControl> autoGain;
         std::unique_ptr<ABCompareControl> abCompare;
+        // The display's refresh, as in the editor these controls live in: it also has JUCE
+        // deliver the window events Xlib read ahead, which otherwise wait for more input.
+        FrameClockDriver driver { *this };
     };
 }
 

@@ -4,6 +4,7 @@
 
 #include "editor/OversamplingControl.h"
 #include "processor/FrameworkProcessor.h"
+#include "gui-components/FrameClockTimer.h"
 #include "support/MessagePump.h"
 #include "support/ScreenPointer.h"
 #include "support/TempHome.h"
@@ -38,18 +39,9 @@ namespace
 
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff070707)); }
 
-        /** Clicks the control: its menu's window, once the X server shows it where JUCE put it. */
         juce::Component* openMenu()
         {
-            clickAt (control.button.getScreenBounds().getCentre());
-            if (! MessagePump::until ([&] { return findMenuWindow (*this) != nullptr; }))
-                return nullptr;
-            auto* menu = findMenuWindow (*this);
-            if (! ScreenPointer::waitUntilPlaced (*menu))
-                return nullptr;
-            // JUCE's menus take a release as a choice only once they have been open 250 ms.
-            settle();
-            return findMenuWindow (*this);
+            return ScreenPointer::openMenuAt (*this, control.button.getScreenBounds().getCentre(), [this] { return findMenuWindow (*this); });
         }
 
         TempHome home;
@@ -57,6 +49,9 @@ namespace
         PresetButtonLookAndFeel presetLook;
         TopBarButtonLookAndFeel buttonLook;
         OversamplingControl control { processor.getOversamplingParameter(), presetLook, buttonLook, [] { return 48000.0; } };
+        // The display's refresh, as in the editor these controls live in: it also has JUCE
+        // deliver the window events Xlib read ahead, which otherwise wait for more input.
+        FrameClockDriver driver { *this };
     };
 }
 

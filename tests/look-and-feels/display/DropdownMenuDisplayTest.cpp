@@ -5,6 +5,7 @@
 #include "look-and-feels/CustomSlider.h"
 #include "look-and-feels/LookAndFeelRegistry.h"
 #include "look-and-feels/ThemeLookups.h"
+#include "gui-components/FrameClockTimer.h"
 #include "support/MessagePump.h"
 #include "support/ScreenPointer.h"
 
@@ -59,17 +60,13 @@ namespace
             or null. */
         juce::Component* openMenu()
         {
-            clickAt (slider->getScreenBounds().getCentre());
-            if (! MessagePump::until ([&] { return findMenuWindow (*this) != nullptr; }))
-                return nullptr;
-            if (! ScreenPointer::waitUntilPlaced (*findMenuWindow (*this)))
-                return nullptr;
-            // JUCE's menus take a release as a choice only once they have been open 250 ms.
-            MessagePump::until ([] { return false; }, 300);
-            return findMenuWindow (*this);
+            return ScreenPointer::openMenuAt (*this, slider->getScreenBounds().getCentre(), [this] { return findMenuWindow (*this); });
         }
 
         std::unique_ptr<CustomSlider> slider = CustomSlider::makeCustomSlider();
+        // The display's refresh, as in the editor these controls live in: it also has JUCE
+        // deliver the window events Xlib read ahead, which otherwise wait for more input.
+        FrameClockDriver driver { *this };
     };
 }
 
