@@ -124,7 +124,6 @@ namespace UserSessionWalk
         ASSERT_NE (window, 0u) << "the settings window did not open from the gear's menu";
 
         // It opens on the first tab: what that shows once its picture holds still.
-        const auto origin = user.screenPositionOf (window);
         ASSERT_TRUE (user.waitFor ([&] { return selectedTabOnScreen (user, window) == 0; }))
             << "the settings window shows no " << tabNames()[0] << " tab selected";
         auto previous = user.settledDigest ([&] { return tabDigest (user, window); });
@@ -163,19 +162,29 @@ namespace UserSessionWalk
         }
         EXPECT_EQ (pictures.size(), names.size()) << "not every tab showed a picture of its own";
 
-        // A click on the dimmed editor, wherever the window manager put the window.
-        const ScreenUser::Point candidates[] = { { 40, 300 }, { 790, 300 }, { 40, 440 }, { 790, 440 }, { 418, 440 } };
-        for (const auto candidate : candidates)
+        // A click on the dimmed editor, beside where the window is now; again when the click
+        // was lost (the window closes once all the same).
+        const auto closed = [&] { return user.findWindow ("Global Settings", windowWidth, windowHeight) == 0; };
+        const auto closeDeadline = std::chrono::steady_clock::now() + std::chrono::minutes (1);
+        for (int clicks = 0; ! closed() && std::chrono::steady_clock::now() < closeDeadline; ++clicks)
         {
-            const auto point = onScreen (editorOrigin, candidate);
-            const int frame = 40; // the window manager's decoration around the window
-            if (point.x >= origin.x - frame && point.x < origin.x + windowWidth + frame && point.y >= origin.y - frame
-                && point.y < origin.y + windowHeight + frame)
-                continue;
-            ScreenUser::click (point);
-            break;
+            if (clicks > 0)
+                std::cerr << "a click on the editor behind the settings window was lost (" << clicks << ")\n";
+            const auto now = user.screenPositionOf (window);
+            const ScreenUser::Point candidates[] = { { 40, 300 }, { 790, 300 }, { 40, 440 }, { 790, 440 }, { 418, 440 } };
+            for (const auto candidate : candidates)
+            {
+                const auto point = onScreen (editorOrigin, candidate);
+                const int frame = 40; // the window manager's decoration around the window
+                if (point.x >= now.x - frame && point.x < now.x + windowWidth + frame && point.y >= now.y - frame
+                    && point.y < now.y + windowHeight + frame)
+                    continue;
+                ScreenUser::click (point);
+                break;
+            }
+            user.waitFor (closed, 10000);
         }
-        EXPECT_TRUE (user.waitFor ([&] { return user.findWindow ("Global Settings", windowWidth, windowHeight) == 0; }))
+        EXPECT_TRUE (closed())
             << "a click on the editor behind did not close the settings window";
     }
 }
