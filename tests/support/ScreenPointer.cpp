@@ -84,21 +84,25 @@ namespace ScreenPointer
 juce::Component* openMenuAt (juce::Component& window, juce::Point<int> p, const std::function<juce::Component*()>& findMenu)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes (2);
-    for (int closedByItself = 0; std::chrono::steady_clock::now() < deadline; ++closedByItself)
+    while (std::chrono::steady_clock::now() < deadline)
     {
-        if (closedByItself > 0)
-            std::cerr << "the menu closed by itself (" << closedByItself << "): the focus was elsewhere\n";
         if (! waitUntilFocused (window))
             return nullptr;
         clickAt (p);
-        if (! MessagePump::until ([&] { return findMenu() != nullptr; }))
-            return nullptr;
-        if (! waitUntilPlaced (*findMenu()))
+        // A click that opened nothing in ten seconds was lost: a user clicks again.
+        if (! MessagePump::until ([&] { return findMenu() != nullptr; }, 10000))
+        {
+            std::cerr << "a click on the menu's button opened nothing\n";
             continue;
-        // JUCE's menus take a release as a choice only once they have been open 250 ms.
-        MessagePump::until ([] { return false; }, 300);
-        if (auto* menu = findMenu())
-            return menu;
+        }
+        if (waitUntilPlaced (*findMenu()))
+        {
+            // JUCE's menus take a release as a choice only once they have been open 250 ms.
+            MessagePump::until ([] { return false; }, 300);
+            if (auto* menu = findMenu())
+                return menu;
+        }
+        std::cerr << "the menu closed by itself: the focus was elsewhere\n";
     }
     return nullptr;
 }

@@ -34,7 +34,8 @@ namespace ScreenPointer
     /** Clicks at the point until a menu window shows where JUCE put it and stays open: JUCE
         closes a menu by itself while none of the process's windows has the keyboard focus,
         which a window manager on a loaded machine may still be handing over, so the focus is
-        waited for before each click. findMenu() names the open menu's window or null. The
+        waited for before each click, and a click that opened nothing in ten seconds comes
+        again. findMenu() names the open menu's window or null. The
         menu's window, or null after two minutes without one. */
     juce::Component* openMenuAt (juce::Component& window, juce::Point<int> p, const std::function<juce::Component*()>& findMenu);
 }
