@@ -40,9 +40,10 @@ LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -v "$HOME/
     | grep -F 'name="Vyr" vendor="Orvane" category="Fx" version="1.1.2"'
 
 cd "$home"
-# ardour7-lua exits 0 even when the script fails: the script's last line must be "OK".
+# ardour7-lua exits 0 even when the script fails: the script prints "OK" once every check has
+# passed (Ardour's own threads may still print after it).
 if ! timeout "$timeout" "${memcheck[@]}" ardour7-lua "$here/vyr-in-ardour.lua" "$home/session" 2>&1 | tee "$home/ardour.log"; then
     cat "$home"/memcheck.*.log 2>/dev/null || true
     exit 1
 fi
-[ "$(grep -v '^Butler' "$home/ardour.log" | tail -n 1)" = "OK" ]
+grep -qx 'OK' "$home/ardour.log"
