@@ -8,6 +8,7 @@
 #include "editor/MenuController.h"
 #include "processor/FrameworkProcessor.h"
 
+#include "support/CloseRangeRefusal.h"
 #include "support/TempFolder.h"
 #include "support/TempHome.h"
 
@@ -15,20 +16,15 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -176,7 +172,7 @@ namespace
             if (::pipe (pipeEnds) == 0)
                 fds.insert (fds.end(), { pipeEnds[0], pipeEnds[1] });
             rlimit limit {};
-            if (::getrlimit (RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= 65536)
+            if (::getrlimit (RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= (1 << 20))
                 fds.push_back (::dup2 (fds.front(), (int) limit.rlim_cur - 1));
         }
 
@@ -243,35 +239,44 @@ namespace
         return text;
     }
 
-    /** Makes close_range fail for the calling thread and what it starts, as on kernels older
-        than 5.9. False when this system does not let a program filter its own calls. */
-    bool refuseCloseRangeOnThisThread()
+    /** The soft descriptor limit raised to the hard one while it lives, as hosts such as
+        Ardour raise theirs (at most to the kernel's default ceiling, 2^20). */
+    struct RaisedDescriptorLimit
     {
-#if defined(__x86_64__)
-        sock_filter filter[] = {
-            BPF_STMT (BPF_LD | BPF_W | BPF_ABS, offsetof (seccomp_data, arch)),
-            BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-            BPF_STMT (BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            BPF_STMT (BPF_LD | BPF_W | BPF_ABS, offsetof (seccomp_data, nr)),
-            BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, SYS_close_range, 0, 1),
-            BPF_STMT (BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-            BPF_STMT (BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        sock_fprog program { (unsigned short) std::size (filter), filter };
-        return ::prctl (PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-               && ::syscall (SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
-#else
-        return false;
-#endif
+        RaisedDescriptorLimit()
+        {
+            ::getrlimit (RLIMIT_NOFILE, &previous);
+            rlimit raised = previous;
+            raised.rlim_cur = std::min<rlim_t> (previous.rlim_max, 1 << 20);
+            ::setrlimit (RLIMIT_NOFILE, &raised);
+        }
+
+        ~RaisedDescriptorLimit() { ::setrlimit (RLIMIT_NOFILE, &previous); }
+
+        rlimit previous {};
+    };
+
+    /** The highest number below the descriptor limit that nothing has open. */
+    int highestUnopenedDescriptor()
+    {
+        rlimit limit {};
+        ::getrlimit (RLIMIT_NOFILE, &limit);
+        int fd = (int) std::min<rlim_t> (limit.rlim_cur, 1 << 20) - 1;
+        while (fd > 3 && ::fcntl (fd, F_GETFD) >= 0)
+            --fd;
+        return fd;
     }
 }
 
 // A program started from the host holds its standard streams on /dev/null and nothing else:
 // no file, socket or pipe of the host's stays open (a browser that runs for days would keep
 // a host's port bound, a pipe from reaching its end, a lock held). Also where the kernel has
-// no close_range.
+// no close_range, in a host that raised its descriptor limit: there the launch closes what is
+// open and never walks every number up to the limit (a second of a frozen editor at 2^20);
+// the started process is killed if it closes a number nobody opened.
 TEST (ProgramLaunch, TheStartedProgramHoldsNothingButItsStandardStreams)
 {
+    const RaisedDescriptorLimit raisedLimit;
     TempFolder folder;
     const HostDescriptors host (folder.root.getChildFile ("host-file"));
     ASSERT_TRUE (host.allOpen());
@@ -279,17 +284,19 @@ TEST (ProgramLaunch, TheStartedProgramHoldsNothingButItsStandardStreams)
 
     EXPECT_EQ (descriptorsOfAStartedProgram (folder.root), onlyTheStandardStreams);
 
+    const int unopened = highestUnopenedDescriptor();
+    ASSERT_GT (unopened, 3);
     bool filtered = false;
     std::string withoutCloseRange;
     std::thread ([&]
     {
-        filtered = refuseCloseRangeOnThisThread();
+        filtered = refuseCloseRangeOnThisThread (unopened);
         if (filtered)
             withoutCloseRange = descriptorsOfAStartedProgram (folder.root);
     }).join();
     if (! filtered)
         GTEST_SKIP() << "this system does not let a test refuse close_range (seccomp)";
-    EXPECT_EQ (withoutCloseRange, onlyTheStandardStreams) << "without close_range";
+    EXPECT_EQ (withoutCloseRange, onlyTheStandardStreams) << "without close_range (descriptor " << unopened << " nobody opened)";
 
     EXPECT_TRUE (host.allOpen()) << "the host's own descriptors must stay open";
     EXPECT_EQ (zombieChildren(), 0);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,8 @@ namespace
         return {};
     }
 
-    /** Where the descriptor loop stops on kernels without close_range: the descriptor limit,
-        read here since the started processes may not. */
+    /** Where the descriptor loop stops where neither close_range nor /proc serves: the
+        descriptor limit, read here since the started processes may not. */
     unsigned int descriptorBound()
     {
         constexpr rlim_t most = 1 << 20; // the kernel's default ceiling (fs.nr_open)
@@ -101,13 +102,72 @@ namespace
                 ::syscall (SYS_rt_sigaction, signal, byDefault, nullptr, kernelSignalSetBytes);
     }
 
+    /** An entry of the kernel's directory listing (getdents64), read in place. */
+    struct __attribute__ ((may_alias)) KernelDirectoryEntry
+    {
+        unsigned long long inode;
+        long long nextOffset;
+        unsigned short length;
+        unsigned char type;
+        char name[1]; // as long as the record: NUL-terminated
+    };
+
+    /** Closes the descriptors from 3 on that /proc/self/fd lists, and none of the numbers
+        nobody opened: a host that raised its descriptor limit to a million would otherwise
+        wait a second for a loop over all of them. False when the listing cannot be read. */
+    VYR_RAW_CHILD bool closeListedDescriptors()
+    {
+        const int listing = (int) ::syscall (SYS_openat, AT_FDCWD, "/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (listing < 0)
+            return false;
+
+        alignas (8) char buffer[2048];
+        bool complete = true;
+        for (;;)
+        {
+            const long bytes = ::syscall (SYS_getdents64, listing, buffer, sizeof (buffer));
+            if (bytes <= 0)
+            {
+                complete = bytes == 0;
+                break;
+            }
+            bool closedAny = false;
+            for (long at = 0; at < bytes;)
+            {
+                const char* const record = buffer + at;
+                at += reinterpret_cast<const KernelDirectoryEntry*> (record)->length;
+                const char* const name = record + offsetof (KernelDirectoryEntry, name);
+                unsigned int fd = 0;
+                const char* c = name;
+                for (; *c >= '0' && *c <= '9'; ++c)
+                    fd = fd * 10 + (unsigned int) (*c - '0');
+                if (c == name || *c != '\0' || fd < 3 || fd == (unsigned int) listing)
+                    continue; // ".", ".." and the listing itself
+                ::syscall (SYS_close, fd);
+                closedAny = true;
+            }
+            // A close changes the listing under the reader: start again from the top until a
+            // pass finds nothing left to close.
+            if (closedAny && ::syscall (SYS_lseek, listing, 0L, SEEK_SET) != 0)
+            {
+                complete = false;
+                break;
+            }
+        }
+        ::syscall (SYS_close, listing);
+        return complete;
+    }
+
     /** Closes every descriptor from 3 on: the program keeps nothing of the host's (files,
         sockets, pipes, locks) but its standard streams. */
     VYR_RAW_CHILD void closeHostDescriptors (unsigned int bound)
     {
         if (::syscall (SYS_close_range, 3U, ~0U, 0U) == 0)
             return;
-        // Kernels before 5.9 have no close_range: one by one, up to the descriptor limit.
+        // Kernels before 5.9 have no close_range, and some sandboxes refuse it: what is open,
+        // as the process lists it; where it cannot (no /proc), every number up to the limit.
+        if (closeListedDescriptors())
+            return;
         for (unsigned int fd = 3; fd < bound; ++fd)
             ::syscall (SYS_close, fd);
     }
