@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -47,30 +51,82 @@ namespace
         return true;
     }
 
+    constexpr int randomSymbols = 6;
+    constexpr char symbols[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+    /** What the names of the target's temporary files start with: "." and the target's name
+        (cut to leave room for the rest), then ".". Six random symbols follow. */
+    std::string temporaryPrefix (const std::string& finalPath)
+    {
+        const auto stem = AtomicFileWriter::clipToUtf8Bytes (juce::String::fromUTF8 (nameOf (finalPath).c_str()),
+                                                             AtomicFileWriter::maxNameBytes - 2 - randomSymbols);
+        return "." + stem.toStdString() + ".";
+    }
+
     /** A new, hidden file beside the target, named after it so that a file left behind by a
         crash can be recognised. It never ends in the target's extension (a left-over is no
         preset in a listing) and its name fits whatever the target's name is. */
     int createTemporaryBeside (const std::string& finalPath, std::string& temporaryPath)
     {
-        constexpr int suffixBytes = 7; // "." and six random characters
-        const auto stem = AtomicFileWriter::clipToUtf8Bytes (juce::String::fromUTF8 (nameOf (finalPath).c_str()),
-                                                             AtomicFileWriter::maxNameBytes - 1 - suffixBytes);
-        static const char symbols[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        const auto prefix = directoryOf (finalPath) + "/" + temporaryPrefix (finalPath);
         juce::Random random;
 
         for (int attempt = 0; attempt < 100; ++attempt)
         {
-            std::string suffix = ".";
-            for (int i = 1; i < suffixBytes; ++i)
-                suffix += symbols[random.nextInt ((int) sizeof (symbols) - 1)];
+            temporaryPath = prefix;
+            for (int i = 0; i < randomSymbols; ++i)
+                temporaryPath += symbols[random.nextInt ((int) sizeof (symbols) - 1)];
 
-            temporaryPath = directoryOf (finalPath) + "/." + stem.toStdString() + suffix;
             // Created with the permissions a new file gets (0666 less the umask).
             const int fd = ::open (temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (fd >= 0 || errno != EEXIST)
                 return fd;
         }
         return -1;
+    }
+
+    bool isTemporaryName (const std::string& name, const std::string& prefix)
+    {
+        if (name.size() != prefix.size() + randomSymbols || name.compare (0, prefix.size(), prefix) != 0)
+            return false;
+        return std::all_of (name.begin() + (std::ptrdiff_t) prefix.size(), name.end(),
+                            [] (char c) { return std::strchr (symbols, c) != nullptr && c != '\0'; });
+    }
+
+    /** Removes the temporary files of this target's earlier saves that a crash or a kill cut
+        short. Only a regular file named as this writer names them, untouched for an hour:
+        a save in progress, in any process, is never that old. */
+    void removeStaleTemporaries (const std::string& finalPath)
+    {
+        constexpr time_t staleAfterSeconds = 60 * 60;
+        const auto directory = directoryOf (finalPath);
+        const auto prefix = temporaryPrefix (finalPath);
+
+        DIR* const listing = ::opendir (directory.c_str());
+        if (listing == nullptr)
+            return;
+        const auto now = ::time (nullptr);
+        while (const auto* entry = ::readdir (listing))
+        {
+            const std::string name (entry->d_name);
+            if (! isTemporaryName (name, prefix))
+                continue;
+            struct stat info {};
+            if (::fstatat (::dirfd (listing), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISREG (info.st_mode) && now - info.st_mtime > staleAfterSeconds)
+                ::unlinkat (::dirfd (listing), name.c_str(), 0);
+        }
+        ::closedir (listing);
+    }
+
+    /** The new file takes the old one's owner and group, or its group alone where only that
+        is allowed (a member of the group saving a file another member owns): whoever could
+        write the old file can write the new one. Where the system refuses both, the file
+        stays the saver's. */
+    void keepOwnership (int fd, const struct stat& existing)
+    {
+        if (::fchown (fd, existing.st_uid, existing.st_gid) != 0)
+            ::fchown (fd, (uid_t) -1, existing.st_gid);
     }
 
     /** The file a link resolves to, following every link in turn (the path itself when it is
@@ -150,7 +206,10 @@ bool AtomicFileWriter::write (const juce::File& target, const void* data, size_t
 
     bool ok = writeAll (fd, static_cast<const char*> (data), numBytes);
     if (ok && exists)
+    {
+        keepOwnership (fd, existing); // first: a change of owner clears the set-id bits
         ::fchmod (fd, existing.st_mode & 07777); // a file system without permissions may refuse: no matter
+    }
     ok = ok && ::fsync (fd) == 0;
 
     struct stat written {};
@@ -165,6 +224,7 @@ bool AtomicFileWriter::write (const juce::File& target, const void* data, size_t
         return false;
     }
     syncDirectory (directoryOf (finalPath));
+    removeStaleTemporaries (finalPath);
     return true;
 }
 

@@ -19,7 +19,10 @@ public:
         - A symbolic link is written through: the link stays, its final target gets the bytes.
         - A read-only target (no write permission bit, or not writable by this user) is refused.
         - A target that does not exist is created (its folder must exist); an existing target
-          keeps its permission bits. */
+          keeps its permission bits, its group and, where the system lets this user set it,
+          its owner.
+        - Once the target is replaced, temporary files of its earlier saves that a crash or a
+          kill left behind are removed when they have been untouched for an hour. */
     static bool write (const juce::File& target, const void* data, size_t numBytes);
     /** The text as UTF-8, without a byte-order mark. */
     static bool writeText (const juce::File& target, const juce::String& text);
