@@ -123,7 +123,7 @@ TEST (GlobalSettingsStore, SaveKeepsUnknownContentAndDropsLegacyAttributes)
 {
     SettingsFolder temp;
     temp.write (settingsXml ("<General zantheon3DTimeOfDay=\"0.7\" zantheon3DBloom=\"1\" custom=\"kept\"/>"
-                             "<Rendering openGLMode=\"Disabled\"/>"
+                             "<Rendering openGLMode=\"Disabled\" openGLCrashGuardState=\"rendering\"/>"
                              "<UpdateSettings checkFrequency=\"weekly\"/>"
                              "<Colors accentPrimary=\"ff0000\"/>"
                              "<Unknown a=\"b\"/>"));
@@ -131,7 +131,14 @@ TEST (GlobalSettingsStore, SaveKeepsUnknownContentAndDropsLegacyAttributes)
         GlobalSettingsStore store (temp.settingsFolder(), "Vyr");
         store.accentPrimary = 0;
         store.accentSecondary = 0x0000ff;
+        // The settings whose legacy attributes a save of theirs drops.
+        store.zantheon3DLookMode = 1 - store.zantheon3DLookMode;
+        store.sliderSensitivity = 150;
+        store.gpuRenderer = "OpenGL";
+        store.gpuCrashGuardState = "idle";
         EXPECT_TRUE (store.save());
+        store.zantheon3DLookMode = 1 - store.zantheon3DLookMode;
+        store.gpuRenderer = "Software";
         EXPECT_TRUE (store.save());
     }
 
@@ -150,10 +157,12 @@ TEST (GlobalSettingsStore, SaveKeepsUnknownContentAndDropsLegacyAttributes)
     EXPECT_FALSE (general->hasAttribute ("zantheon3DTimeOfDay"));
     EXPECT_FALSE (general->hasAttribute ("zantheon3DBloom"));
     EXPECT_EQ (general->getStringAttribute ("sliderSensitivityScheme"), "percent");
+    EXPECT_EQ (general->getStringAttribute ("sliderSensitivity"), "150");
 
     auto* rendering = xml->getChildByName ("Rendering");
     EXPECT_EQ (rendering->getStringAttribute ("gpuRenderer"), "Software");
     EXPECT_FALSE (rendering->hasAttribute ("openGLMode"));
+    EXPECT_FALSE (rendering->hasAttribute ("openGLCrashGuardState"));
     EXPECT_EQ (rendering->getStringAttribute ("gpuCrashGuardState"), "idle");
 
     auto* colours = xml->getChildByName ("Colors");
@@ -384,4 +393,32 @@ TEST (GlobalSettingsStore, ALinkedSettingsFileIsWrittenThroughAndAProtectedOneRe
     ASSERT_EQ (::stat (synced.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 07777, 0444u);
     EXPECT_TRUE (std::filesystem::is_symlink (link));
+}
+
+// Another version's values (or a hand edit) beyond this version's ranges stay as their text
+// stands when a store saves a setting of its own: an OpenGL editor opening changes the crash
+// guard's state and nothing else.
+TEST (GlobalSettingsStore, ASaveLeavesTheTextOfEverySettingItDidNotChange)
+{
+    SettingsFolder temp;
+    temp.write (settingsXml ("<General defaultZoom=\"4.0\" zantheon3DLookMode=\"4\" zantheon3DFrameCap=\"144\" sliderSensitivity=\"125\" "
+                             "zantheon3DTimeOfDay=\"0.7\" resetAutoGainOnPresetLoad=\"no\"/>"
+                             "<Oversampling defaultFactor=\"32\" offlineRenderFactor=\"128\" filterType=\"Future Filter\"/>"
+                             "<Colors accentPrimary=\"0xFF00ff00\"/>"
+                             "<Rendering gpuRenderer=\"Vulkan\" gpuCrashGuardState=\"idle\" openGLDriverInfo=\"Mesa 9\"/>",
+                             "pluginName=\"Vyr\" version=\"7\""));
+    const auto before = readBack (temp.settingsFile());
+    ASSERT_NE (before, nullptr);
+    {
+        GlobalSettingsStore store (temp.settingsFolder(), "Vyr");
+        store.gpuCrashGuardState = "rendering";
+        ASSERT_TRUE (store.save());
+    }
+    const auto after = readBack (temp.settingsFile());
+    ASSERT_NE (after, nullptr);
+
+    // Every element and attribute as it was, but the one the store changed.
+    before->getChildByName ("Rendering")->setAttribute ("gpuCrashGuardState", "rendering");
+    EXPECT_TRUE (after->isEquivalentTo (before.get(), false))
+        << "before (with the change): " << before->toString() << "\nafter: " << after->toString();
 }

@@ -46,6 +46,13 @@ TEST_F (UpdatesTabFixture, StoredFrequencyIsShownAndAChoiceStoredAtOnce)
     EXPECT_EQ (tab.frequencyBox.getText(), "Monthly");
     tab.frequencyBox.setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (UpdateSettings (settingsFile).getCheckFrequency(), 1);
+    EXPECT_EQ (tab.status.getText(), "");
+
+    // A choice that could not be saved (here a write-protected file) says so.
+    ASSERT_TRUE (settingsFile.setReadOnly (true));
+    tab.frequencyBox.setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_EQ (UpdateSettings (settingsFile).getCheckFrequency(), 1);
+    EXPECT_EQ (tab.status.getText(), "Could not save the check frequency.");
     EXPECT_EQ (tab.privacyNote.getText(),
                "Privacy Note:\nNo personal information or telemetry\nis transmitted when checking for updates.");
 }

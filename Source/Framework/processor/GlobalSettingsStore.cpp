@@ -208,48 +208,73 @@ namespace
         if (auto* e = firstChildNamed (root, "Rendering"))    readRendering (*e, v);
     }
 
-    void writeSections (const GlobalSettingsValues& v, juce::XmlElement& root)
+    /** Writes the fields `writes` picks into their sections (made where missing). A field
+        that takes the place of legacy attributes removes them: a legacy value left beside it
+        would be read again over it. */
+    template <typename Writes>
+    void writeSections (const GlobalSettingsValues& v, Writes&& writes, juce::XmlElement& root)
     {
-        auto& meters = sectionOf (root, "Meters");
-        setOrRemove (meters, "ballisticsPreset", v.ballisticsPreset);
-        setOrRemove (meters, "dbRangePreset", v.dbRangePreset);
-        setOrRemove (meters, "peakBehavior", v.peakBehavior);
+        using V = GlobalSettingsValues;
+        const auto section = [&root] (const char* name) -> juce::XmlElement& { return sectionOf (root, name); };
 
-        auto& oversampling = sectionOf (root, "Oversampling");
-        setOrRemove (oversampling, "filterType", v.filterType);
-        oversampling.setAttribute ("defaultFactor", v.defaultFactor);
-        oversampling.setAttribute ("offlineRenderFactor", v.offlineRenderFactor.load());
-        setOrRemove (oversampling, "offlineRenderFilterType", v.offlineRenderFilterType);
+        if (writes (&V::ballisticsPreset)) setOrRemove (section ("Meters"), "ballisticsPreset", v.ballisticsPreset);
+        if (writes (&V::dbRangePreset))    setOrRemove (section ("Meters"), "dbRangePreset", v.dbRangePreset);
+        if (writes (&V::peakBehavior))     setOrRemove (section ("Meters"), "peakBehavior", v.peakBehavior);
 
-        auto& general = sectionOf (root, "General");
-        general.setAttribute ("defaultZoom", (double) v.defaultZoom);
-        general.setAttribute ("zantheon3DLookMode", v.zantheon3DLookMode);
-        general.setAttribute ("zantheon3DFrameCap", v.zantheon3DFrameCap);
-        general.setAttribute ("zantheon3DPerspective", (double) v.zantheon3DPerspective);
-        general.removeAttribute ("zantheon3DTimeOfDay");
-        general.removeAttribute ("zantheon3DBloom");
-        general.removeAttribute ("zantheon3DDayMode");
-        general.setAttribute ("sliderSensitivity", v.sliderSensitivity);
-        general.setAttribute ("sliderSensitivityScheme", "percent");
-        general.setAttribute ("resetAutoGainOnPresetLoad", v.resetAutoGainOnPresetLoad ? "1" : "0");
+        if (writes (&V::filterType))          setOrRemove (section ("Oversampling"), "filterType", v.filterType);
+        if (writes (&V::defaultFactor))       section ("Oversampling").setAttribute ("defaultFactor", v.defaultFactor);
+        if (writes (&V::offlineRenderFactor)) section ("Oversampling").setAttribute ("offlineRenderFactor", v.offlineRenderFactor.load());
+        if (writes (&V::offlineRenderFilterType))
+            setOrRemove (section ("Oversampling"), "offlineRenderFilterType", v.offlineRenderFilterType);
 
-        auto& colours = sectionOf (root, "Colors");
-        const std::pair<const char*, std::uint32_t> colourFields[] = {
-            { "accentPrimary", v.accentPrimary },
-            { "accentSecondary", v.accentSecondary },
-            { "textBody", v.textBody },
-            { "backgroundGradientBottom", v.backgroundGradientBottom },
+        if (writes (&V::defaultZoom)) section ("General").setAttribute ("defaultZoom", (double) v.defaultZoom);
+        if (writes (&V::zantheon3DLookMode))
+        {
+            auto& general = section ("General");
+            general.setAttribute ("zantheon3DLookMode", v.zantheon3DLookMode);
+            general.removeAttribute ("zantheon3DTimeOfDay");
+            general.removeAttribute ("zantheon3DBloom");
+            general.removeAttribute ("zantheon3DDayMode");
+        }
+        if (writes (&V::zantheon3DFrameCap))    section ("General").setAttribute ("zantheon3DFrameCap", v.zantheon3DFrameCap);
+        if (writes (&V::zantheon3DPerspective)) section ("General").setAttribute ("zantheon3DPerspective", (double) v.zantheon3DPerspective);
+        if (writes (&V::sliderSensitivity))
+        {
+            auto& general = section ("General");
+            general.setAttribute ("sliderSensitivity", v.sliderSensitivity);
+            general.setAttribute ("sliderSensitivityScheme", "percent");
+        }
+        if (writes (&V::resetAutoGainOnPresetLoad))
+            section ("General").setAttribute ("resetAutoGainOnPresetLoad", v.resetAutoGainOnPresetLoad ? "1" : "0");
+
+        const std::pair<const char*, std::uint32_t V::*> colourFields[] = {
+            { "accentPrimary", &V::accentPrimary },
+            { "accentSecondary", &V::accentSecondary },
+            { "textBody", &V::textBody },
+            { "backgroundGradientBottom", &V::backgroundGradientBottom },
         };
-        for (const auto& [name, value] : colourFields)
-            setOrRemove (colours, name, value != 0 ? colourText (value) : juce::String());
+        for (const auto& [name, field] : colourFields)
+            if (writes (field))
+                setOrRemove (section ("Colors"), name, v.*field != 0 ? colourText (v.*field) : juce::String());
 
-        auto& rendering = sectionOf (root, "Rendering");
-        rendering.removeAttribute ("openGLMode");
-        rendering.removeAttribute ("openGLCrashGuardState");
-        rendering.removeAttribute ("openGLDriverInfo");
-        setOrRemove (rendering, "gpuRenderer", v.gpuRenderer);
-        rendering.setAttribute ("gpuCrashGuardState", v.gpuCrashGuardState);
-        setOrRemove (rendering, "gpuDriverInfo", v.gpuDriverInfo);
+        if (writes (&V::gpuRenderer))
+        {
+            auto& rendering = section ("Rendering");
+            rendering.removeAttribute ("openGLMode");
+            setOrRemove (rendering, "gpuRenderer", v.gpuRenderer);
+        }
+        if (writes (&V::gpuCrashGuardState))
+        {
+            auto& rendering = section ("Rendering");
+            rendering.removeAttribute ("openGLCrashGuardState");
+            rendering.setAttribute ("gpuCrashGuardState", v.gpuCrashGuardState);
+        }
+        if (writes (&V::gpuDriverInfo))
+        {
+            auto& rendering = section ("Rendering");
+            rendering.removeAttribute ("openGLDriverInfo");
+            setOrRemove (rendering, "gpuDriverInfo", v.gpuDriverInfo);
+        }
     }
 
     /** The values a file holds, with a store's own changes (where it differs from its
@@ -348,7 +373,6 @@ void GlobalSettingsStore::takeUp (const GlobalSettingsValues& values)
 
 void GlobalSettingsStore::load()
 {
-    const std::lock_guard<std::mutex> lock (settingsFileLock());
     const auto file = readFile();
     existingFileRejected = file.rejected;
     takeUp (withOwnChanges (file.values, *this, baseline));
@@ -363,27 +387,33 @@ bool GlobalSettingsStore::save()
     if (! hasUnsavedChanges() && ! existingFileRejected)
         return true;
 
-    const std::lock_guard<std::mutex> lock (settingsFileLock());
     if (! ensureFolderExists())
-        return reportSaveResult (false);
+        return reportSaveResult (SaveResult::notWritable);
+    const SettingsFileLock lock (settingsFolder);
+    if (! lock.isHeld())
+        return reportSaveResult (SaveResult::busy);
 
     // Read, put this store's own changes over what the file holds, write: what other
     // instances saved since this one last read or wrote the file stays.
     auto file = readFile();
     const auto merged = withOwnChanges (file.values, *this, baseline);
     auto document = std::move (file.document);
+    // A file of ours gets the attributes of the settings changed here and keeps every other
+    // one's text as it stands (another version's range, a hand edit); a new one is written whole.
+    const bool wholeFile = document == nullptr || file.rejected;
     if (document == nullptr)
     {
         document = std::make_unique<juce::XmlElement> ("GlobalSettings");
         document->setAttribute ("version", "1");
     }
-    document->setAttribute ("pluginName", pluginName);
-    writeSections (merged, *document);
+    if (wholeFile)
+        document->setAttribute ("pluginName", pluginName);
+    writeSections (merged, [&] (auto field) { return wholeFile || ! (plain (this->*field) == plain (baseline.*field)); }, *document);
 
     const bool written = AtomicFileWriter::writeXml (settingsFile, *document);
     takeUp (merged);
     baseline = written ? merged : file.values;
-    return reportSaveResult (written);
+    return reportSaveResult (written ? SaveResult::saved : SaveResult::notWritable);
 }
 
 bool GlobalSettingsStore::ensureFolderExists() const
@@ -403,9 +433,9 @@ bool GlobalSettingsStore::ensureFolderExists() const
     return settingsFolder.isDirectory();
 }
 
-bool GlobalSettingsStore::reportSaveResult (bool success)
+bool GlobalSettingsStore::reportSaveResult (SaveResult result)
 {
-    if (success)
+    if (result == SaveResult::saved)
     {
         existingFileRejected = false;
         return true;
@@ -415,12 +445,20 @@ bool GlobalSettingsStore::reportSaveResult (bool success)
     if (saveFailureReported.exchange (true))
         return false;
 
-    errorCallback ("Unable to Save Settings",
-                   "Your settings could not be saved and will be lost when the plugin closes. " + pluginName
-                       + " has not been installed properly.",
-                   "Could not write to:\n" + settingsFile.getFullPathName()
-                       + "\n\nThe installer did not create this folder, or it is not writable by your user account. Reinstalling "
-                       + pluginName + " should fix it.");
+    if (result == SaveResult::busy)
+        errorCallback ("Unable to Save Settings",
+                       "Your settings could not be saved: another instance of " + pluginName
+                           + " is still saving them. Your change stays in effect and is saved with your next change, or when the plugin closes.",
+                       "Waited " + juce::String (SettingsFileLock::patienceMilliseconds / 1000) + " seconds for another process to finish writing:\n"
+                           + settingsFile.getFullPathName()
+                           + "\n\nA host stopped in a debugger or a network folder that no longer answers can keep it busy.");
+    else
+        errorCallback ("Unable to Save Settings",
+                       "Your settings could not be saved and will be lost when the plugin closes. " + pluginName
+                           + " has not been installed properly.",
+                       "Could not write to:\n" + settingsFile.getFullPathName()
+                           + "\n\nThe installer did not create this folder, or it is not writable by your user account. Reinstalling "
+                           + pluginName + " should fix it.");
     return false;
 }
 

@@ -59,8 +59,9 @@ struct GlobalSettingsValues
     Every instance has a store of its own over the one file. A save writes only the settings
     this store changed since it last read or wrote the file, into what the file holds at that
     moment, and the fields take up what other instances saved meanwhile; a store that changed
-    nothing writes nothing. So the last change of a setting wins, whichever instance made it.
-    Elements and attributes the store does not know survive a save. */
+    nothing writes nothing. So the last change of a setting wins, whichever instance made it,
+    in whichever process. A save leaves the text of every attribute it did not change as it
+    stands, and elements and attributes the store does not know survive it. */
 class GlobalSettingsStore : public GlobalSettingsValues
 {
 public:
@@ -70,8 +71,9 @@ public:
     /** Takes up what the file holds now; settings changed here and not yet saved are kept. */
     void load();
     /** Writes the settings changed here into the file. True when they are in the file (also
-        when nothing had changed); false when the file could not be written, the changes then
-        staying unsaved. A file that could not be read as ours is replaced, changes or not. */
+        when nothing had changed); false when the file could not be written, or another
+        writer kept it busy for longer than SettingsFileLock waits, the changes then staying
+        unsaved. A file that could not be read as ours is replaced, changes or not. */
     bool save();
     bool hasUnsavedChanges() const;
 
@@ -99,7 +101,8 @@ private:
     FileContent readFile() const;
     /** The fields become these values. */
     void takeUp (const GlobalSettingsValues& values);
-    bool reportSaveResult (bool success);
+    enum class SaveResult { saved, notWritable, busy };
+    bool reportSaveResult (SaveResult result);
 
     std::atomic<int> offlineRenderFilterIndex { -1 };
 

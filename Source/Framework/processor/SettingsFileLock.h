@@ -1,12 +1,38 @@
 #pragma once
 
-#include <mutex>
+#include <juce_core/juce_core.h>
 
-/** Held by every writer of settings.xml in this process (the settings stores, the update
-    checker) while it reads the file, changes it and writes it back: no writer's change is lost
-    between another one's read and write. */
-inline std::mutex& settingsFileLock()
+/** Held by every writer of settings.xml (each instance's settings store, the update checker)
+    while it reads the file, changes it and writes it back: no writer's change is lost between
+    another one's read and write.
+
+    Every instance on the machine shares the file, whichever process it runs in and whichever
+    format loaded it (the VST3 and the CLAP each carry a copy of this code). So the lock is an
+    exclusive lock on the settings folder itself: the rename that replaces the file leaves the
+    folder in place, locks on separate opens exclude each other within one process as between
+    processes, and the system lets go of it when its holder ends, crashed or not.
+
+    A writer waits for it at most `patienceMilliseconds`. A save takes milliseconds; a holder
+    that keeps the lock longer is stuck (stopped in a debugger, on a hung network share), and
+    the host's thread must not hang with it: the writer's save then fails and its change stays
+    unsaved. A file system that keeps no locks (some network shares) gets the lock of this copy
+    of the code only. Plain reads take no lock: a save replaces the file whole. */
+class SettingsFileLock
 {
-    static std::mutex lock;
-    return lock;
-}
+public:
+    static constexpr int patienceMilliseconds = 2000;
+
+    /** Waits for the lock on the folder, which must exist. */
+    explicit SettingsFileLock (const juce::File& settingsFolder, int patience = patienceMilliseconds);
+    ~SettingsFileLock();
+
+    /** False when another writer held it all along the wait (or the folder cannot be opened). */
+    bool isHeld() const noexcept { return held; }
+
+private:
+    int folderDescriptor = -1;
+    bool ownsProcessLock = false;
+    bool held = false;
+
+    JUCE_DECLARE_NON_COPYABLE (SettingsFileLock)
+};

@@ -77,7 +77,11 @@ bool UpdateSettings::save (int frequency)
 
     // Read, change the frequency, write: another instance may have written the file since
     // this one read it, and what it wrote stays.
-    const std::lock_guard<std::mutex> lock (settingsFileLock());
+    const auto folder = settingsFile.getParentDirectory();
+    folder.createDirectory();
+    const SettingsFileLock lock (folder);
+    if (! lock.isHeld())
+        return false;
     std::unique_ptr<juce::XmlElement> root;
     if (namesExistingFile (settingsFile))
         root = parseSettingsFile (settingsFile);
@@ -93,7 +97,6 @@ bool UpdateSettings::save (int frequency)
         root->removeChildElement (old, true);
     root->addChildElement (updated.release());
 
-    settingsFile.getParentDirectory().createDirectory();
     return AtomicFileWriter::writeXml (settingsFile, *root);
 }
 

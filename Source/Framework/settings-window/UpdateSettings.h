@@ -14,7 +14,8 @@ class UpdateSettings
 public:
     explicit UpdateSettings (const juce::File& settingsFile);
 
-    /** Writes the frequency into settings.xml; false when the file could not be written. */
+    /** Writes the frequency into settings.xml; false when the file could not be written, or
+        another writer kept it busy for longer than SettingsFileLock waits. */
     bool setCheckFrequency (int frequency);
     /** The stored frequency, 0 when the element or attribute is missing. */
     int getCheckFrequency() const;

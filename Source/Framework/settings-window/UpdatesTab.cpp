@@ -53,8 +53,9 @@ void UpdatesTab::setupUpdateChecker()
 
     frequencyBox.onChange = [this]
     {
-        if (updateChecker != nullptr)
-            updateChecker->getSettings().setCheckFrequency (frequencyBox.getSelectedId() - 1);
+        // The choice holds for this instance either way; one that did not reach the file says so.
+        if (updateChecker != nullptr && ! updateChecker->getSettings().setCheckFrequency (frequencyBox.getSelectedId() - 1))
+            status.setText ("Could not save the check frequency.", juce::dontSendNotification);
     };
     checkButton.onClick = [this] { performUpdateCheck(); };
 }
