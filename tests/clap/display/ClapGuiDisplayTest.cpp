@@ -330,13 +330,9 @@ TEST_F (ClapGuiOnADisplay, TheOpenGLRendererWorksInsideTheHostsWindow)
     // Meanwhile another instance saves its settings: closing this editor changes the crash
     // guard's state and nothing else of them.
     auto othersSettings = settingsText();
-    for (const auto& [before, after] : { std::pair<std::string, std::string> { R"(defaultZoom="1.0")", R"(defaultZoom="2.0")" },
-                                         { R"(sliderSensitivity="100")", R"(sliderSensitivity="200")" } })
-    {
-        const auto at = othersSettings.find (before);
-        ASSERT_NE (at, std::string::npos) << othersSettings;
-        othersSettings.replace (at, before.size(), after);
-    }
+    const auto end = othersSettings.find ("</GlobalSettings>");
+    ASSERT_NE (end, std::string::npos) << othersSettings;
+    othersSettings.insert (end, R"(<General defaultZoom="2.0" sliderSensitivity="200" sliderSensitivityScheme="percent"/>)");
     std::ofstream (settingsFile()) << othersSettings;
 
     gui->destroy (plugin);
