@@ -449,7 +449,7 @@ bool GlobalSettingsStore::reportSaveResult (SaveResult result)
         errorCallback ("Unable to Save Settings",
                        "Your settings could not be saved: another instance of " + pluginName
                            + " is still saving them. Your change stays in effect and is saved with your next change, or when the plugin closes.",
-                       "Waited " + juce::String (SettingsFileLock::patienceMilliseconds / 1000) + " seconds for another process to finish writing:\n"
+                       "Waited " + juce::String (SettingsFileLock::patienceMilliseconds / 1000) + " seconds for another instance to finish writing:\n"
                            + settingsFile.getFullPathName()
                            + "\n\nA host stopped in a debugger or a network folder that no longer answers can keep it busy.");
     else

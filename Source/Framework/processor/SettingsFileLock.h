@@ -12,15 +12,16 @@
     folder in place, locks on separate opens exclude each other within one process as between
     processes, and the system lets go of it when its holder ends, crashed or not.
 
-    A writer waits for it at most `patienceMilliseconds`. A save takes milliseconds; a holder
-    that keeps the lock longer is stuck (stopped in a debugger, on a hung network share), and
-    the host's thread must not hang with it: the writer's save then fails and its change stays
-    unsaved. A file system that keeps no locks (some network shares) gets the lock of this copy
+    A writer waits for it at most `patienceMilliseconds`. A save takes milliseconds, and under
+    two seconds while the disk is at its busiest (other programs flushing large files); a
+    holder that keeps the lock longer is stuck (stopped in a debugger, on a hung network
+    share). The host's thread must not hang with it, nor for as long as a desktop takes to call
+    the host unresponsive: the writer's save then fails and its change stays unsaved. A file system that keeps no locks (some network shares) gets the lock of this copy
     of the code only. Plain reads take no lock: a save replaces the file whole. */
 class SettingsFileLock
 {
 public:
-    static constexpr int patienceMilliseconds = 2000;
+    static constexpr int patienceMilliseconds = 3000;
 
     /** Waits for the lock on the folder, which must exist. */
     explicit SettingsFileLock (const juce::File& settingsFolder, int patience = patienceMilliseconds);
