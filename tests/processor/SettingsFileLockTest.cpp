@@ -105,6 +105,14 @@ TEST (SettingsFileLock, AStuckHolderFailsASaveInBoundedTimeAndADeadOneHoldsNothi
               auto process = std::make_shared<OtherProcess> (settings);
               EXPECT_TRUE (process->send ("hold"));
               EXPECT_EQ (process->readLine(), "held");
+
+              // What the user of a third instance sees (in a process of its own: a failed
+              // settings save is reported once a process).
+              OtherProcess third (settings);
+              EXPECT_TRUE (third.send ("set defaultFactor 4"));
+              EXPECT_EQ (third.readLine(), "failed, reported: Unable to Save Settings|Your settings could not be saved: another "
+                                           "instance of Vyr is still saving them. Your change stays in effect and is saved with "
+                                           "your next change, or when the plugin closes.");
               return [process] { process->kill(); };
           } },
         // The other plug-in format in the same host: a copy of this code, whose own in-process
@@ -122,12 +130,7 @@ TEST (SettingsFileLock, AStuckHolderFailsASaveInBoundedTimeAndADeadOneHoldsNothi
     {
         SCOPED_TRACE (holder.name);
         SettingsFolder settings;
-        std::vector<juce::String> reports;
         GlobalSettingsStore store (settings.folder(), "Vyr");
-        store.errorCallback = [&reports] (const juce::String& title, const juce::String& message, const juce::String&)
-        {
-            reports.push_back (title + "|" + message);
-        };
         UpdateSettings updates (settings.file());
 
         auto letGo = holder.hold (settings);
@@ -142,13 +145,5 @@ TEST (SettingsFileLock, AStuckHolderFailsASaveInBoundedTimeAndADeadOneHoldsNothi
         EXPECT_TRUE (updates.setCheckFrequency (1));
         EXPECT_EQ (GlobalSettingsStore (settings.folder(), "Vyr").defaultFactor, 4);
         EXPECT_EQ (UpdateSettings (settings.file()).getCheckFrequency(), 1);
-
-        // Reported once a process, as every failed settings save is.
-        if (std::string (holder.name) == holders[0].name)
-        {
-            EXPECT_EQ (reports.size(), 1u);
-            EXPECT_EQ (reports.empty() ? juce::String() : reports[0], "Unable to Save Settings|Your settings could not be saved: another instance of Vyr is still saving them. "
-                                   "Your change stays in effect and is saved with your next change, or when the plugin closes.");
-        }
     }
 }

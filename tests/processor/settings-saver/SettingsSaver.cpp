@@ -2,7 +2,9 @@
 // shared across processes: a store and an update checker's settings over the folder given,
 // as an instance of the plug-in holds them. Commands come one a line on standard input; each
 // is answered with one line on standard output once it is done.
-//   set <field> <value>   changes the setting and saves it: "saved" or "failed"
+//   set <field> <value>   changes the setting and saves it: "saved" or "failed", and after
+//                         "failed" what the store reported to the user, if anything:
+//                         "failed, reported: <title>|<message>"
 //                         (defaultFactor, sliderSensitivity, gpuCrashGuardState, updateCheckFrequency)
 //   hold                  takes the settings lock and keeps it: "held" or "busy"
 // It ends when its input does.
@@ -18,8 +20,13 @@
 
 namespace
 {
-    const char* set (GlobalSettingsStore& store, UpdateSettings& updates, const std::string& field, const std::string& value)
+    std::string set (GlobalSettingsStore& store, UpdateSettings& updates, const std::string& field, const std::string& value)
     {
+        juce::String report;
+        store.errorCallback = [&report] (const juce::String& title, const juce::String& message, const juce::String&)
+        {
+            report = title + "|" + message;
+        };
         const auto number = juce::String (value).getIntValue();
         bool saved = false;
         if (field == "defaultFactor")
@@ -32,7 +39,10 @@ namespace
             saved = updates.setCheckFrequency (number);
         else
             return "unknown field";
-        return saved ? "saved" : "failed";
+        store.errorCallback = nullptr;
+        if (saved)
+            return "saved";
+        return report.isEmpty() ? "failed" : "failed, reported: " + report.toStdString();
     }
 }
 
