@@ -6,23 +6,19 @@
 #include "editor/DetachedProcess.h"
 
 #include "support/CloseRangeRefusal.h"
+#include "support/RaisedDescriptorLimit.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <thread>
 
 namespace
 {
+    /** Raised for the whole run (the benchmark ends with the process). */
     void raiseDescriptorLimit (benchmark::State& state)
     {
-        rlimit limit {};
-        ::getrlimit (RLIMIT_NOFILE, &limit);
-        limit.rlim_cur = std::min<rlim_t> (limit.rlim_max, 1 << 20);
-        ::setrlimit (RLIMIT_NOFILE, &limit);
-        state.counters["descriptorLimit"] = (double) limit.rlim_cur;
+        static const RaisedDescriptorLimit raised;
+        state.counters["descriptorLimit"] = (double) RaisedDescriptorLimit::current();
     }
 
     void launchLoop (benchmark::State& state)

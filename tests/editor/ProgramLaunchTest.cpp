@@ -9,6 +9,7 @@
 #include "processor/FrameworkProcessor.h"
 
 #include "support/CloseRangeRefusal.h"
+#include "support/RaisedDescriptorLimit.h"
 #include "support/TempFolder.h"
 #include "support/TempHome.h"
 
@@ -172,7 +173,7 @@ namespace
             if (::pipe (pipeEnds) == 0)
                 fds.insert (fds.end(), { pipeEnds[0], pipeEnds[1] });
             rlimit limit {};
-            if (::getrlimit (RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= (1 << 20))
+            if (::getrlimit (RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= RaisedDescriptorLimit::ceiling)
                 fds.push_back (::dup2 (fds.front(), (int) limit.rlim_cur - 1));
         }
 
@@ -239,29 +240,10 @@ namespace
         return text;
     }
 
-    /** The soft descriptor limit raised to the hard one while it lives, as hosts such as
-        Ardour raise theirs (at most to the kernel's default ceiling, 2^20). */
-    struct RaisedDescriptorLimit
-    {
-        RaisedDescriptorLimit()
-        {
-            ::getrlimit (RLIMIT_NOFILE, &previous);
-            rlimit raised = previous;
-            raised.rlim_cur = std::min<rlim_t> (previous.rlim_max, 1 << 20);
-            ::setrlimit (RLIMIT_NOFILE, &raised);
-        }
-
-        ~RaisedDescriptorLimit() { ::setrlimit (RLIMIT_NOFILE, &previous); }
-
-        rlimit previous {};
-    };
-
     /** The highest number below the descriptor limit that nothing has open. */
     int highestUnopenedDescriptor()
     {
-        rlimit limit {};
-        ::getrlimit (RLIMIT_NOFILE, &limit);
-        int fd = (int) std::min<rlim_t> (limit.rlim_cur, 1 << 20) - 1;
+        int fd = (int) std::min (RaisedDescriptorLimit::current(), RaisedDescriptorLimit::ceiling) - 1;
         while (fd > 3 && ::fcntl (fd, F_GETFD) >= 0)
             --fd;
         return fd;

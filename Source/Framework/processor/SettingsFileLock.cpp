@@ -24,9 +24,9 @@ namespace
     }
 }
 
-SettingsFileLock::SettingsFileLock (const juce::File& settingsFolder, int patience)
+SettingsFileLock::SettingsFileLock (const juce::File& settingsFolder)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (patience);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (patienceMilliseconds);
     ownsProcessLock = processLock.try_lock_until (deadline);
     if (! ownsProcessLock)
         return;

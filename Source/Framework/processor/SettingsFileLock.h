@@ -16,15 +16,17 @@
     two seconds while the disk is at its busiest (other programs flushing large files); a
     holder that keeps the lock longer is stuck (stopped in a debugger, on a hung network
     share). The host's thread must not hang with it, nor for as long as a desktop takes to call
-    the host unresponsive: the writer's save then fails and its change stays unsaved. A file system that keeps no locks (some network shares) gets the lock of this copy
-    of the code only. Plain reads take no lock: a save replaces the file whole. */
+    the host unresponsive: the writer's save then fails and its change stays unsaved.
+
+    A file system that keeps no locks (some network shares) gets the lock of this copy of the
+    code only. Plain reads take no lock: a save replaces the file whole. */
 class SettingsFileLock
 {
 public:
     static constexpr int patienceMilliseconds = 3000;
 
     /** Waits for the lock on the folder, which must exist. */
-    explicit SettingsFileLock (const juce::File& settingsFolder, int patience = patienceMilliseconds);
+    explicit SettingsFileLock (const juce::File& settingsFolder);
     ~SettingsFileLock();
 
     /** False when another writer held it all along the wait (or the folder cannot be opened). */
